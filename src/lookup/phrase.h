@@ -1,0 +1,23 @@
+// Multi-word phrases, and the related-phrase appendix of a single word.
+#ifndef VOKADIC_LOOKUP_PHRASE_H_
+#define VOKADIC_LOOKUP_PHRASE_H_
+
+#include <cstdint>
+
+namespace vokadic {
+
+// Most links a related list or appendix examines; the fallback when room
+// for them cannot be had.
+inline constexpr int32_t kMaxRelatedLinks = 500;
+inline constexpr int32_t kFallbackRelatedLinks = 50;
+
+// `query` is a kQueryBufferBytes buffer, rewritten to the last form tried.
+int32_t LookupPhrase(char* query, char* output, int32_t size);
+// Appends the word's phrases that begin with it after `outputEnd` (the
+// NUL of the text so far), within `room` bytes. `word` is rewritten to its
+// headword form and must be at least 30 bytes long.
+int32_t AppendRelatedPhrases(char* word, char* outputEnd, int32_t room);
+
+}  // namespace vokadic
+
+#endif  // VOKADIC_LOOKUP_PHRASE_H_

@@ -1,0 +1,101 @@
+// The engine's whole view of the operating system. Only src/platform/
+// includes system headers; every other folder goes through these calls.
+// One backend per platform lives beside this header (posix/, win32/).
+#ifndef VOKADIC_PLATFORM_PLATFORM_H_
+#define VOKADIC_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vokadic::platform {
+
+// The loader's module handle of this library (HMODULE on Windows; on POSIX
+// an address inside the library, which dladdr resolves to its file).
+using ModuleHandle = void*;
+// An open file, or kInvalidFile.
+using FileHandle = intptr_t;
+// The hidden sorted list behind the word list, or nullptr.
+using ListHandle = void*;
+
+inline constexpr FileHandle kInvalidFile = -1;
+
+// Loader notification reasons, as the Windows loader numbers them.
+inline constexpr uint32_t kProcessDetach = 0;
+inline constexpr uint32_t kProcessAttach = 1;
+inline constexpr uint32_t kThreadAttach = 2;
+inline constexpr uint32_t kThreadDetach = 3;
+
+// Separator that ends the data directory (the library's own folder), and
+// the capacity, terminator included, of the buffer that receives the
+// module's path: the Windows loader's 256 bytes there, PATH_MAX on POSIX.
+// A longer path is reported as failure, never cut.
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+inline constexpr size_t kModulePathCapacity = 256;
+#else
+inline constexpr char kPathSeparator = '/';
+inline constexpr size_t kModulePathCapacity = 4096;
+#endif
+
+// Writes the full path of the module's file, NUL-terminated, into `path`
+// (of `capacity` bytes). Returns its length, or 0 (and an empty path when
+// capacity allows) when it cannot be had or does not fit.
+size_t ModuleFileName(ModuleHandle module, char* path, size_t capacity);
+
+// File access by path, absolute offset and length. Opens read-only.
+FileHandle OpenFile(const char* path);
+// Moves to `offset` from the start; returns the new position or -1.
+int32_t SeekFile(FileHandle file, int32_t offset);
+// Returns the file's length, or -1.
+int32_t FileLength(FileHandle file);
+// Reads up to `count` bytes at the current position; returns the number
+// delivered (0 at the end of the file), or -1 on error.
+int32_t ReadFile(FileHandle file, void* buffer, int32_t count);
+void CloseFile(FileHandle file);
+
+// The sorted list: entries in ascending order of a case-insensitive
+// comparison; equal entries keep the order in which they were added.
+ListHandle CreateList(ModuleHandle owner);
+void DestroyList(ListHandle list);
+int32_t ListCount(ListHandle list);
+// Index of an entry whose whole text equals `text` ignoring letter case,
+// searching from index 1 to the end and then index 0; negative if none.
+int32_t ListFindExact(ListHandle list, const char* text);
+// Inserts a copy of `text` at its sorted place; returns that index, or a
+// negative value on failure.
+int32_t ListAdd(ListHandle list, const char* text);
+// Adds many entries where their indexes are not needed: the same effect as
+// ListAdd in the same order, but a whole fill costs one sort, not one
+// insertion each.
+void ListAddMany(ListHandle list, const char* const* texts, int32_t count);
+void ListDelete(ListHandle list, int32_t index);
+// Copies entry `index` with its NUL into `buffer` of `capacity` bytes.
+// Returns its length, or -1 (and an empty buffer) when the index is out of
+// range or the text does not fit.
+int32_t ListGetText(ListHandle list, int32_t index, char* buffer,
+                    size_t capacity);
+
+// Lower-cases `count` bytes in place with the ANSI code page's mapping:
+// ASCII capitals only; bytes of 0x80 and above (GB2312) stay as they are.
+void LowerAnsi(char* text, size_t count);
+
+// The process heap. HeapAllocate returns nullptr for 0 bytes or when
+// memory is short.
+void* HeapAllocate(size_t bytes);
+void HeapRelease(void* block);
+// Makes allocation number `after` + 1 from now fail (and every one after
+// it, while `count` lasts), so tests can reach the out-of-memory paths.
+void InjectHeapFailures(uint32_t after, uint32_t count);
+
+// Counters of platform calls, for tests and benchmarks that must observe
+// what a request cost (files opened, list rebuilds, entries added).
+struct CallCounters {
+  uint64_t filesOpened;
+  uint64_t listsCreated;
+  uint64_t entriesAdded;
+};
+CallCounters& Counters();
+
+}  // namespace vokadic::platform
+
+#endif  // VOKADIC_PLATFORM_PLATFORM_H_

@@ -1,0 +1,23 @@
+// The five index searches: an index within a length group, or -1.
+#ifndef VOKADIC_STORE_SEARCH_H_
+#define VOKADIC_STORE_SEARCH_H_
+
+#include <cstdint>
+
+namespace vokadic {
+
+// Exact search of the resident word table, group L = strlen(word).
+int32_t FindWord(const char* word);
+// First entry of word group L that begins with `prefix` (P <= L).
+int32_t FindWordPrefix(const char* prefix, int32_t length);
+// Exact search of the resident Chinese table, group of L/2 characters.
+int32_t FindChineseWord(const char* word);
+// First entry of the Chinese group of byte length L beginning with prefix.
+int32_t FindChinesePrefix(const char* prefix, int32_t length);
+// Exact search of the on-disk phrase table; -1 also when the table cannot
+// be opened or a probed entry does not arrive whole.
+int32_t FindPhrase(const char* phrase);
+
+}  // namespace vokadic
+
+#endif  // VOKADIC_STORE_SEARCH_H_
