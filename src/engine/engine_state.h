@@ -44,6 +44,10 @@ int32_t LibraryEntry(platform::ModuleHandle module, uint32_t reason,
 // Takes the data directory from the module's path, loads the resident
 // tables and creates the empty word list.
 void EngineAttach(platform::ModuleHandle module);
+// Cuts a module path behind its last separator, so that it names the
+// library's folder; the first byte is never examined, and a path without a
+// separator after it stays whole.
+void CutToDirectory(char* path);
 // Frees the resident tables and destroys the word list.
 void EngineDetach();
 // 1 when the three GroupTables and both bodies are in place (or a body was

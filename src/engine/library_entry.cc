@@ -15,17 +15,18 @@ int32_t LibraryEntry(platform::ModuleHandle module, uint32_t reason, void*) {
   return 1;
 }
 
-void EngineAttach(platform::ModuleHandle module) {
-  char* directory = gEngine.dataDirectory;
-  const size_t length =
-      platform::ModuleFileName(module, directory, kDataDirectoryCapacity);
-  // Cut behind the last separator; the first byte is never examined.
-  for (size_t i = length; i-- > 1;) {
-    if (directory[i] == platform::kPathSeparator) {
-      directory[i + 1] = '\0';
-      break;
+void CutToDirectory(char* path) {
+  for (size_t i = std::strlen(path); i-- > 1;) {
+    if (path[i] == platform::kPathSeparator) {
+      path[i + 1] = '\0';
+      return;
     }
   }
+}
+
+void EngineAttach(platform::ModuleHandle module) {
+  platform::ModuleFileName(module, gEngine.dataDirectory, kDataDirectoryCapacity);
+  CutToDirectory(gEngine.dataDirectory);
   LoadResidentTables();
   gEngine.wordList = platform::CreateList(module);
 }

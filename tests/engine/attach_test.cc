@@ -1,0 +1,220 @@
+// Attach and detach: every row of the loading failure table, each on a
+// small folder of hand-made table files, and the data directory rule.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/engine_state.h"
+#include "platform/platform.h"
+#include "support/fixture.h"
+
+namespace vokadic {
+namespace {
+
+// A table file: a GroupTable whose values are all `groupValue`, then the
+// body bytes scrambled as one buffer.
+std::string TableFile(int32_t groupValue, std::string body) {
+  std::string file(kGroupTableBytes, '\0');
+  for (int32_t i = 0; i < kGroupCount; ++i)
+    EncodeU32(reinterpret_cast<uint8_t*>(&file[4 * i]), static_cast<uint32_t>(groupValue));
+  Descramble(reinterpret_cast<uint8_t*>(body.data()), static_cast<int32_t>(body.size()));
+  return file + body;
+}
+
+class AttachTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override {
+    platform::InjectHeapFailures(0, 0);
+    EngineDetach();
+    ResetEngineState();
+  }
+  void Write(const char* name, const std::string& bytes) {
+    test::WriteFileBytes(dir_.File(name), bytes);
+  }
+  void WriteAllTables() {
+    Write(kWordTableFile, TableFile(11, "wordbodybytes"));
+    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+    Write(kChineseTableFile, TableFile(33, "\xD6\xD0\xCE\xC4"));
+  }
+  int32_t Load() {
+    const std::string directory = dir_.path() + "/";
+    std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
+    return LoadResidentTables();
+  }
+
+  test::TempDir dir_;
+};
+
+struct Loaded {
+  bool wordGroups, wordBody, phraseGroups, chineseGroups, chineseBody;
+};
+
+Loaded StateNow() {
+  return {gEngine.wordGroups[5] == 11, gEngine.wordTableBody != nullptr,
+          gEngine.phraseGroups[5] == 22, gEngine.chineseGroups[5] == 33,
+          gEngine.chineseTableBody != nullptr};
+}
+
+void ExpectState(const Loaded& want) {
+  const Loaded got = StateNow();
+  EXPECT_EQ(got.wordGroups, want.wordGroups);
+  EXPECT_EQ(got.wordBody, want.wordBody);
+  EXPECT_EQ(got.phraseGroups, want.phraseGroups);
+  EXPECT_EQ(got.chineseGroups, want.chineseGroups);
+  EXPECT_EQ(got.chineseBody, want.chineseBody);
+  // A table that did not load leaves its GroupTable all zeros.
+  if (!want.phraseGroups)
+    for (int32_t v : gEngine.phraseGroups) EXPECT_EQ(v, 0);
+}
+
+TEST_F(AttachTest, AllTablesLoadAndBodiesAreDescrambled) {
+  WriteAllTables();
+  EXPECT_EQ(Load(), 1);
+  ExpectState({true, true, true, true, true});
+  EXPECT_EQ(gEngine.wordTableLength, 13);
+  EXPECT_EQ(std::memcmp(gEngine.wordTableBody, "wordbodybytes", 13), 0);
+  EXPECT_EQ(std::memcmp(gEngine.chineseTableBody, "\xD6\xD0\xCE\xC4", 4), 0);
+}
+
+TEST_F(AttachTest, WordTableCannotBeOpened) {
+  WriteAllTables();
+  std::remove(dir_.File(kWordTableFile).c_str());
+  EXPECT_EQ(Load(), 0);
+  ExpectState({false, false, false, false, false});
+}
+
+TEST_F(AttachTest, NoMemoryForTheWordBody) {
+  WriteAllTables();
+  platform::InjectHeapFailures(0, 1);
+  EXPECT_EQ(Load(), 0);
+  ExpectState({true, false, false, false, false});
+}
+
+TEST_F(AttachTest, PhraseTableCannotBeOpened) {
+  WriteAllTables();
+  std::remove(dir_.File(kPhraseTableFile).c_str());
+  EXPECT_EQ(Load(), 0);
+  ExpectState({true, true, false, false, false});
+}
+
+TEST_F(AttachTest, ChineseTableCannotBeOpened) {
+  WriteAllTables();
+  std::remove(dir_.File(kChineseTableFile).c_str());
+  EXPECT_EQ(Load(), 0);
+  ExpectState({true, true, true, false, false});
+}
+
+TEST_F(AttachTest, NoMemoryForTheChineseBody) {
+  WriteAllTables();
+  platform::InjectHeapFailures(1, 1);
+  EXPECT_EQ(Load(), 0);
+  ExpectState({true, true, true, true, false});
+}
+
+TEST_F(AttachTest, EmptyWordTableStopsLikeAFailedAllocation) {
+  WriteAllTables();
+  Write(kWordTableFile, "");
+  EXPECT_EQ(Load(), 0);
+  EXPECT_EQ(gEngine.wordTableBody, nullptr);
+  for (int32_t v : gEngine.phraseGroups) EXPECT_EQ(v, 0);
+}
+
+TEST_F(AttachTest, ShortTableFileGivesAPresentEmptyBody) {
+  WriteAllTables();
+  // 8 bytes: G[0] = 5, G[1] = 7, the rest of the GroupTable stays 0.
+  std::string shortFile(8, '\0');
+  EncodeU32(reinterpret_cast<uint8_t*>(&shortFile[0]), 5);
+  EncodeU32(reinterpret_cast<uint8_t*>(&shortFile[4]), 7);
+  Write(kWordTableFile, shortFile);
+  EXPECT_EQ(Load(), 1);
+  EXPECT_NE(gEngine.wordTableBody, nullptr);
+  EXPECT_EQ(gEngine.wordTableLength, 0);
+  EXPECT_EQ(gEngine.wordGroups[0], 5);
+  EXPECT_EQ(gEngine.wordGroups[1], 7);
+  EXPECT_EQ(gEngine.wordGroups[2], 0);
+}
+
+TEST_F(AttachTest, OnlyWordAndPhraseTables) {
+  WriteAllTables();
+  std::remove(dir_.File(kChineseTableFile).c_str());
+  Load();
+  EXPECT_EQ(std::memcmp(gEngine.wordTableBody, "wordbodybytes", 13), 0);
+  EXPECT_EQ(gEngine.phraseGroups[99], 22);
+  EXPECT_EQ(gEngine.chineseTableBody, nullptr);
+}
+
+TEST_F(AttachTest, LoadingAgainWithABodyPresentReadsNothing) {
+  WriteAllTables();
+  std::remove(dir_.File(kChineseTableFile).c_str());
+  Load();  // word body present, Chinese absent
+  const uint64_t opened = platform::Counters().filesOpened;
+  EXPECT_EQ(LoadResidentTables(), 1);
+  EXPECT_EQ(platform::Counters().filesOpened, opened);
+}
+
+TEST_F(AttachTest, FreeingTwiceReleasesEachBlockOnce) {
+  WriteAllTables();
+  Load();
+  FreeResidentTables();
+  EXPECT_EQ(gEngine.wordTableBody, nullptr);
+  EXPECT_EQ(gEngine.chineseTableBody, nullptr);
+  FreeResidentTables();  // a double free would fail under the sanitizers
+  EXPECT_EQ(gEngine.wordGroups[5], 11);  // GroupTables stay as they are
+}
+
+TEST_F(AttachTest, ThreadNotificationsChangeOnlyTheModuleHandle) {
+  int marker;
+  EXPECT_EQ(LibraryEntry(&marker, platform::kThreadAttach, nullptr), 1);
+  EXPECT_EQ(gEngine.moduleHandle, &marker);
+  EXPECT_EQ(gEngine.wordList, nullptr);
+  EXPECT_EQ(gEngine.dataDirectory[0], '\0');
+  EXPECT_EQ(LibraryEntry(nullptr, platform::kThreadDetach, nullptr), 1);
+  EXPECT_EQ(gEngine.moduleHandle, nullptr);
+}
+
+TEST_F(AttachTest, AttachWithoutDataStillLoadsAndMakesTheList) {
+  static int inThisProgram;
+  EXPECT_EQ(LibraryEntry(&inThisProgram, platform::kProcessAttach, nullptr), 1);
+  EXPECT_NE(gEngine.wordList, nullptr);
+  EXPECT_EQ(platform::ListCount(gEngine.wordList), 0);
+  const size_t length = std::strlen(gEngine.dataDirectory);
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(gEngine.dataDirectory[length - 1], platform::kPathSeparator);
+  for (int32_t v : gEngine.wordGroups) EXPECT_EQ(v, 0);
+  EXPECT_EQ(LibraryEntry(&inThisProgram, platform::kProcessDetach, nullptr), 1);
+  EXPECT_EQ(gEngine.wordList, nullptr);
+}
+
+TEST(CutToDirectory, KeepsThePathUpToItsLastSeparator) {
+  const std::string sep(1, platform::kPathSeparator);
+  struct Case { std::string path, directory; };
+  const Case cases[] = {
+      {sep + "a" + sep + "b" + sep + "lib.so", sep + "a" + sep + "b" + sep},
+      {sep + "lib.so", sep + "lib.so"},  // the first byte is never examined
+      {"lib.so", "lib.so"},
+      {"", ""},
+      {"a" + sep, "a" + sep}};
+  for (const Case& c : cases) {
+    std::string buffer = c.path;
+    buffer.push_back('\0');
+    CutToDirectory(buffer.data());
+    EXPECT_EQ(std::string(buffer.c_str()), c.directory) << c.path;
+  }
+}
+
+TEST(DataDirectory, NoDirectoryOpensNoTable) {
+  ResetEngineState();
+  test::TempDir dir;
+  // A path without a separator would name the library file itself.
+  std::strcpy(gEngine.dataDirectory, "libvokadic.so");
+  EXPECT_EQ(LoadResidentTables(), 0);
+  gEngine.dataDirectory[0] = '\0';
+  EXPECT_EQ(LoadResidentTables(), 0);
+  ResetEngineState();
+}
+
+}  // namespace
+}  // namespace vokadic
