@@ -18,11 +18,7 @@ Order Compare(const uint8_t* query, const uint8_t* entry, int32_t n) {
 
 // A length group of a resident body, cut to the bytes the body really
 // holds, so that no probe leaves it whatever the GroupTable says.
-struct ResidentGroup {
-  const uint8_t* start;
-  int32_t width;
-  int32_t count;
-};
+using ResidentGroup = ResidentEntries;
 
 bool ResidentGroupOf(const uint8_t* body, int32_t bodyLength,
                      const GroupTable& groups, int32_t group, int32_t width,
@@ -137,6 +133,19 @@ int32_t FindChinesePrefix(const char* prefix, int32_t length) {
                        length, &group))
     return -1;
   return SearchResidentPrefix(group, Bytes(prefix), n);
+}
+
+bool WordGroupEntries(int32_t length, ResidentEntries* out) {
+  if (length < 1 || length > kMaxEntryLength) return false;
+  return ResidentGroupOf(gEngine.wordTableBody, gEngine.wordTableLength,
+                         gEngine.wordGroups, length, length, out);
+}
+
+bool ChineseGroupEntries(int32_t length, ResidentEntries* out) {
+  if (!ChineseLengthAccepted(length)) return false;
+  return ResidentGroupOf(gEngine.chineseTableBody, gEngine.chineseTableLength,
+                         gEngine.chineseGroups, length / kChineseCharBytes,
+                         length, out);
 }
 
 int32_t FindPhrase(const char* phrase) {

@@ -18,6 +18,19 @@ int32_t FindChinesePrefix(const char* prefix, int32_t length);
 // be opened or a probed entry does not arrive whole.
 int32_t FindPhrase(const char* phrase);
 
+// One length group of a resident table as the searches see it: `count`
+// entries of `width` bytes from `start`, cut to the bytes the body holds.
+// An index that a search returns is an index into these entries.
+struct ResidentEntries {
+  const uint8_t* start;
+  int32_t width;
+  int32_t count;
+};
+// The group of `length`-byte headwords; false when absent or empty.
+bool WordGroupEntries(int32_t length, ResidentEntries* out);
+// The group of `length`-byte Chinese words (even, 2..98); false likewise.
+bool ChineseGroupEntries(int32_t length, ResidentEntries* out);
+
 }  // namespace vokadic
 
 #endif  // VOKADIC_STORE_SEARCH_H_

@@ -1,0 +1,67 @@
+// The phrase fill: the phrases linked to a headword that begin with it.
+#include <cstdint>
+#include <cstring>
+
+#include "browse/browse.h"
+#include "browse/fill_batch.h"
+#include "lookup/phrase.h"
+#include "morphology/headword.h"
+#include "platform/platform.h"
+#include "store/format.h"
+#include "store/ordinals.h"
+#include "store/records.h"
+
+namespace vokadic {
+namespace {
+
+// Room for the word's links: all of them up to kMaxRelatedLinks, or, when
+// the heap cannot give that, the first kFallbackRelatedLinks.
+PhraseLink* TakeLinkRoom(int32_t* n) {
+  auto take = [](int32_t links) {
+    return static_cast<PhraseLink*>(platform::HeapAllocate(
+        static_cast<size_t>(links) * kPhraseLinkBytes));
+  };
+  if (PhraseLink* room = take(*n)) return room;
+  // Never more links than the word has: what follows them in the file
+  // belongs to other words.
+  if (*n > kFallbackRelatedLinks) *n = kFallbackRelatedLinks;
+  return take(*n);
+}
+
+}  // namespace
+
+void FillRelatedList(char* word) {
+  const int32_t index = ResolveHeadword(word);
+  if (index < 0) return;
+  const auto length =
+      static_cast<int32_t>(strnlen(word, static_cast<size_t>(kMaxEntryLength) + 1));
+  if (length < 1 || length > kMaxEntryLength) return;
+
+  const PointerRecord pointer = ReadWordPointer(WordOrdinal(length, index));
+  int32_t n = pointer.count;
+  if (n > kMaxRelatedLinks) n = kMaxRelatedLinks;
+  if (n == 0) return;
+  PhraseLink* links = TakeLinkRoom(&n);
+  if (links == nullptr) return;
+  // Only the links that arrived whole are links at all.
+  const int32_t arrived = ReadPhraseLinks(pointer.directoryOffset, n, links);
+
+  char phrase[kPhraseBufferBytes];
+  char gloss[kGlossBufferBytes];
+  FillBatch batch;
+  BeginFillBatch(&batch, arrived, kMaxEntryLength);
+  for (int32_t i = 0; i < arrived; ++i) {
+    const uint32_t phraseOffset = PhraseLinkOffset(links[i]);
+    if (phraseOffset > INT32_MAX) continue;
+    ReadPhraseGloss(static_cast<int32_t>(phraseOffset), phrase, gloss);
+    // The phrase must begin with the headword; no word boundary is asked
+    // for after it. An offset in no length group gives an empty phrase.
+    if (std::strncmp(phrase, word, static_cast<size_t>(length)) != 0) continue;
+    AddToFillBatch(&batch, phrase,
+                   static_cast<int32_t>(strnlen(phrase, kPhraseBufferBytes - 1)));
+  }
+  EndFillBatch(&batch);
+  platform::HeapRelease(links);
+}
+
+}  // namespace vokadic
