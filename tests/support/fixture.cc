@@ -103,7 +103,9 @@ Answer Call(SearchFunction search, const std::string& source, int32_t mode,
   const char* end = static_cast<const char*>(
       std::memchr(destination.data(), '\0', destinationBytes));
   // An untouched destination reads as empty text (it holds no NUL).
-  answer.text = end != nullptr ? std::string(destination.data(), end) : std::string();
+  answer.text = end != nullptr
+                    ? std::string(static_cast<const char*>(destination.data()), end)
+                    : std::string();
   answer.rewritten = std::string(sourceBuffer.data(),
                                  strnlen(sourceBuffer.data(), sourceCapacity));
   return answer;
