@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -22,7 +23,7 @@ unsigned char Fold(unsigned char c) {
 }
 
 // Case-insensitive order: ASCII letters folded, every other byte unsigned.
-bool Less(const std::string& a, const std::string& b) {
+bool Less(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const unsigned char x = Fold(static_cast<unsigned char>(a[i]));
@@ -39,14 +40,20 @@ SortedList* AsList(ListHandle list) { return static_cast<SortedList*>(list); }
 void Flush(SortedList* list) {
   if (list->pending.empty()) return;
   std::stable_sort(list->pending.begin(), list->pending.end(), Less);
-  std::vector<std::string> merged;
-  merged.reserve(list->entries.size() + list->pending.size());
-  std::merge(std::make_move_iterator(list->entries.begin()),
-             std::make_move_iterator(list->entries.end()),
-             std::make_move_iterator(list->pending.begin()),
-             std::make_move_iterator(list->pending.end()),
-             std::back_inserter(merged), Less);
-  list->entries.swap(merged);
+  try {
+    std::vector<std::string> merged;
+    // Only the reservation can fail; the moves after it cannot, so the
+    // entries are intact when it does.
+    merged.reserve(list->entries.size() + list->pending.size());
+    std::merge(std::make_move_iterator(list->entries.begin()),
+               std::make_move_iterator(list->entries.end()),
+               std::make_move_iterator(list->pending.begin()),
+               std::make_move_iterator(list->pending.end()),
+               std::back_inserter(merged), Less);
+    list->entries.swap(merged);
+  } catch (const std::bad_alloc&) {
+    // Without room to merge, the batch is left out, as a failed add is.
+  }
   list->pending.clear();
 }
 
@@ -73,7 +80,7 @@ int32_t ListCount(ListHandle handle) {
 int32_t ListFindExact(ListHandle handle, const char* text) {
   SortedList* list = Ready(handle);
   if (list == nullptr) return -1;
-  const std::string key(text);
+  const std::string_view key(text);
   const auto range =
       std::equal_range(list->entries.begin(), list->entries.end(), key, Less);
   if (range.first == range.second) return -1;
