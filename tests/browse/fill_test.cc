@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,29 +23,38 @@ constexpr int32_t kRoomForAll = 1 << 16;
 
 using FillTest = BrowseTest;
 
-TEST_F(FillTest, PhraseFillExaminesTheFirst500Links) {
+// The phrase fill of "run" (600 links) as the heap grants or refuses its
+// allocations: first the link room, then the batch room.
+struct LinkRoomCase {
+  const char* name;
+  uint32_t grantedFirst;
+  uint32_t refused;
+  int32_t listed;  // run p000 .. run p(listed - 1)
+};
+
+const LinkRoomCase kLinkRoomCases[] = {
+    {"First500Links", 0, 0, 500},
+    {"Fallback50LinksWhenRoomIsShort", 0, 1, 50},
+    {"NothingWithoutAnyRoom", 0, 2, 0},
+    {"AllLinksWithoutBatchRoom", 1, UINT32_MAX, 500},
+};
+
+class LinkRoomTest : public BrowseTest,
+                     public ::testing::WithParamInterface<LinkRoomCase> {};
+
+TEST_P(LinkRoomTest, ListsTheLinksThatItHadRoomFor) {
+  const LinkRoomCase& c = GetParam();
+  platform::InjectHeapFailures(c.grantedFirst, c.refused);
   const Answer answer =
       Browse(RunPhrase(0), kWholeList, VOKADIC_PHRASE_LIST, kRoomForAll);
-  EXPECT_EQ(answer.result, 500);
-  EXPECT_NE(answer.text.find(RunPhrase(499) + "\r\n"), std::string::npos);
-  EXPECT_EQ(answer.text.find(RunPhrase(500)), std::string::npos);
+  EXPECT_EQ(answer.result, c.listed);
+  std::string expected;
+  for (int32_t i = 0; i < c.listed; ++i) expected += RunPhrase(i) + "\r\n";
+  EXPECT_EQ(answer.text, expected);
 }
 
-TEST_F(FillTest, PhraseFillFallsBackTo50LinksWhenRoomIsShort) {
-  platform::InjectHeapFailures(0, 1);
-  const Answer answer =
-      Browse(RunPhrase(0), kWholeList, VOKADIC_PHRASE_LIST, kRoomForAll);
-  EXPECT_EQ(answer.result, 50);
-  EXPECT_NE(answer.text.find(RunPhrase(49) + "\r\n"), std::string::npos);
-  EXPECT_EQ(answer.text.find(RunPhrase(50)), std::string::npos);
-}
-
-TEST_F(FillTest, PhraseFillAddsNothingWithoutAnyRoom) {
-  platform::InjectHeapFailures(0, 2);
-  const Answer answer = Browse(RunPhrase(0), 2, VOKADIC_PHRASE_LIST);
-  EXPECT_EQ(answer.result, 0);
-  EXPECT_EQ(answer.text, "");
-}
+INSTANTIATE_TEST_SUITE_P(Heap, LinkRoomTest, ::testing::ValuesIn(kLinkRoomCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(FillTest, FallbackForAWordOfFewLinksListsThemAll) {
   platform::InjectHeapFailures(0, 1);
@@ -60,12 +70,6 @@ TEST_F(FillTest, RefusedBatchRoomStillFillsTheWholeList) {
   const Answer words = Browse(B(50), kWholeList, 0, kRoomForAll);
   EXPECT_EQ(words.result, kBWords);
   EXPECT_EQ(words.text, BLines(0, kBWords - 1));
-
-  // The link room is granted, the batch room after it is not.
-  platform::InjectHeapFailures(1, UINT32_MAX);
-  const Answer phrases =
-      Browse(RunPhrase(0), kWholeList, VOKADIC_PHRASE_LIST, kRoomForAll);
-  EXPECT_EQ(phrases.result, 500);
 }
 
 TEST_F(FillTest, PhraseListIsFilledAgainForEveryPhrase) {
