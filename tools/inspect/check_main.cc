@@ -1,0 +1,46 @@
+// vokadic-check DIR: checks a dictionary's twelve files against the format,
+// prints every problem with its file and offset, and the size of each
+// table. Exit status 0: no errors; 1: errors found; 2: usage.
+#include <cstdio>
+#include <string>
+
+#include "inspect/tool_main.h"
+
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kFaulty = 1;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vokadic;
+  CLI::App app{"Checks a dictionary's twelve VOKADIC?.DAT files against the data format.",
+               "vokadic-check"};
+  std::string directory;
+  bool quiet = false;
+  app.add_option("DIR", directory, "Folder that holds the data files")->required();
+  app.add_flag("-q,--quiet", quiet, "Print only the problems, not the table counts");
+  app.footer("Each problem is printed as\n"
+             "  error: FILE offset N: what is wrong\n"
+             "where N is the byte offset in FILE. Warnings do not change answers and do\n"
+             "not count for the exit status: 0 without errors, 1 with, 2 on bad usage.");
+  if (const auto status = inspect::ParseToolArguments(app, argc, argv)) return *status;
+  inspect::Inspection inspection;
+  if (!inspect::InspectFolder("vokadic-check", directory, &inspection)) return inspect::kUsageStatus;
+  for (const inspect::Problem& problem : inspection.problems.all()) {
+    std::printf("%s\n", inspect::FormatProblem(problem).c_str());
+  }
+  if (!quiet) {
+    const inspect::TableCounts& c = inspection.counts;
+    std::printf("%s  headwords      %lld\n", kWordTableFile, static_cast<long long>(c.words));
+    std::printf("%s  phrases        %lld\n", kPhraseTableFile, static_cast<long long>(c.phrases));
+    std::printf("%s  Chinese words  %lld\n", kChineseTableFile, static_cast<long long>(c.chinese));
+    std::printf("%s  phrase links   %lld\n", kWordDirectoryFile, static_cast<long long>(c.links));
+  }
+  const size_t errors = inspection.problems.errors();
+  const size_t warnings = inspection.problems.warnings();
+  std::printf("%s: %zu error%s, %zu warning%s\n", directory.c_str(), errors,
+              errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+  return errors == 0 ? kClean : kFaulty;
+}

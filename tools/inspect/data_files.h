@@ -1,0 +1,36 @@
+// The twelve data files of one dictionary folder, read whole into memory,
+// for the tools that examine or convert a dictionary.
+#ifndef VOKADIC_TOOLS_INSPECT_DATA_FILES_H_
+#define VOKADIC_TOOLS_INSPECT_DATA_FILES_H_
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "store/format.h"
+
+namespace vokadic::inspect {
+
+// Slots of kDataFileNames, by role.
+enum FileSlot : size_t {
+  kWordTable, kPhraseTable, kChineseTable,
+  kWordPointers, kWordDirectory, kWordTexts,
+  kPhrasePointers, kPhraseDirectory, kPhraseTexts,
+  kChinesePointers, kChineseDirectory, kChineseTexts,
+};
+
+struct DataFiles {
+  std::array<std::string, kDataFileCount> bytes;
+  // False for a file that is missing or could not be read.
+  std::array<bool, kDataFileCount> present{};
+  // Why a file is not present ("missing", "not a regular file", ...).
+  std::array<std::string, kDataFileCount> absence;
+};
+
+// Reads every one of the twelve files that `directory` holds. Returns
+// false with `error` when `directory` is not a folder at all.
+bool LoadDataFiles(const std::string& directory, DataFiles* files, std::string* error);
+
+}  // namespace vokadic::inspect
+
+#endif  // VOKADIC_TOOLS_INSPECT_DATA_FILES_H_

@@ -1,0 +1,79 @@
+#include "inspect/gb2312_decoder.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace vokadic::inspect {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+// Row and cell bytes of a GB2312 double-byte character.
+constexpr uint8_t kFirstRowByte = 0xA1;
+constexpr uint8_t kLastRowByte = 0xFE;
+// A UTF-8 character takes at most 3 bytes for one GB2312 byte pair, and
+// 1 for an ASCII byte: never more than twice the input, plus slack.
+constexpr size_t kGrowth = 2;
+
+bool IsRowByte(uint8_t byte) { return byte >= kFirstRowByte && byte <= kLastRowByte; }
+
+}  // namespace
+
+Gb2312Decoder::Gb2312Decoder() {
+  const iconv_t converter = iconv_open("UTF-8", "GB2312");
+  converter_ = converter == reinterpret_cast<iconv_t>(-1) ? nullptr : converter;
+}
+
+Gb2312Decoder::~Gb2312Decoder() {
+  if (converter_ != nullptr) iconv_close(static_cast<iconv_t>(converter_));
+}
+
+bool Gb2312Decoder::Decode(std::string_view gb2312, std::string* utf8, size_t* badAt) {
+  utf8->clear();
+  *badAt = 0;
+  if (converter_ == nullptr) return false;
+  const auto converter = static_cast<iconv_t>(converter_);
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  std::string out(gb2312.size() * kGrowth + 4, '\0');
+  char* in = const_cast<char*>(gb2312.data());
+  size_t inLeft = gb2312.size();
+  char* to = out.data();
+  size_t toLeft = out.size();
+  if (iconv(converter, &in, &inLeft, &to, &toLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+    *badAt = gb2312.size() - inLeft;
+    return false;
+  }
+  out.resize(out.size() - toLeft);
+  *utf8 = std::move(out);
+  return true;
+}
+
+std::string Gb2312Decoder::DecodeLeniently(std::string_view gb2312) {
+  std::string result, piece;
+  size_t badAt = 0;
+  while (!gb2312.empty()) {
+    if (Decode(gb2312, &piece, &badAt)) {
+      result += piece;
+      break;
+    }
+    // Keep what converted before the bad byte, then step over it: over a
+    // whole pair when it looks like one, so its second byte is not read as
+    // the start of another character.
+    std::string good;
+    size_t ignored = 0;
+    Decode(gb2312.substr(0, badAt), &good, &ignored);
+    result += good;
+    result += kReplacement;
+    size_t skip = 1;
+    if (badAt + 1 < gb2312.size() && IsRowByte(static_cast<uint8_t>(gb2312[badAt])) &&
+        IsRowByte(static_cast<uint8_t>(gb2312[badAt + 1]))) {
+      skip = 2;
+    }
+    if (converter_ == nullptr) skip = gb2312.size() - badAt;
+    gb2312.remove_prefix(badAt + skip);
+  }
+  return result;
+}
+
+}  // namespace vokadic::inspect
