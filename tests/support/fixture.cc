@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +101,9 @@ Answer Call(SearchFunction search, const std::string& source, int32_t mode,
       break;
     }
   }
+  answer.untouched = std::all_of(destination.begin(),
+                                 destination.begin() + destinationBytes,
+                                 [](char c) { return c == kUnwritten; });
   const char* end = static_cast<const char*>(
       std::memchr(destination.data(), '\0', destinationBytes));
   // An untouched destination reads as empty text (it holds no NUL).

@@ -56,6 +56,7 @@ struct Answer {
   int32_t result;
   std::string text;       // the destination up to its NUL
   std::string rewritten;  // the source buffer afterwards, up to its NUL
+  bool untouched;         // no byte of the destination was written
 };
 using SearchFunction = int32_t (*)(char*, char*, int32_t, int32_t, uint32_t);
 Answer Call(SearchFunction search, const std::string& source, int32_t mode,
