@@ -1,6 +1,6 @@
 // Browsing on a full-size dictionary: 150,000 headwords, one first letter
 // holding 20,000 of them. Measures the fill of that letter's word list, a
-// page and a neighbour on the reused list, and the 500-link phrase fill.
+// neighbour and a page on the reused list, and the 500-link phrase fill.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -138,30 +138,23 @@ void BM_FillFirstLetterGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_FillFirstLetterGroup)->Unit(benchmark::kMillisecond);
 
-// The list stays filled: each request only reads a window of 21 entries.
-void BM_PageOnReusedList(benchmark::State& state) {
+// The list stays filled: each request only finds the word and reads its
+// neighbour (mode 1) or a page of 21 entries (mode 10).
+void BM_BrowseReusedList(benchmark::State& state) {
   if (!Ready(state)) return;
+  const auto mode = static_cast<int32_t>(state.range(0));
   const std::string word = Headword(kGroupLetter, kGroupWords / 2);
   Browse(word, VOKADIC_MODE_NEXT);
   const uint64_t addedBefore = platform::Counters().entriesAdded;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(Browse(word, kPageHalfWidth).result);
+  for (auto _ : state) benchmark::DoNotOptimize(Browse(word, mode).result);
   if (platform::Counters().entriesAdded != addedBefore)
     state.SkipWithError("the list was filled again");
 }
-BENCHMARK(BM_PageOnReusedList)->Unit(benchmark::kMicrosecond);
-
-void BM_NeighbourOnReusedList(benchmark::State& state) {
-  if (!Ready(state)) return;
-  const std::string word = Headword(kGroupLetter, kGroupWords / 2);
-  Browse(word, VOKADIC_MODE_NEXT);
-  const uint64_t addedBefore = platform::Counters().entriesAdded;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(Browse(word, VOKADIC_MODE_NEXT).result);
-  if (platform::Counters().entriesAdded != addedBefore)
-    state.SkipWithError("the list was filled again");
-}
-BENCHMARK(BM_NeighbourOnReusedList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowseReusedList)
+    ->ArgName("mode")
+    ->Arg(VOKADIC_MODE_NEXT)
+    ->Arg(kPageHalfWidth)
+    ->Unit(benchmark::kMicrosecond);
 
 // The phrase fill reads four records per link, for 500 links.
 void BM_PhraseFill500Links(benchmark::State& state) {
