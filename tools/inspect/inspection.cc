@@ -103,7 +103,8 @@ void Inspector::ReadTable(const Kind& kind, Table* table) {
   if (!Present(kind.table)) return;
   const std::string& file = File(kind.table);
   table->usable =
-      ReadTableGroups(file, kind.shape, Name(kind.table), &table->groups, &problems_);
+      ReadTableGroups(file, static_cast<int64_t>(file.size()), kind.shape, Name(kind.table),
+                      &table->groups, &problems_);
   if (!table->usable) return;
   table->body = file.substr(kGroupTableBytes);
   if (kind.shape.scrambled) {

@@ -17,21 +17,22 @@ int64_t TableGroups::FirstOrdinal(int32_t group) const {
   return ordinal;
 }
 
-bool ReadTableGroups(std::string_view file, const writer::TableShape& shape,
-                     const char* name, TableGroups* groups, Problems* problems) {
+bool ReadTableGroups(std::string_view head, int64_t fileBytes,
+                     const writer::TableShape& shape, const char* name,
+                     TableGroups* groups, Problems* problems) {
   *groups = TableGroups{};
   groups->shape = shape;
-  if (file.size() < static_cast<size_t>(kGroupTableBytes)) {
+  if (fileBytes < kGroupTableBytes || head.size() < static_cast<size_t>(kGroupTableBytes)) {
     problems->Error(name, kWholeFile,
-                    "only " + std::to_string(file.size()) + " bytes; a table file begins "
+                    "only " + std::to_string(fileBytes) + " bytes; a table file begins "
                     "with its " + std::to_string(kGroupTableBytes) + "-byte group table");
     return false;
   }
   for (int32_t slot = 0; slot < kGroupCount; ++slot) {
     groups->offsets[slot] = static_cast<int32_t>(
-        DecodeU32(reinterpret_cast<const uint8_t*>(file.data()) + GroupOffsetAt(slot)));
+        DecodeU32(reinterpret_cast<const uint8_t*>(head.data()) + GroupOffsetAt(slot)));
   }
-  groups->bodyBytes = static_cast<int64_t>(file.size()) - kGroupTableBytes;
+  groups->bodyBytes = fileBytes - kGroupTableBytes;
 
   const size_t before = problems->errors();
   if (groups->offsets[0] < 0) {

@@ -30,13 +30,15 @@ struct TableGroups {
   int64_t FirstOrdinal(int32_t group) const;
 };
 
-// Reads the GroupTable of the table file `name` (bytes `file`) and reports
-// every value the readers could not use: a file too short to hold it, a
-// negative or decreasing offset, a group whose size is no multiple of its
-// width, a group that ends past the body. Returns true when the groups can
-// be used; `groups` is filled either way.
-bool ReadTableGroups(std::string_view file, const writer::TableShape& shape,
-                     const char* name, TableGroups* groups, Problems* problems);
+// Reads the GroupTable of the table file `name`, of `fileBytes` bytes that
+// begin with `head` (the whole file, or at least its first 400 bytes), and
+// reports every value the readers could not use: a file too short to hold
+// it, a negative or decreasing offset, a group whose size is no multiple
+// of its width, a group that ends past the body. Returns true when the
+// groups can be used; `groups` is filled either way.
+bool ReadTableGroups(std::string_view head, int64_t fileBytes,
+                     const writer::TableShape& shape, const char* name,
+                     TableGroups* groups, Problems* problems);
 
 // Where a body offset falls: the first group whose bytes hold it, as the
 // engine locates a phrase offset, and the entry that holds it.

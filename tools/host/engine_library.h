@@ -1,0 +1,43 @@
+// The engine as a host meets it: libvokadic.so loaded at run time, which
+// reads its dictionary from its own folder when it is loaded.
+#ifndef VOKADIC_TOOLS_HOST_ENGINE_LIBRARY_H_
+#define VOKADIC_TOOLS_HOST_ENGINE_LIBRARY_H_
+
+#include <string>
+
+#include "host/host_system.h"
+#include "vokadic.h"
+
+namespace vokadic::host {
+
+using SearchFunction = decltype(&SearchWords);
+
+class EngineLibrary {
+ public:
+  // Loads the engine. With an empty `dictionaryFolder` it reads the
+  // dictionary beside the library. Otherwise the library is loaded through
+  // a private temporary folder holding links to it and to the twelve files
+  // of `dictionaryFolder`, so that the engine's own rule (its data is
+  // beside its file) finds them there; the folder goes when this object
+  // does, or the process. A folder that lacks files or holds no usable
+  // dictionary is refused, `error` saying why.
+  bool Open(const std::string& dictionaryFolder, std::string* error);
+
+  SearchFunction search() const { return search_; }
+  // The library file that was found, and the folder whose dictionary the
+  // engine reads.
+  const std::string& libraryPath() const { return libraryPath_; }
+  const std::string& dictionaryFolder() const { return dictionaryFolder_; }
+
+ private:
+  // Declared before the library, so the library is unloaded first.
+  PrivateFolder staging_;
+  SharedLibrary library_;
+  SearchFunction search_ = nullptr;
+  std::string libraryPath_;
+  std::string dictionaryFolder_;
+};
+
+}  // namespace vokadic::host
+
+#endif  // VOKADIC_TOOLS_HOST_ENGINE_LIBRARY_H_

@@ -1,0 +1,115 @@
+#include "host/report.h"
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "host/answer.h"
+
+namespace vokadic::host {
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+constexpr uint8_t kFirstPrintable = 0x20;
+constexpr uint8_t kDelete = 0x7F;
+
+std::string Printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte < kFirstPrintable && c != '\n' && c != '\t') || byte == kDelete) {
+      out += kReplacement;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string NothingFound(const Reply& reply) {
+  const std::string quoted = "\"" + reply.request + "\"";
+  switch (reply.mode) {
+    case Mode::kLookup: return "No entry for " + quoted + ".";
+    case Mode::kNext: return "Nothing after " + quoted + ".";
+    case Mode::kPrevious: return "Nothing before " + quoted + ".";
+    case Mode::kPage: return "No headwords near " + quoted + ".";
+  }
+  return {};
+}
+
+// A translation is what a lookup answers, and a neighbour request with the
+// translate-neighbour flag.
+bool IsTranslation(const Reply& reply) {
+  return reply.mode == Mode::kLookup ||
+         ((reply.mode == Mode::kNext || reply.mode == Mode::kPrevious) &&
+          reply.options.translate);
+}
+
+}  // namespace
+
+const char* ModeName(Mode mode) {
+  switch (mode) {
+    case Mode::kLookup: return "lookup";
+    case Mode::kNext: return "next";
+    case Mode::kPrevious: return "prev";
+    case Mode::kPage: return "page";
+  }
+  return "";
+}
+
+std::string TextReport(const Reply& reply) {
+  // An empty request (a blank line in batch mode) asks nothing.
+  if (!reply.error.empty() || reply.request.empty()) return {};
+  if (reply.found) {
+    std::string text = Printable(reply.answer);
+    if (text.back() != '\n') text += '\n';
+    return text;
+  }
+  std::string text = NothingFound(reply);
+  if (reply.suggestions.empty()) return text + "\n";
+  text += " Nearest headwords:\n";
+  for (const std::string& word : reply.suggestions) text += "  " + Printable(word) + "\n";
+  return text;
+}
+
+std::string JsonReport(const Reply& reply) {
+  using json = nlohmann::ordered_json;
+  json out;
+  out["request"] = reply.request;
+  out["mode"] = ModeName(reply.mode);
+  out["flags"] = {{"whole", (reply.flags & VOKADIC_WHOLE_SOURCE) != 0},
+                  {"related", (reply.flags & VOKADIC_RELATED_PHRASES) != 0},
+                  {"phrases", (reply.flags & VOKADIC_PHRASE_LIST) != 0},
+                  {"translate", (reply.flags & VOKADIC_TRANSLATE_NEIGHBOUR) != 0},
+                  {"value", reply.flags}};
+  if (reply.mode == Mode::kPage) out["half"] = reply.options.half;
+  if (!reply.error.empty()) {
+    out["error"] = reply.error;
+    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+  out["result"] = reply.result;
+  out["found"] = reply.found;
+  out["answer"] = reply.answer;
+  if (reply.found && IsTranslation(reply)) {
+    const Translation parsed = ParseTranslation(reply.answer, reply.options.related);
+    out["label"] = parsed.label;
+    out["headword"] = parsed.headword;
+    out["text"] = parsed.text;
+    if (reply.options.related) {
+      json related = json::array();
+      for (const RelatedPhrase& p : parsed.related) {
+        related.push_back({{"phrase", p.phrase}, {"gloss", p.gloss}});
+      }
+      out["related"] = std::move(related);
+    }
+  } else if (reply.found && reply.mode == Mode::kPage) {
+    out["entries"] = SplitLines(reply.answer);
+  } else if (reply.found) {
+    out["headword"] = reply.answer;
+  }
+  if (reply.mode == Mode::kLookup && !reply.found) out["suggestions"] = reply.suggestions;
+  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace vokadic::host

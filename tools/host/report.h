@@ -1,0 +1,33 @@
+// How a reply is shown: as text for people, or as one JSON object per
+// line for programs.
+#ifndef VOKADIC_TOOLS_HOST_REPORT_H_
+#define VOKADIC_TOOLS_HOST_REPORT_H_
+
+#include <string>
+
+#include "host/request.h"
+
+namespace vokadic::host {
+
+// The reply as text, ending in "\n": the answer as the engine wrote it, or,
+// when nothing was found, a line saying so and the suggestions. Control
+// characters other than tab and line feed, which a dictionary file could
+// hold, are shown as U+FFFD so they cannot drive the terminal. Empty for a
+// reply with an error, and for an empty request.
+std::string TextReport(const Reply& reply);
+
+// The reply as one line of JSON (no line break):
+//   {"request", "mode", "flags": {"whole", "related", "phrases",
+//    "translate", "value"}, "half" (pages), "result", "found", "answer"}
+// plus, by mode: "label", "headword", "text" and "related" for a
+// translation; "entries" for a page; "headword" for a neighbour's text;
+// "suggestions" when a lookup found nothing; "error" instead of the
+// answer when the request could not be made.
+std::string JsonReport(const Reply& reply);
+
+// What a mode is called in JSON and in messages.
+const char* ModeName(Mode mode);
+
+}  // namespace vokadic::host
+
+#endif  // VOKADIC_TOOLS_HOST_REPORT_H_

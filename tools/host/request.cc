@@ -1,0 +1,102 @@
+#include "host/request.h"
+
+#include <cstring>
+
+#include "host/answer.h"
+
+namespace vokadic::host {
+namespace {
+
+// Room for the largest answer: an entry text of 65,535 bytes with 500
+// related-phrase lines, or a page of 2 * kMaxHalf + 1 headwords.
+constexpr int32_t kDestinationBytes = 512 * 1024;
+// The source buffer must be writable and hold 256 bytes: with the
+// whole-source flag the engine rewrites it in place.
+constexpr size_t kSourceBytes = kMaxSourceBytes + 1;
+
+std::string ToLineFeeds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+int32_t ModeValue(Mode mode, const Options& options) {
+  switch (mode) {
+    case Mode::kLookup: return VOKADIC_MODE_TRANSLATE;
+    case Mode::kNext: return VOKADIC_MODE_NEXT;
+    case Mode::kPrevious: return VOKADIC_MODE_PREVIOUS;
+    case Mode::kPage: return options.half;
+  }
+  return VOKADIC_MODE_TRANSLATE;
+}
+
+}  // namespace
+
+Session::Session(SearchFunction search)
+    : search_(search), destination_(static_cast<size_t>(kDestinationBytes)) {}
+
+uint32_t Session::Flags(Mode mode, const Options& options) {
+  uint32_t flags = VOKADIC_HOST_CALLER_CODE;
+  if (options.related) flags |= VOKADIC_RELATED_PHRASES;
+  if (mode == Mode::kLookup && options.whole) flags |= VOKADIC_WHOLE_SOURCE;
+  if (mode != Mode::kLookup && options.phrases) flags |= VOKADIC_PHRASE_LIST;
+  if ((mode == Mode::kNext || mode == Mode::kPrevious) && options.translate) {
+    flags |= VOKADIC_TRANSLATE_NEIGHBOUR;
+  }
+  return flags;
+}
+
+std::string Session::Call(const std::string& source, int32_t mode, uint32_t flags,
+                          int32_t* result) {
+  char buffer[kSourceBytes] = {};
+  std::memcpy(buffer, source.data(), source.size());
+  destination_[0] = '\0';
+  *result = search_(buffer, destination_.data(), kDestinationBytes, mode, flags);
+  // The engine terminates what it writes; the last byte stays a guard.
+  destination_.back() = '\0';
+  return ToLineFeeds(decoder_.DecodeLeniently(destination_.data()));
+}
+
+Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
+  Reply reply;
+  reply.request = text;
+  reply.mode = mode;
+  reply.options = options;
+  reply.flags = Flags(mode, options);
+
+  std::string source, why;
+  const size_t invalid = writer::FindInvalidUtf8(text);
+  if (invalid != std::string::npos) {
+    reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
+    return reply;
+  }
+  if (!encoder_.Encode(text, &source, &why)) {
+    reply.error = "cannot look up \"" + text + "\": " + why;
+    return reply;
+  }
+  if (source.size() > kMaxSourceBytes) {
+    reply.error = "the text is " + std::to_string(source.size()) +
+                  " bytes long in GB2312; at most " + std::to_string(kMaxSourceBytes) + " fit";
+    return reply;
+  }
+  if (source.find('\0') != std::string::npos) {
+    reply.error = "the text holds a NUL character";
+    return reply;
+  }
+
+  reply.answer = Call(source, ModeValue(mode, options), reply.flags, &reply.result);
+  reply.found = !reply.answer.empty() && (mode == Mode::kPage || reply.result != 0);
+  if (!reply.found && mode == Mode::kLookup && !source.empty()) {
+    int32_t ignored = 0;
+    Options around;
+    reply.suggestions = SplitLines(
+        Call(source, kDefaultHalf, Flags(Mode::kPage, around), &ignored));
+  }
+  return reply;
+}
+
+}  // namespace vokadic::host

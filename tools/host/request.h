@@ -1,0 +1,75 @@
+// One request of the host: UTF-8 text in, the engine's GB2312 answer out
+// as UTF-8, with suggestions when a lookup finds nothing.
+#ifndef VOKADIC_TOOLS_HOST_REQUEST_H_
+#define VOKADIC_TOOLS_HOST_REQUEST_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/engine_library.h"
+#include "inspect/gb2312_decoder.h"
+#include "writer/gb2312.h"
+
+namespace vokadic::host {
+
+enum class Mode {
+  kLookup,    // translate request
+  kNext,      // neighbour request, the entry after
+  kPrevious,  // neighbour request, the entry before
+  kPage,      // page request of half-width `half`
+};
+
+// Half-widths of a page: the engine reads any mode below 2 as a
+// neighbour request; the top keeps a page's answer a few hundred KiB.
+inline constexpr int32_t kMinHalf = 2;
+inline constexpr int32_t kMaxHalf = 1000;
+inline constexpr int32_t kDefaultHalf = 5;
+
+struct Options {
+  bool whole = false;      // whole-source flag
+  bool related = false;    // related-phrases flag
+  bool phrases = false;    // phrase-list flag
+  bool translate = false;  // translate-neighbour flag
+  int32_t half = kDefaultHalf;
+};
+
+struct Reply {
+  std::string request;  // the text as given, UTF-8
+  Mode mode = Mode::kLookup;
+  Options options;
+  uint32_t flags = 0;   // the flags word passed
+  // Set when the request could not be made (text with no GB2312 form, too
+  // long, not UTF-8); nothing else is then meaningful.
+  std::string error;
+  int32_t result = 0;   // what SearchWords returned
+  bool found = false;   // the answer holds something
+  std::string answer;   // UTF-8, lines ending in "\n"
+  // When a lookup found nothing: the nearest headwords, from a page
+  // request around the text.
+  std::vector<std::string> suggestions;
+};
+
+// The longest source the engine takes, its NUL not counted.
+inline constexpr size_t kMaxSourceBytes = 255;
+
+class Session {
+ public:
+  explicit Session(SearchFunction search);
+  Reply Run(Mode mode, const Options& options, const std::string& text);
+  // The flags word for `mode` and `options`, caller code included.
+  static uint32_t Flags(Mode mode, const Options& options);
+
+ private:
+  // One SearchWords call on GB2312 `source`; the answer as UTF-8.
+  std::string Call(const std::string& source, int32_t mode, uint32_t flags, int32_t* result);
+
+  SearchFunction search_;
+  writer::Gb2312Encoder encoder_;
+  inspect::Gb2312Decoder decoder_;
+  std::vector<char> destination_;
+};
+
+}  // namespace vokadic::host
+
+#endif  // VOKADIC_TOOLS_HOST_REQUEST_H_

@@ -1,0 +1,240 @@
+// vokadic: looks words up in a vokadic dictionary from the shell, in UTF-8.
+// It loads libvokadic.so at run time, as any host does, and calls
+// SearchWords: one request from the command line, one per line of
+// standard input (batch mode), or an interactive prompt on a terminal.
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "host/engine_library.h"
+#include "host/host_system.h"
+#include "host/prompt.h"
+#include "host/report.h"
+#include "host/request.h"
+
+namespace {
+
+using namespace vokadic::host;
+
+// Exit statuses, as grep has them.
+constexpr int kFound = 0;
+constexpr int kNotFound = 1;
+constexpr int kTrouble = 2;  // bad usage, no dictionary, text the engine cannot take
+
+// Ends each answer in batch text mode: a line holding a form feed, which
+// no answer holds (control characters are shown as U+FFFD).
+constexpr char kBatchSeparator[] = "\f\n";
+constexpr char kReadStandardInput[] = "-";
+
+constexpr char kExamples[] = R"(Examples:
+  vokadic "Take off your coat"      the first word, in its sentence: the phrase it begins
+  vokadic apple                     a headword's entry
+  vokadic 苹果                      Chinese to English
+  vokadic --whole "look after"      the whole text as one phrase (or one Chinese word)
+  vokadic --related take            the entry, then the phrases that begin with the word
+  vokadic next apple                the headword after apple (prev: before it)
+  vokadic page --half 3 apple       three headwords on either side of apple
+  vokadic next --translate apple    the next headword's entry
+  vokadic --json apple              the answer as a JSON object
+  vokadic --dict ~/dict apple       the dictionary in ~/dict instead of the installed one
+  printf 'apple\npear\n' | vokadic  batch mode: one request per line; each answer ends
+                                    with a line holding a form feed (--json: one object
+                                    per line)
+  vokadic                           on a terminal: a prompt with line editing and history
+
+Use "vokadic lookup next" to look up a word that is also a command.
+Exit status: 0 when something was found (in batch mode: for some line), 1 when
+nothing was, 2 for bad usage, a missing or broken dictionary, or text the
+engine cannot take (such as a character with no GB2312 form).)";
+
+struct Command {
+  Mode mode = Mode::kLookup;
+  std::vector<std::string> words;
+  bool explicitMode = false;
+};
+
+// Names subcommands only where the first word stands, so that
+// "vokadic take next" looks up "take next": a first word that names no
+// subcommand gets "lookup" put before it.
+std::vector<std::string> WithImplicitLookup(const CLI::App& app, int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::set<std::string> takesValue;
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_positional() || option->get_expected_min() == 0) continue;
+    for (const std::string& name : option->get_lnames()) takesValue.insert("--" + name);
+    for (const std::string& name : option->get_snames()) takesValue.insert("-" + name);
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg != "--" && arg.size() > 1 && arg[0] == '-') {
+      if (takesValue.count(arg) != 0) ++i;
+      continue;
+    }
+    if (arg == "--" || app.get_subcommands([&arg](const CLI::App* sub) {
+                         return sub->check_name(arg);
+                       }).empty()) {
+      args.insert(args.begin() + static_cast<std::ptrdiff_t>(i), "lookup");
+    }
+    break;
+  }
+  return args;
+}
+
+std::string Join(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// Options that have no effect in a mode are refused rather than ignored.
+bool CheckOptions(const CLI::App& app, Mode mode, bool prompt, std::string* error) {
+  if (prompt) return true;
+  struct Rule {
+    const char* option;
+    bool allowed;
+  };
+  const bool lookup = mode == Mode::kLookup;
+  const bool neighbour = mode == Mode::kNext || mode == Mode::kPrevious;
+  const Rule rules[] = {{"--whole", lookup},
+                        {"--related", lookup || neighbour},
+                        {"--phrases", !lookup},
+                        {"--translate", neighbour},
+                        {"--half", mode == Mode::kPage}};
+  for (const Rule& rule : rules) {
+    if (app.count(rule.option) != 0 && !rule.allowed) {
+      *error = std::string(rule.option) + " has no effect on " + ModeName(mode) + " requests";
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunBatch(Session* session, Mode mode, const Options& options, bool json) {
+  bool anyFound = false, anyTrouble = false;
+  std::string line;
+  size_t number = 0;
+  while (std::getline(std::cin, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const Reply reply = session->Run(mode, options, line);
+    anyFound = anyFound || reply.found;
+    if (!reply.error.empty()) {
+      anyTrouble = true;
+      std::fprintf(stderr, "vokadic: line %zu: %s\n", number, reply.error.c_str());
+    }
+    const std::string out = json ? JsonReport(reply) + "\n" : TextReport(reply) + kBatchSeparator;
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    // A program that writes a line and waits for its answer gets it now.
+    std::fflush(stdout);
+  }
+  if (anyTrouble) return kTrouble;
+  return anyFound ? kFound : kNotFound;
+}
+
+int RunOne(Session* session, Mode mode, const Options& options, bool json,
+           const std::string& text) {
+  const Reply reply = session->Run(mode, options, text);
+  if (json) {
+    std::printf("%s\n", JsonReport(reply).c_str());
+  } else if (reply.error.empty()) {
+    std::fputs(TextReport(reply).c_str(), stdout);
+  }
+  if (!reply.error.empty()) {
+    std::fprintf(stderr, "vokadic: %s\n", reply.error.c_str());
+    return kTrouble;
+  }
+  return reply.found ? kFound : kNotFound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Looks English and Chinese words up in a vokadic dictionary. Text is\n"
+               "read and written in UTF-8.",
+               "vokadic"};
+  app.set_version_flag("--version", "vokadic " VOKADIC_HOST_VERSION);
+  app.footer(kExamples);
+  app.require_subcommand(0, 1);
+
+  std::string dictionary;
+  bool json = false;
+  Options options;
+  app.add_option("--dict", dictionary, "Use the dictionary in DIR (its twelve VOKADIC?.DAT files)")
+      ->type_name("DIR");
+  app.add_flag("--json", json, "Print each answer as one line of JSON");
+  app.add_flag("--whole", options.whole,
+               "lookup: translate the whole text, not its first word; Chinese text as one word");
+  app.add_flag("--related", options.related,
+               "lookup, next, prev: append the phrases that begin with the word");
+  app.add_flag("--phrases", options.phrases,
+               "next, prev, page: browse the phrases of the word instead of the headwords");
+  app.add_flag("--translate", options.translate,
+               "next, prev: show the neighbour's entry instead of the headword alone");
+  app.add_option("--half", options.half, "page: headwords on either side (default 5)")
+      ->check(CLI::Range(kMinHalf, kMaxHalf));
+
+  Command command;
+  struct Sub {
+    const char* name;
+    Mode mode;
+    const char* help;
+  };
+  const Sub subs[] = {{"lookup", Mode::kLookup, "Translate TEXT (what happens without a command)"},
+                      {"next", Mode::kNext, "The headword after WORD"},
+                      {"prev", Mode::kPrevious, "The headword before WORD"},
+                      {"page", Mode::kPage, "The headwords around WORD"}};
+  std::vector<std::vector<std::string>> words(std::size(subs));
+  std::vector<CLI::App*> parsers;
+  for (size_t i = 0; i < std::size(subs); ++i) {
+    CLI::App* sub = app.add_subcommand(subs[i].name, subs[i].help);
+    sub->fallthrough();
+    sub->add_option("TEXT", words[i], "The text; - (or none, with input from a pipe) reads one "
+                                      "request per line of standard input");
+    parsers.push_back(sub);
+  }
+
+  std::vector<std::string> args = WithImplicitLookup(app, argc, argv);
+  std::vector<const char*> argvWithLookup{argv[0]};
+  for (const std::string& arg : args) argvWithLookup.push_back(arg.c_str());
+  try {
+    app.parse(static_cast<int>(argvWithLookup.size()), argvWithLookup.data());
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);
+    return status == 0 ? 0 : kTrouble;
+  }
+  for (size_t i = 0; i < parsers.size(); ++i) {
+    if (!parsers[i]->parsed()) continue;
+    command.mode = subs[i].mode;
+    command.words = words[i];
+    command.explicitMode = true;
+  }
+
+  const bool readInput =
+      command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
+  const bool prompt = readInput && command.words.empty() && StdinIsTerminal();
+  if (prompt && command.explicitMode) {
+    std::fprintf(stderr, "vokadic: %s needs a word (or - to read them from standard input)\n",
+                 ModeName(command.mode));
+    return kTrouble;
+  }
+  std::string error;
+  if (!CheckOptions(app, command.mode, prompt, &error)) {
+    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
+    return kTrouble;
+  }
+
+  EngineLibrary engine;
+  if (!engine.Open(dictionary, &error)) {
+    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
+    return kTrouble;
+  }
+  Session session(engine.search());
+  if (prompt) return RunPrompt(&session, options, json);
+  std::ios::sync_with_stdio(false);
+  if (readInput) return RunBatch(&session, command.mode, options, json);
+  return RunOne(&session, command.mode, options, json, Join(command.words));
+}

@@ -1,0 +1,99 @@
+#include "inspect/folder_probe.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "inspect/data_files.h"
+#include "inspect/table_groups.h"
+
+namespace vokadic::inspect {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Problems named in the message before the rest are only counted.
+constexpr size_t kProblemsShown = 3;
+
+struct TableFiles {
+  FileSlot table, pointers;
+  writer::TableShape shape;
+};
+constexpr TableFiles kTables[] = {
+    {kWordTable, kWordPointers, writer::kScrambledEnglishShape},
+    {kPhraseTable, kPhrasePointers, writer::kPlainEnglishShape},
+    {kChineseTable, kChinesePointers, writer::kChineseShape},
+};
+
+std::string ReadHead(const fs::path& path) {
+  std::string head(kGroupTableBytes, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(head.data(), kGroupTableBytes);
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
+
+}  // namespace
+
+bool ProbeDictionaryFolder(const std::string& directory, std::string* why) {
+  std::error_code failure;
+  if (!fs::is_directory(directory, failure)) {
+    *why = directory + (fs::exists(directory, failure) ? " is not a folder" : " does not exist");
+    return false;
+  }
+  std::vector<std::string> missing;
+  int64_t sizes[kDataFileCount] = {};
+  for (size_t i = 0; i < kDataFileCount; ++i) {
+    const fs::path path = fs::path(directory) / kDataFileNames[i];
+    if (!fs::is_regular_file(path, failure)) {
+      missing.push_back(kDataFileNames[i]);
+      continue;
+    }
+    sizes[i] = static_cast<int64_t>(fs::file_size(path, failure));
+  }
+  if (!missing.empty()) {
+    *why = directory + " does not hold a dictionary: ";
+    for (size_t i = 0; i < missing.size(); ++i) *why += (i ? ", " : "") + missing[i];
+    *why += missing.size() == 1 ? " is missing" : " are missing";
+    return false;
+  }
+
+  Problems problems;
+  int64_t entries = 0;
+  for (const TableFiles& t : kTables) {
+    TableGroups groups;
+    const char* name = kDataFileNames[t.table];
+    if (!ReadTableGroups(ReadHead(fs::path(directory) / name), sizes[t.table], t.shape, name,
+                         &groups, &problems)) {
+      continue;
+    }
+    entries += groups.TotalEntries();
+    const int64_t records = sizes[t.pointers] / kPointerRecordBytes;
+    if (records < groups.TotalEntries()) {
+      problems.Error(kDataFileNames[t.pointers], kWholeFile,
+                     "holds " + std::to_string(records) + " records for " +
+                         std::to_string(groups.TotalEntries()) + " entries");
+    }
+  }
+  if (problems.errors() == 0 && entries > 0) return true;
+  *why = directory + " does not hold a usable dictionary";
+  if (problems.errors() == 0) {
+    *why += ": its tables are empty";
+    return false;
+  }
+  size_t shown = 0;
+  for (const Problem& problem : problems.all()) {
+    if (problem.severity != Severity::kError || shown == kProblemsShown) continue;
+    *why += "\n  " + FormatProblem(problem);
+    ++shown;
+  }
+  if (problems.errors() > shown) {
+    *why += "\n  (and " + std::to_string(problems.errors() - shown) + " more)";
+  }
+  *why += "\n  vokadic-check " + directory + " lists every problem";
+  return false;
+}
+
+}  // namespace vokadic::inspect
