@@ -19,7 +19,12 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("-o,--output", output, "Folder that receives the data files")->required();
   app.add_flag("-q,--quiet", quiet, "Print nothing when the build succeeds");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help exits 0; every usage error exits 1, like a failed build.
+    return app.exit(e) == 0 ? 0 : 1;
+  }
 
   vokadic::writer::BuildSummary summary;
   std::string error;

@@ -9,6 +9,7 @@
 
 #include "support/fixture.h"
 #include "writer/build_dictionary.h"
+#include "writer/gb2312.h"
 #include "writer/install.h"
 
 namespace vokadic::test {
@@ -99,7 +100,10 @@ TEST(Install, RefusalsChangeNothing) {
   EXPECT_EQ(ReadFileBytes(parent.File("plain")), "not a folder");
 }
 
+bool CanReadSources() { return writer::Gb2312Encoder().available(); }
+
 TEST(Build, BadSourceLeavesTheOldDictionary) {
+  if (!CanReadSources()) GTEST_SKIP() << "no UTF-8 to GB2312 converter";
   TempDir parent;
   const std::string dict = parent.File("dict");
   WriteFileBytes(parent.File("good.src"), "[words]\ntake\tv. 拿\n[phrases]\ntake off\t脱下\n");
@@ -126,15 +130,28 @@ TEST(Build, BadSourceLeavesTheOldDictionary) {
 }
 
 #ifdef VOKADIC_BUILD_TOOL
-// The tool as a build runs it.
+// The exit status within what std::system returns.
+int ExitCode(int status) {
+#if defined(_WIN32)
+  return status;
+#else
+  return (status >> 8) & 0xFF;
+#endif
+}
+
+// The tool as a build runs it; its exit status.
 int RunTool(const std::string& arguments, const std::string& errorFile) {
-  const std::string command =
-      std::string("\"") + VOKADIC_BUILD_TOOL + "\" " + arguments + " > \"" + errorFile +
-      ".out\" 2> \"" + errorFile + "\"";
-  return std::system(command.c_str());
+  std::string command = std::string("\"") + VOKADIC_BUILD_TOOL + "\" " + arguments +
+                        " > \"" + errorFile + ".out\" 2> \"" + errorFile + "\"";
+#if defined(_WIN32)
+  // cmd /c drops the first and last quote of a line that starts with one.
+  command = "\"" + command + "\"";
+#endif
+  return ExitCode(std::system(command.c_str()));
 }
 
 TEST(Tool, ExitStatusMessagesAndUntouchedOutput) {
+  if (!CanReadSources()) GTEST_SKIP() << "no UTF-8 to GB2312 converter";
   TempDir parent;
   const std::string dict = parent.File("dict");
   const std::string log = parent.File("log");
@@ -149,14 +166,16 @@ TEST(Tool, ExitStatusMessagesAndUntouchedOutput) {
   const std::string table = ReadFileBytes(dict + "/" + kWordTableFile);
   ASSERT_FALSE(table.empty());
 
-  EXPECT_NE(RunTool("\"" + parent.File("bad.src") + "\" -o \"" + dict + "\"", log), 0);
+  EXPECT_EQ(RunTool("\"" + parent.File("bad.src") + "\" -o \"" + dict + "\"", log), 1);
   EXPECT_NE(ReadFileBytes(log).find("bad.src:2: Chinese word 'x'"), std::string::npos)
       << ReadFileBytes(log);
   EXPECT_TRUE(ReadFileBytes(log + ".out").empty());
   EXPECT_EQ(ReadFileBytes(dict + "/" + kWordTableFile), table);
 
-  EXPECT_NE(RunTool("\"" + parent.File("good.src") + "\"", log), 0);  // no -o
-  EXPECT_NE(RunTool("\"" + parent.File("none.src") + "\" -o \"" + dict + "\"", log), 0);
+  EXPECT_EQ(RunTool("\"" + parent.File("good.src") + "\"", log), 1);  // no -o
+  EXPECT_NE(ReadFileBytes(log).find("--output is required"), std::string::npos)
+      << ReadFileBytes(log);
+  EXPECT_EQ(RunTool("\"" + parent.File("none.src") + "\" -o \"" + dict + "\"", log), 1);
   EXPECT_EQ(Entries(parent.path()),
             (std::set<std::string>{"bad.src", "dict", "good.src", "log", "log.out"}));
 }

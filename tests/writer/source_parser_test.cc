@@ -4,12 +4,22 @@
 
 #include <string>
 
+#include "writer/gb2312.h"
 #include "writer/source_parser.h"
 
 namespace vokadic::test {
 namespace {
 
 using writer::SourceDictionary;
+
+// Sources are converted with the C library's iconv; a build without one
+// (the Windows cross-build) cannot read them, and says so.
+class SourceParser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!writer::Gb2312Encoder().available()) GTEST_SKIP() << "no UTF-8 to GB2312 converter";
+  }
+};
 
 SourceDictionary Parse(const std::string& text, const std::string& file = "a.src") {
   SourceDictionary source;
@@ -25,7 +35,7 @@ std::string ErrorOf(const std::string& text, const std::string& file = "a.src") 
   return error;
 }
 
-TEST(SourceParser, SectionsCommentsEscapesAndGb2312) {
+TEST_F(SourceParser, SectionsCommentsEscapesAndGb2312) {
   const SourceDictionary source = Parse(
       "\xEF\xBB\xBF# a comment, then a blank line\r\n"
       "\n"
@@ -56,7 +66,7 @@ TEST(SourceParser, SectionsCommentsEscapesAndGb2312) {
   EXPECT_TRUE(source.warnings.empty());
 }
 
-TEST(SourceParser, BadLinesNameFileAndLine) {
+TEST_F(SourceParser, BadLinesNameFileAndLine) {
   struct Case {
     const char* text;
     const char* error;
@@ -103,7 +113,7 @@ TEST(SourceParser, BadLinesNameFileAndLine) {
 }
 
 // The limit on texts is in GB2312 bytes, not in UTF-8 source bytes.
-TEST(SourceParser, TextLimitCountsGb2312Bytes) {
+TEST_F(SourceParser, TextLimitCountsGb2312Bytes) {
   std::string text;
   for (int i = 0; i < 32767; ++i) text += "中";  // 98,301 UTF-8 bytes, 65,534 GB2312
   const SourceDictionary source = Parse("[words]\nbig\t" + text + "a");
@@ -112,7 +122,7 @@ TEST(SourceParser, TextLimitCountsGb2312Bytes) {
   EXPECT_NE(ErrorOf("[words]\nbig\t" + text + "ab").find("65536 bytes"), std::string::npos);
 }
 
-TEST(SourceParser, EveryBadLineIsReportedAndGoodLinesKept) {
+TEST_F(SourceParser, EveryBadLineIsReportedAndGoodLinesKept) {
   SourceDictionary source;
   std::string error;
   EXPECT_FALSE(writer::ParseSource("[words]\nbad\n[x]\ngood\tv.\nworse\n", "f", &source, &error));
@@ -123,7 +133,7 @@ TEST(SourceParser, EveryBadLineIsReportedAndGoodLinesKept) {
   EXPECT_EQ(source.dictionary.words[0].headword, "good");
 }
 
-TEST(SourceParser, SourcesMergeAndDuplicatesAcrossFilesNameBoth) {
+TEST_F(SourceParser, SourcesMergeAndDuplicatesAcrossFilesNameBoth) {
   SourceDictionary source;
   std::string error;
   ASSERT_TRUE(writer::ParseSource("[words]\ntake\tv.\n[chinese]\n拿\tv.\n", "one.src", &source,
@@ -139,7 +149,7 @@ TEST(SourceParser, SourcesMergeAndDuplicatesAcrossFilesNameBoth) {
   EXPECT_EQ(source.dictionary.phrases.size(), 1u);
 }
 
-TEST(SourceParser, LongGlossGivesAWarning) {
+TEST_F(SourceParser, LongGlossGivesAWarning) {
   const SourceDictionary source = Parse("[phrases]\ngo on\t" + std::string(197, 'g') + "\n");
   ASSERT_EQ(source.warnings.size(), 1u);
   EXPECT_NE(source.warnings[0].find("a.src:2: the gloss of 'go on' is 197 bytes"),
