@@ -9,8 +9,9 @@
 
 namespace vokadic::platform {
 
-// The loader's module handle of this library (HMODULE on Windows; on POSIX
-// an address inside the library, which dladdr resolves to its file).
+// The loader's module handle of this library, or any other address inside
+// it: on Windows an HMODULE is its module's base address, and on POSIX
+// dladdr resolves an address to the file that holds it.
 using ModuleHandle = void*;
 // An open file, or kInvalidFile.
 using FileHandle = intptr_t;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vokadic.h"
 #include "writer/dictionary_writer.h"
 
 namespace vokadic::test {
@@ -58,7 +59,8 @@ struct Answer {
   std::string rewritten;  // the source buffer afterwards, up to its NUL
   bool untouched;         // no byte of the destination was written
 };
-using SearchFunction = int32_t (*)(char*, char*, int32_t, int32_t, uint32_t);
+// With the library's calling convention: __stdcall on 32-bit Windows.
+using SearchFunction = int32_t(VOKADIC_CALL*)(char*, char*, int32_t, int32_t, uint32_t);
 Answer Call(SearchFunction search, const std::string& source, int32_t mode,
             uint32_t flags, int32_t size = 1024, size_t sourceCapacity = 0);
 
