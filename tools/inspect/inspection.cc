@@ -181,9 +181,11 @@ void Inspector::ReadRecords(const Kind& kind, const Table& table, Read read) {
       problems_.Error(Name(kind.pointers), pointerAt + kPointerDirectoryAt,
                       std::string(kind.noun) + " " + ShowBytes(key) +
                           (recordFits ? ": its " + std::to_string(count) + " phrase links at " +
-                                            std::to_string(recordAt + kDirectoryRecordBytes)
-                                      : ": its directory record at " + std::to_string(recordAt)) +
-                          " run past the end of " + Name(kind.directory) + " (" +
+                                            std::to_string(recordAt + kDirectoryRecordBytes) +
+                                            " run"
+                                      : ": its directory record at " + std::to_string(recordAt) +
+                                            " runs") +
+                          " past the end of " + Name(kind.directory) + " (" +
                           std::to_string(directoryBytes) + " bytes)");
       continue;
     }

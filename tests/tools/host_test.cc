@@ -1,0 +1,326 @@
+// The vokadic command run as a shell runs it: arguments and standard input
+// in UTF-8, answers and exit statuses out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "store/format.h"
+#include "tool_fixture.h"
+
+namespace vokadic::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFound = 0;
+constexpr int kNotFound = 1;
+constexpr int kTrouble = 2;
+
+class Host : public ::testing::Test {
+ protected:
+  Finished Vokadic(std::vector<std::string> args, const std::string& input = "",
+                   std::vector<std::string> environment = {}) {
+    args.insert(args.begin(), {"--dict", dictionary_.path()});
+    return RunTool(HostProgram(), args, input, environment);
+  }
+
+  DictionaryFolder dictionary_;
+};
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string out;
+};
+
+class Requests : public Host, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(Requests, AnswerInUtf8) {
+  const Case& c = GetParam();
+  const Finished run = Vokadic(c.args);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(run.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, Requests,
+    ::testing::Values(
+        Case{"WordInItsSentence", {"Take off your coat"}, kFound, "词组: take off\n脱下\n"},
+        Case{"WordsJoinedLikeOneText", {"Take", "off", "your", "coat"}, kFound,
+             "词组: take off\n脱下\n"},
+        Case{"Headword", {"apple"}, kFound, "单词: apple\nn. 苹果\n"},
+        Case{"InflectedForm", {"Running"}, kFound, "单词: run\nv. 跑\n"},
+        Case{"ChineseToEnglish", {"苹果"}, kFound, "单词: 苹果\nn. apple\n"},
+        Case{"LongestChineseWordAtTheStart", {"外套很贵"}, kFound, "单词: 外套\nn. coat\n"},
+        Case{"WholePhrase", {"--whole", "look after"}, kFound, "词组: look after\n照顾\n"},
+        Case{"WholeChineseTextIsOneWord", {"--whole", "外套很贵"}, kNotFound,
+             "No entry for \"外套很贵\". Nearest headwords:\n  外套\n"},
+        Case{"ExplicitLookup", {"lookup", "coat"}, kFound, "单词: coat\nn. 外套\n"},
+        Case{"CommandNamesOnlyCountFirst", {"take", "next"}, kFound, "单词: take\nv. 拿\n"},
+        Case{"Next", {"next", "apple"}, kFound, "apply\n"},
+        Case{"Previous", {"prev", "apply"}, kFound, "apple\n"},
+        Case{"NothingBeforeTheFirst", {"prev", "apple"}, kNotFound,
+             "Nothing before \"apple\".\n"},
+        Case{"NextTranslated", {"next", "--translate", "apple"}, kFound,
+             "单词: apply\nv. 申请; 应用\n"},
+        Case{"NextChineseWord", {"next", "苹果"}, kNotFound, "Nothing after \"苹果\".\n"},
+        Case{"PhrasesOfAWord", {"next", "--phrases", "take"}, kFound, "take off\n"},
+        Case{"Page", {"page", "--half", "2", "apply"}, kFound, "apple\napply\n"},
+        Case{"Related", {"--related", "take"}, kFound,
+             "单词: take\nv. 拿\n\n相关词组: \ntake off\t脱下\n"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST_F(Host, SuggestsTheNearestHeadwordsForAMissingWord) {
+  const Finished run = Vokadic({"applz"});
+  EXPECT_EQ(run.status, kNotFound);
+  EXPECT_EQ(run.out, "No entry for \"applz\". Nearest headwords:\n  apple\n  apply\n");
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // on standard error
+};
+
+class Refusals : public Host, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, ExitWithStatusTwoAndSayWhy) {
+  const Refusal& c = GetParam();
+  const Finished run = Vokadic(c.args);
+  EXPECT_EQ(run.status, kTrouble);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, Refusals,
+    ::testing::Values(
+        Refusal{"CharacterWithoutGb2312Form", {"mañana"},
+                "character U+00F1 'ñ' has no GB2312 form"},
+        Refusal{"Emoji", {"apple 😀"}, "U+1F600"},
+        Refusal{"NotUtf8", {"app\xFFle"}, "not UTF-8"},
+        Refusal{"TooLongForTheEngine", {std::string(300, 'a')}, "at most 255"},
+        Refusal{"HalfOfOneIsNoPage", {"page", "--half", "1", "apple"}, "--half"},
+        Refusal{"OptionWithoutEffect", {"--whole", "next", "apple"},
+                "--whole has no effect on next requests"},
+        Refusal{"UnknownOption", {"--nonsense", "apple"}, "nonsense"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(Host, HelpAndVersion) {
+  const Finished help = RunTool(HostProgram(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Examples:"), std::string::npos);
+  EXPECT_NE(help.out.find("vokadic \"Take off your coat\""), std::string::npos);
+  const Finished version = RunTool(HostProgram(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("vokadic ", 0), 0u) << version.out;
+}
+
+// Batch mode: one request per line, each answer ended by a form feed line.
+std::vector<std::string> Records(const std::string& out) {
+  std::vector<std::string> records;
+  size_t start = 0;
+  for (size_t end; (end = out.find("\f\n", start)) != std::string::npos; start = end + 2) {
+    records.push_back(out.substr(start, end - start));
+  }
+  EXPECT_EQ(start, out.size()) << "output after the last record: " << out.substr(start);
+  return records;
+}
+
+TEST_F(Host, BatchAnswersEachLineInItsOwnRecord) {
+  const Finished run = Vokadic({}, "apple\r\n苹果\napplz\n\nTake off your coat\n");
+  EXPECT_EQ(run.status, kFound) << run.err;
+  EXPECT_EQ(Records(run.out),
+            (std::vector<std::string>{"单词: apple\nn. 苹果\n", "单词: 苹果\nn. apple\n",
+                                      "No entry for \"applz\". Nearest headwords:\n  apple\n  apply\n",
+                                      "", "词组: take off\n脱下\n"}));
+}
+
+TEST_F(Host, BatchWithADashAndABrowseCommand) {
+  const Finished run = Vokadic({"next", "-"}, "apple\napply\n");
+  // Browsing stays among the headwords that share the word's first letter.
+  EXPECT_EQ(Records(run.out),
+            (std::vector<std::string>{"apply\n", "Nothing after \"apply\".\n"}));
+}
+
+TEST_F(Host, BatchStatusCountsEveryLine) {
+  EXPECT_EQ(Vokadic({}, "zzz\nyyy\n").status, kNotFound);
+  EXPECT_EQ(Vokadic({}, "zzz\napple\n").status, kFound);
+  // A line the engine cannot take is reported by number; the rest are
+  // still answered, and the status says something went wrong.
+  const Finished run = Vokadic({}, "apple\nmañana\ncoat\n");
+  EXPECT_EQ(run.status, kTrouble);
+  EXPECT_NE(run.err.find("line 2: "), std::string::npos) << run.err;
+  EXPECT_EQ(Records(run.out), (std::vector<std::string>{"单词: apple\nn. 苹果\n", "",
+                                                        "单词: coat\nn. 外套\n"}));
+}
+
+TEST_F(Host, BatchAnswersAsTheyAreAsked) {
+  // A program that writes one line and waits must get its answer before
+  // it writes the next.
+  ChildProcess child({HostProgram(), "--dict", dictionary_.path()});
+  child.Write("apple\n");
+  EXPECT_TRUE(child.WaitForOutput("\f\n", 10));
+  child.Write("coat\n");
+  EXPECT_TRUE(child.WaitForOutput("外套", 10));
+  EXPECT_EQ(child.Wait().status, kFound);
+}
+
+TEST_F(Host, JsonSplitsTheAnswer) {
+  const Finished run = Vokadic({"--json", "--related", "take"});
+  ASSERT_EQ(run.status, kFound) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["request"], "take");
+  EXPECT_EQ(json["mode"], "lookup");
+  EXPECT_EQ(json["flags"]["related"], true);
+  EXPECT_EQ(json["flags"]["whole"], false);
+  EXPECT_EQ(json["result"], 1);
+  EXPECT_EQ(json["found"], true);
+  EXPECT_EQ(json["label"], "单词");
+  EXPECT_EQ(json["headword"], "take");
+  EXPECT_EQ(json["text"], "v. 拿");
+  ASSERT_EQ(json["related"].size(), 1u);
+  EXPECT_EQ(json["related"][0]["phrase"], "take off");
+  EXPECT_EQ(json["related"][0]["gloss"], "脱下");
+}
+
+TEST_F(Host, JsonLinesInBatchMode) {
+  const Finished run = Vokadic({"--json"}, "Take off your coat\napplz\nmañana\n");
+  std::vector<nlohmann::json> objects;
+  size_t start = 0;
+  for (size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    objects.push_back(nlohmann::json::parse(run.out.substr(start, end - start)));
+  }
+  ASSERT_EQ(objects.size(), 3u) << run.out;
+  EXPECT_EQ(objects[0]["label"], "词组");
+  EXPECT_EQ(objects[0]["headword"], "take off");
+  EXPECT_EQ(objects[0]["text"], "脱下");
+  EXPECT_EQ(objects[1]["found"], false);
+  EXPECT_EQ(objects[1]["suggestions"], nlohmann::json::array({"apple", "apply"}));
+  EXPECT_NE(objects[2]["error"].get<std::string>().find("U+00F1"), std::string::npos);
+}
+
+TEST_F(Host, JsonForPagesAndNeighbours) {
+  const auto page = nlohmann::json::parse(Vokadic({"--json", "page", "--half", "2", "apple"}).out);
+  EXPECT_EQ(page["mode"], "page");
+  EXPECT_EQ(page["half"], 2);
+  EXPECT_EQ(page["entries"], nlohmann::json::array({"apple", "apply"}));
+  const auto next = nlohmann::json::parse(Vokadic({"--json", "next", "apple"}).out);
+  EXPECT_EQ(next["headword"], "apply");
+  EXPECT_EQ(next["result"], 1);
+}
+
+TEST_F(Host, PrivateFolderIsRemovedOnExitAndOnSignals) {
+  TempDir temporary;
+  const std::vector<std::string> environment{"TMPDIR=" + temporary.path()};
+  EXPECT_EQ(Vokadic({"apple"}, "", environment).status, kFound);
+  EXPECT_TRUE(fs::is_empty(temporary.path()));
+
+  ChildProcess child({HostProgram(), "--dict", dictionary_.path(), "-"}, environment);
+  child.Write("apple\n");
+  ASSERT_TRUE(child.WaitForOutput("\f\n", 10));
+  // While it runs, the engine reads the dictionary through the links.
+  std::vector<fs::path> staged;
+  for (const auto& entry : fs::directory_iterator(temporary.path())) staged.push_back(entry.path());
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_TRUE(fs::is_symlink(staged[0] / kWordTableFile));
+  EXPECT_EQ(fs::read_symlink(staged[0] / kWordTableFile),
+            fs::canonical(dictionary_.File(kWordTableFile)));
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Wait().status, 128 + SIGTERM);
+  EXPECT_TRUE(fs::is_empty(temporary.path()));
+}
+
+TEST(HostDictionary, AnswersFromTheDictionaryBesideTheLibrary) {
+  const Finished run = RunTool(HostProgram(), {"Take off your coat"});
+  EXPECT_EQ(run.status, kFound) << run.err;
+  EXPECT_EQ(run.out.rfind("词组: take off\n", 0), 0u) << run.out;
+}
+
+// A --dict folder that is not a usable dictionary is refused by name.
+struct BadFolder {
+  const char* name;
+  void (*damage)(const DictionaryFolder& folder);
+  std::string message;
+};
+
+class BadFolders : public ::testing::TestWithParam<BadFolder> {};
+
+TEST_P(BadFolders, AreRefusedWithAClearError) {
+  const BadFolder& c = GetParam();
+  DictionaryFolder folder;
+  c.damage(folder);
+  const Finished run = RunTool(HostProgram(), {"--dict", folder.path(), "apple"});
+  EXPECT_EQ(run.status, kTrouble);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, BadFolders,
+    ::testing::Values(
+        BadFolder{"Missing",
+                  [](const DictionaryFolder& f) { fs::remove_all(f.path()); },
+                  "does not exist"},
+        BadFolder{"NotAFolder",
+                  [](const DictionaryFolder& f) {
+                    fs::remove_all(f.path());
+                    WriteFileBytes(f.path(), "x");
+                  },
+                  "is not a folder"},
+        BadFolder{"Empty",
+                  [](const DictionaryFolder& f) {
+                    for (const char* name : kDataFileNames) fs::remove(f.File(name));
+                  },
+                  "VOKADICS.DAT, VOKADICZ.DAT, VOKADICE.DAT"},
+        BadFolder{"LacksAFile",
+                  [](const DictionaryFolder& f) { fs::remove(f.File(kPhraseTextFile)); },
+                  "does not hold a dictionary: VOKADIC8.DAT is missing"},
+        BadFolder{"TableCutShort",
+                  [](const DictionaryFolder& f) {
+                    fs::resize_file(f.File(kWordTableFile), 100);
+                  },
+                  "VOKADICS.DAT: only 100 bytes"},
+        BadFolder{"GroupsPastTheBody",
+                  [](const DictionaryFolder& f) {
+                    std::string table = ReadFileBytes(f.File(kPhraseTableFile));
+                    table.resize(table.size() - 3);
+                    WriteFileBytes(f.File(kPhraseTableFile), table);
+                  },
+                  "VOKADICZ.DAT offset 396: the groups end at body offset 18, past the end"},
+        BadFolder{"PointersCutShort",
+                  [](const DictionaryFolder& f) {
+                    fs::resize_file(f.File(kChinesePointerFile), kPointerRecordBytes);
+                  },
+                  "VOKADICV.DAT: holds 1 records for 2 entries"},
+        BadFolder{"NoEntries",
+                  [](const DictionaryFolder& f) {
+                    WriteFixture(writer::Dictionary{}, f.path());
+                  },
+                  "its tables are empty"}),
+    [](const ::testing::TestParamInfo<BadFolder>& info) { return std::string(info.param.name); });
+
+TEST(HostDictionary, NamesTheFolderBesideTheLibraryWhenItHoldsNoDictionary) {
+  // A copy of the program whose library folder is empty: the engine would
+  // load, find no tables and answer nothing; the host says why instead.
+  TempDir root;
+  fs::create_directories(fs::path(root.path()) / "bin");
+  fs::create_directories(fs::path(root.path()) / "lib");
+  const fs::path program = fs::path(root.path()) / "bin" / "vokadic";
+  fs::copy_file(HostProgram(), program);
+  fs::copy_file(VOKADIC_LIBRARY_PATH, fs::path(root.path()) / "lib" /
+                                          fs::path(VOKADIC_LIBRARY_PATH).filename());
+  fs::create_symlink(fs::path(VOKADIC_LIBRARY_PATH).filename(),
+                     fs::path(root.path()) / "lib" / "libvokadic.so.0");
+  const Finished run = RunTool(program.string(), {"apple"});
+  EXPECT_EQ(run.status, kTrouble);
+  EXPECT_NE(run.err.find("no dictionary beside the library"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--dict"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace vokadic::test

@@ -1,0 +1,135 @@
+// The interactive prompt on a real terminal: tmux runs vokadic in a
+// detached session, the test types keys into it and reads the screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tool_fixture.h"
+
+namespace vokadic::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kScreenTimeoutSeconds = 10;
+
+// Counts the places where `text` stands in `screen`.
+size_t Occurrences(const std::string& screen, const std::string& text) {
+  size_t count = 0;
+  for (size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class Terminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Tmux({"-V"}).status != 0) GTEST_SKIP() << "tmux is not installed";
+    // A server of its own, so the test neither sees nor disturbs others.
+    socket_ = "vokadic-test-" + std::to_string(getpid());
+    const std::string command = "TMPDIR='" + temporary_.path() + "' '" + HostProgram() +
+                                "' --dict '" + dictionary_.path() + "'";
+    const Finished started =
+        Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "prompt", "-x", "100", "-y", "40",
+              command});
+    ASSERT_EQ(started.status, 0) << started.err;
+    // The screen is read without trailing blanks.
+    ASSERT_TRUE(WaitForScreen("vokadic>", 1));
+  }
+
+  void TearDown() override {
+    if (!socket_.empty()) Tmux({"kill-server"});
+  }
+
+  Finished Tmux(std::vector<std::string> args) {
+    std::vector<std::string> full{"-u"};
+    if (!socket_.empty()) full.insert(full.end(), {"-L", socket_});
+    full.insert(full.end(), args.begin(), args.end());
+    full.insert(full.begin(), "/usr/bin/env");
+    full.insert(full.begin() + 1, "tmux");
+    // The screen is read back in UTF-8; an enclosing tmux is not ours.
+    return RunProgram(full, "", {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TMUX"});
+  }
+
+  void Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> args{"send-keys", "-t", "prompt"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    ASSERT_EQ(Tmux(args).status, 0);
+  }
+  // Types `text` literally, then Enter.
+  void Line(const std::string& text) {
+    ASSERT_EQ(Tmux({"send-keys", "-t", "prompt", "-l", text}).status, 0);
+    Keys({"Enter"});
+  }
+
+  std::string Screen() { return Tmux({"capture-pane", "-p", "-t", "prompt"}).out; }
+
+  // Waits until `text` stands on the screen `times` times.
+  bool WaitForScreen(const std::string& text, size_t times) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(kScreenTimeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (Occurrences(Screen(), text) >= times) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "waited for " << times << " x '" << text << "'; the screen:\n" << Screen();
+    return false;
+  }
+
+  bool SessionAlive() { return Tmux({"has-session", "-t", "prompt"}).status == 0; }
+
+  DictionaryFolder dictionary_;
+  TempDir temporary_;
+  std::string socket_;
+};
+
+TEST_F(Terminal, LooksUpBrowsesEditsAndRecalls) {
+  Line("Take off your coat");
+  EXPECT_TRUE(WaitForScreen("脱下", 1));
+  Line("苹果");
+  EXPECT_TRUE(WaitForScreen("n. apple", 1));
+
+  // Browsing starts from the word last shown, among the headwords that
+  // share its first letter.
+  Line("apple");
+  EXPECT_TRUE(WaitForScreen("n. 苹果", 1));
+  Line(":next");
+  EXPECT_TRUE(WaitForScreen("\napply\n", 1));
+  Line(":prev");
+  EXPECT_TRUE(WaitForScreen("\napple\n", 1));
+  Line(":prev");
+  EXPECT_TRUE(WaitForScreen("Nothing before \"apple\".", 1));
+
+  // Line editing: a wrong letter rubbed out; then the history brings back
+  // "apple" from five lines up.
+  ASSERT_EQ(Tmux({"send-keys", "-t", "prompt", "-l", "coax"}).status, 0);
+  Keys({"BSpace", "t", "Enter"});
+  EXPECT_TRUE(WaitForScreen("n. 外套", 1));
+  Keys({"Up", "Up", "Up", "Up", "Up", "Enter"});
+  EXPECT_TRUE(WaitForScreen("n. 苹果", 2));
+
+  Line(":page 2");
+  EXPECT_TRUE(WaitForScreen("\napple\napply\n", 1));
+  Line("xyzzy");
+  EXPECT_TRUE(WaitForScreen("No entry for \"xyzzy\"", 1));
+}
+
+TEST_F(Terminal, EndOfInputLeavesAndRemovesThePrivateFolder) {
+  EXPECT_FALSE(fs::is_empty(temporary_.path()));
+  Keys({"C-d"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (SessionAlive() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(SessionAlive());
+  EXPECT_TRUE(fs::is_empty(temporary_.path()));
+}
+
+}  // namespace
+}  // namespace vokadic::test

@@ -1,0 +1,49 @@
+#include "tool_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "writer/gb2312.h"
+#include "writer/link_derivation.h"
+
+namespace vokadic::test {
+
+std::string Gb(const std::string& utf8) {
+  static writer::Gb2312Encoder encoder;
+  std::string gb2312, why;
+  EXPECT_TRUE(encoder.Encode(utf8, &gb2312, &why)) << why;
+  return gb2312;
+}
+
+writer::Dictionary SmallDictionary() {
+  writer::Dictionary d;
+  d.words = {{"apple", Gb("n. 苹果"), {}},
+             {"apply", Gb("v. 申请; 应用"), {}},
+             {"coat", Gb("n. 外套"), {}},
+             {"run", Gb("v. 跑"), {}},
+             {"take", Gb("v. 拿"), {}}};
+  d.phrases = {{"take off", Gb("脱下")}, {"look after", Gb("照顾")}};
+  d.chinese = {{Gb("苹果"), "n. apple"}, {Gb("外套"), "n. coat"}};
+  writer::DeriveLinks(&d);
+  return d;
+}
+
+DictionaryFolder::DictionaryFolder() : DictionaryFolder(SmallDictionary()) {}
+
+DictionaryFolder::DictionaryFolder(const writer::Dictionary& dictionary) {
+  WriteFixture(dictionary, dir_.path());
+}
+
+std::string HostProgram() { return VOKADIC_HOST_PROGRAM; }
+std::string CheckProgram() { return VOKADIC_CHECK_PROGRAM; }
+std::string DumpProgram() { return VOKADIC_DUMP_PROGRAM; }
+std::string BuildProgram() { return VOKADIC_BUILD_PROGRAM; }
+std::string SampleSource() { return VOKADIC_SAMPLE_SOURCE; }
+
+Finished RunTool(const std::string& program, const std::vector<std::string>& args,
+             const std::string& input, const std::vector<std::string>& environment) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, input, environment);
+}
+
+}  // namespace vokadic::test
