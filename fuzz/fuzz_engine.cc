@@ -1,0 +1,226 @@
+#include "fuzz/fuzz_engine.h"
+
+#include <sanitizer/asan_interface.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+
+#include "engine/engine_state.h"
+#include "platform/platform.h"
+#include "store/settings.h"
+#include "vokadic.h"
+#include "writer/link_derivation.h"
+#include "writer/source_parser.h"
+
+namespace vokadic::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Poisoned bytes after the destination: a read or write there stops the
+// run at once under AddressSanitizer, and the pattern check below catches
+// a write in a build without it.
+constexpr size_t kGuardBytes = 64;
+constexpr char kGuard = '\x5A';
+constexpr int32_t kFirstPageMode = 2;
+
+// Never destroyed: the exit handler that removes them runs after the
+// destructors of statics made later than its registration.
+std::vector<std::string>& ScratchFolders() {
+  static auto* folders = new std::vector<std::string>;
+  return *folders;
+}
+
+void RemoveScratchFolders() {
+  std::error_code ignored;
+  for (const std::string& folder : ScratchFolders()) fs::remove_all(folder, ignored);
+}
+
+// GB2312 characters for the Chinese entries added to the sample.
+const std::string kZhong = "\xD6\xD0";  // 中
+const std::string kGuo = "\xB9\xFA";    // 国
+const std::string kRen = "\xC8\xCB";    // 人
+const std::string kMin = "\xC3\xF1";    // 民
+const std::string kDa = "\xB4\xF3";     // 大
+const std::string kXue = "\xD1\xA7";    // 学
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Entries at the edges of what the format and the lookups allow.
+void AddLimitEntries(writer::Dictionary* d) {
+  d->words.push_back({"Apple", "n. company", {}});
+  d->words.push_back({"ETC.", "abbr.", {}});
+  d->words.push_back({std::string(19, 'k'), "nineteen", {}});
+  d->words.push_back({std::string(20, 'k'), "twenty", {}});
+  d->words.push_back({std::string(99, 'q'), "longest", {}});
+  d->words.push_back({"zap", Repeat("\xD6\xD0" "abc", 500), {}});
+  // More links than the related lists' fallback of 50 reads.
+  for (int i = 0; i < 60; ++i) {
+    char phrase[16];
+    std::snprintf(phrase, sizeof phrase, "zap %02d", i);
+    d->phrases.push_back({phrase, "g"});
+  }
+  d->phrases.push_back({"big zap", "in the middle"});
+  d->phrases.push_back({"zap long", std::string(300, 'L')});
+  d->phrases.push_back({"zap " + std::string(95, 'y'), "longest phrase"});
+  d->chinese.push_back({kZhong + kGuo + kRen + kMin + kDa, "five"});
+  d->chinese.push_back({Repeat(kXue, 49), "forty-nine"});
+  d->chinese.push_back({kXue, Repeat("x", 3000)});
+}
+
+std::string ReadWhole(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "vokadic fuzz check failed: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+std::string MakeScratchFolder() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { std::atexit(RemoveScratchFolders); });
+  std::error_code error;
+  fs::path base = "/dev/shm";
+  if (!fs::is_directory(base, error)) base = fs::temp_directory_path();
+  std::string pattern = (base / "vokadic-fuzz-XXXXXX").string();
+  Require(mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
+  ScratchFolders().push_back(pattern);
+  return pattern;
+}
+
+void AttachEngine(const std::string& folder) {
+  ResetEngineState();
+  const std::string directory = folder + "/";
+  Require(directory.size() < kDataDirectoryCapacity, "scratch folder path too long");
+  std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
+  LoadResidentTables();
+  gEngine.wordList = platform::CreateList(nullptr);
+}
+
+void DetachEngine() {
+  EngineDetach();
+  ResetEngineState();
+}
+
+void ResetBrowseState() {
+  platform::DestroyList(gEngine.wordList);
+  gEngine.wordList = platform::CreateList(gEngine.moduleHandle);
+  gEngine.previousBrowseFlags = 0;
+}
+
+writer::Dictionary SampleFixture() {
+  writer::SourceDictionary source;
+  std::string error;
+  Require(writer::ParseSource(ReadWhole(VOKADIC_SAMPLE_SOURCE), VOKADIC_SAMPLE_SOURCE,
+                              &source, &error),
+          "the sample dictionary does not parse");
+  AddLimitEntries(&source.dictionary);
+  writer::DeriveLinks(&source.dictionary);
+  return std::move(source.dictionary);
+}
+
+writer::Dictionary SmallFixture() {
+  writer::Dictionary d;
+  d.words = {{"take", "v. \xC4\xC3", {}},     {"off", "adv. away", {}},
+             {"look", "v. \xBF\xB4", {}},     {"after", "prep.", {}},
+             {"run", "v. \xC5\xDC", {}},      {"apple", "n. \xC6\xBB\xB9\xFB", {}},
+             {"Apple", "n.", {}},             {"coat", "n. \xCD\xE2\xCC\xD7", {}},
+             {"give", "v.", {}},              {"up", "adv.", {}},
+             {"care", "n.", {}},              {"etc.", "\xB5\xC8", {}}};
+  d.phrases = {{"take off", "\xCD\xD1\xCF\xC2"}, {"take care", "care"},
+               {"look after", "\xD5\xD5\xB9\xCB"}, {"give up", "\xB7\xC5\xC6\xFA"},
+               {"run up", ""},                    {"take up", std::string(250, 'u')}};
+  d.chinese = {{kZhong, "zhong"},
+               {kZhong + kGuo, "China"},
+               {kZhong + kGuo + kRen, "Chinese"},
+               {kRen + kMin, "the people"},
+               {kDa + kXue, "university"},
+               {kZhong + kGuo + kRen + kMin + kDa, "five"}};
+  writer::DeriveLinks(&d);
+  return d;
+}
+
+std::vector<std::string> KeysOf(const writer::Dictionary& dictionary) {
+  std::vector<std::string> keys;
+  for (const writer::WordEntry& w : dictionary.words) keys.push_back(w.headword);
+  for (const writer::PhraseEntry& p : dictionary.phrases) keys.push_back(p.phrase);
+  for (const writer::ChineseEntry& c : dictionary.chinese) keys.push_back(c.word);
+  return keys;
+}
+
+int32_t CheckedCall(const Request& request) {
+  Require(request.size >= 1, "a request needs a destination of at least 1 byte");
+  const size_t sourceBytes = request.source.size() + 1;
+  std::unique_ptr<char[]> source(new char[sourceBytes]);
+  std::memcpy(source.get(), request.source.data(), request.source.size());
+  source[request.source.size()] = '\0';
+  const std::string sourceBefore(source.get(), sourceBytes);
+  const size_t sourceLength = std::strlen(source.get());
+
+  const auto size = static_cast<size_t>(request.size);
+  std::unique_ptr<char[]> destination(new char[size + kGuardBytes]);
+  std::memset(destination.get(), request.fill, size);
+  std::memset(destination.get() + size, kGuard, kGuardBytes);
+  ASAN_POISON_MEMORY_REGION(destination.get() + size, kGuardBytes);
+  const int32_t result = SearchWords(source.get(), destination.get(), request.size,
+                                     request.mode, request.flags);
+  ASAN_UNPOISON_MEMORY_REGION(destination.get() + size, kGuardBytes);
+
+  for (size_t i = size; i < size + kGuardBytes; ++i)
+    Require(destination[i] == kGuard, "a byte at or past the size was written");
+  bool written = false;
+  for (size_t i = 0; i < size && !written; ++i)
+    written = destination[i] != static_cast<char>(request.fill);
+  const char* end = static_cast<const char*>(std::memchr(destination.get(), '\0', size));
+  if (written) Require(end != nullptr, "the destination was written without a NUL");
+  const size_t textLength =
+      written && end != nullptr ? static_cast<size_t>(end - destination.get()) : 0;
+
+  const bool gatePasses = sourceLength > 0 &&
+      (request.flags & VOKADIC_CALLER_CODE_MASK) == kCallerCode;
+  const bool rewritesSource = gatePasses && request.mode == VOKADIC_MODE_TRANSLATE &&
+                              (request.flags & VOKADIC_WHOLE_SOURCE) != 0;
+  if (rewritesSource) {
+    Require(std::strlen(source.get()) <= sourceLength,
+            "the rewritten source is longer than the source");
+    Require(std::memcmp(source.get() + sourceLength + 1,
+                        sourceBefore.data() + sourceLength + 1,
+                        sourceBytes - sourceLength - 1) == 0,
+            "bytes after the source's NUL were changed");
+  } else {
+    Require(sourceBefore.compare(0, sourceBytes, source.get(), sourceBytes) == 0,
+            "the source was changed by a request that may not change it");
+  }
+
+  if (!gatePasses) {
+    Require(result == 0 && !written, "a call refused by the gate answered");
+  } else if (request.mode >= kFirstPageMode) {
+    Require(result >= 0, "a page request returned a negative window end");
+    Require(textLength == 0 ||
+                (textLength >= 2 && std::memcmp(end - 2, "\r\n", 2) == 0),
+            "a page does not end with a line break");
+  } else {
+    // Translations and neighbours: 1 exactly when a text was written.
+    Require(result == 0 || result == 1, "a translation or neighbour returned neither 0 nor 1");
+    Require((result == 1) == (textLength > 0), "the result does not match the answer");
+  }
+  return result;
+}
+
+}  // namespace vokadic::fuzz
