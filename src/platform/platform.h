@@ -54,20 +54,24 @@ int32_t FileLength(FileHandle file);
 int32_t ReadFile(FileHandle file, void* buffer, int32_t count);
 void CloseFile(FileHandle file);
 
-// The sorted list: entries in ascending order of a case-insensitive
-// comparison; equal entries keep the order in which they were added.
+// The sorted list: the system's sorted list control on Windows, and on
+// POSIX a list that keeps the control's order (posix/list_collation.h):
+// ascending, letter case ignored, ASCII in the control's word sort, GB2312
+// characters after ASCII. A new entry equal to existing ones goes in front
+// of the one a bisection of the list meets first, as the control places it.
 ListHandle CreateList(ModuleHandle owner);
 void DestroyList(ListHandle list);
 int32_t ListCount(ListHandle list);
 // Index of an entry whose whole text equals `text` ignoring letter case,
-// searching from index 1 to the end and then index 0; negative if none.
+// searching from index 1 to the end and then index 0; negative if none,
+// and always for an empty text.
 int32_t ListFindExact(ListHandle list, const char* text);
 // Inserts a copy of `text` at its sorted place; returns that index, or a
 // negative value on failure.
 int32_t ListAdd(ListHandle list, const char* text);
 // Adds many entries where their indexes are not needed: the same effect as
-// ListAdd in the same order, but a whole fill costs one sort, not one
-// insertion each.
+// ListAdd in the same order. On POSIX a whole fill costs one sort, not one
+// insertion each (unless it holds entries equal but for case).
 void ListAddMany(ListHandle list, const char* const* texts, int32_t count);
 void ListDelete(ListHandle list, int32_t index);
 // Copies entry `index` with its NUL into `buffer` of `capacity` bytes.
@@ -76,8 +80,11 @@ void ListDelete(ListHandle list, int32_t index);
 int32_t ListGetText(ListHandle list, int32_t index, char* buffer,
                     size_t capacity);
 
-// Lower-cases `count` bytes in place with the ANSI code page's mapping:
-// ASCII capitals only; bytes of 0x80 and above (GB2312) stay as they are.
+// Lower-cases `count` bytes in place with the ANSI code page's mapping,
+// which for the hosts' Chinese code page is: ASCII capitals and GB2312's
+// full-width Latin, Greek and Cyrillic capitals; a double-byte character's
+// trail byte is never read as ASCII, and a lead byte cut off by `count`
+// stays as it is. Chinese characters are left unchanged.
 void LowerAnsi(char* text, size_t count);
 
 // The process heap. HeapAllocate returns nullptr for 0 bytes or when

@@ -6,40 +6,26 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/list_fixture.h"
 
 namespace vokadic::platform {
 namespace {
 
-class SortedListTest : public ::testing::Test {
- protected:
-  void SetUp() override { list_ = CreateList(nullptr); ASSERT_NE(list_, nullptr); }
-  void TearDown() override { DestroyList(list_); }
-
-  std::vector<std::string> Entries() {
-    std::vector<std::string> out;
-    char text[128];
-    for (int32_t i = 0; i < ListCount(list_); ++i) {
-      EXPECT_GE(ListGetText(list_, i, text, sizeof text), 0);
-      out.emplace_back(text);
-    }
-    return out;
-  }
-
-  ListHandle list_ = nullptr;
-};
+class SortedListTest : public ListFixture {};
 
 TEST_F(SortedListTest, OrdersIgnoringLetterCase) {
   for (const char* word : {"banana", "Apple", "cherry", "apricot", "Banana"})
     ListAdd(list_, word);
+  // "Banana" goes in front of the equal "banana" it meets.
   EXPECT_EQ(Entries(),
-            (std::vector<std::string>{"Apple", "apricot", "banana", "Banana", "cherry"}));
+            (std::vector<std::string>{"Apple", "apricot", "Banana", "banana", "cherry"}));
 }
 
 TEST_F(SortedListTest, AddReturnsTheInsertedIndex) {
   EXPECT_EQ(ListAdd(list_, "m"), 0);
   EXPECT_EQ(ListAdd(list_, "z"), 1);
   EXPECT_EQ(ListAdd(list_, "a"), 0);
-  EXPECT_EQ(ListAdd(list_, "M"), 2);  // after its case-insensitive equal
+  EXPECT_EQ(ListAdd(list_, "M"), 1);  // in front of its case-insensitive equal
   EXPECT_EQ(ListCount(list_), 4);
 }
 
@@ -99,11 +85,11 @@ TEST_F(SortedListTest, DeleteAndGetTextStayInBounds) {
 }
 
 TEST_F(SortedListTest, MixedBytesKeepAStrictOrder) {
-  // GB2312 bytes sort after ASCII; punctuation by its byte value.
-  for (const char* w : {"\xB0\xA1", "a-b", "ab", "A b", "\xB0\xA0"}) ListAdd(list_, w);
-  const auto entries = Entries();
-  EXPECT_EQ(entries.front(), "A b");
-  EXPECT_EQ(entries.back(), "\xB0\xA1");
+  // GB2312 characters sort after ASCII (啊 before 八, by reading); a
+  // space before letters, a hyphen weighing nothing at first.
+  for (const char* w : {"\xB0\xCB", "a-b", "ab", "A b", "\xB0\xA1"}) ListAdd(list_, w);
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"A b", "ab", "a-b", "\xB0\xA1", "\xB0\xCB"}));
 }
 
 TEST(LowerAnsi, ChangesOnlyAsciiCapitals) {

@@ -1,6 +1,9 @@
-// The hidden sorted list behind the word list: what a sorted list control
-// offers, in ordinary memory. Batch adds are collected and merged in with
-// one sort, so a fill of thousands of entries is not quadratic.
+// The hidden sorted list behind the word list: what the system's sorted
+// list control offers, in ordinary memory, with the control's order
+// (list_collation.h) and its way of placing an entry among equal ones, so
+// that browsing answers as it does on Windows. Batch adds are collected and
+// merged in with one sort, so a fill of thousands of entries is not
+// quadratic.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,53 +12,106 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/list_collation.h"
 
 namespace vokadic::platform {
 namespace {
 
 struct SortedList {
   std::vector<std::string> entries;  // sorted
-  std::vector<std::string> pending;  // added in a batch, not yet merged
+  std::vector<std::string> pending;  // added in a batch, in order, not yet merged
 };
 
-unsigned char Fold(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
+bool Less(std::string_view a, std::string_view b) { return CompareListTexts(a, b) < 0; }
 
-// Case-insensitive order: ASCII letters folded, every other byte unsigned.
-bool Less(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = Fold(static_cast<unsigned char>(a[i]));
-    const unsigned char y = Fold(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y;
+// Where the control inserts `text`: it bisects the list, and the first
+// entry it meets that equals the text takes the new entry in front of it;
+// with none equal, the text goes to its sorted place. Which of several
+// equal entries the bisection meets depends on the list's length, so
+// equal entries end up in no simple order of their adding.
+template <typename Entries, typename Text>
+size_t InsertPlace(const Entries& entries, std::string_view text, Text textOf) {
+  ptrdiff_t low = 0;
+  ptrdiff_t high = static_cast<ptrdiff_t>(entries.size()) - 1;
+  while (low <= high) {
+    const ptrdiff_t middle = (low + high) / 2;
+    const int order = CompareListTexts(textOf(entries[static_cast<size_t>(middle)]), text);
+    if (order == 0) return static_cast<size_t>(middle);
+    if (order > 0) {
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
   }
-  return a.size() < b.size();
+  return static_cast<size_t>(low);
 }
 
-SortedList* AsList(ListHandle list) { return static_cast<SortedList*>(list); }
+std::string_view TextOf(const std::string& s) { return s; }
+std::string_view TextOfPointer(const std::string* s) { return *s; }
 
-// Equal entries stay in the order they were added: the merged batch comes
-// after the entries already present, as one-by-one adds would place it.
+// True when some pending entry equals another pending entry or one already
+// listed: only then does the order of adding change the result.
+bool BatchHasEqualEntries(const SortedList& list, const std::vector<size_t>& sortedPending) {
+  for (size_t i = 1; i < sortedPending.size(); ++i)
+    if (CompareListTexts(list.pending[sortedPending[i - 1]], list.pending[sortedPending[i]]) == 0)
+      return true;
+  for (const std::string& text : list.pending)
+    if (std::binary_search(list.entries.begin(), list.entries.end(), text, Less)) return true;
+  return false;
+}
+
+// The batch as one-by-one adds would place it, entry by entry.
+std::vector<std::string> ReplayBatch(SortedList* list) {
+  std::vector<std::string*> order;
+  order.reserve(list->entries.size() + list->pending.size());
+  for (std::string& entry : list->entries) order.push_back(&entry);
+  for (std::string& text : list->pending) {
+    const size_t at = InsertPlace(order, text, TextOfPointer);
+    order.insert(order.begin() + static_cast<ptrdiff_t>(at), &text);
+  }
+  std::vector<std::string> merged;
+  merged.reserve(order.size());
+  for (std::string* entry : order) merged.push_back(std::move(*entry));
+  return merged;
+}
+
+// Without equal entries, a sort and a merge give what one-by-one adds
+// would.
+std::vector<std::string> MergeBatch(SortedList* list, const std::vector<size_t>& sortedPending) {
+  std::vector<std::string> merged;
+  merged.reserve(list->entries.size() + list->pending.size());
+  auto entry = list->entries.begin();
+  for (size_t index : sortedPending) {
+    std::string& text = list->pending[index];
+    for (; entry != list->entries.end() && Less(*entry, text); ++entry)
+      merged.push_back(std::move(*entry));
+    merged.push_back(std::move(text));
+  }
+  for (; entry != list->entries.end(); ++entry) merged.push_back(std::move(*entry));
+  return merged;
+}
+
 void Flush(SortedList* list) {
   if (list->pending.empty()) return;
-  std::stable_sort(list->pending.begin(), list->pending.end(), Less);
   try {
-    std::vector<std::string> merged;
-    // Only the reservation can fail; the moves after it cannot, so the
-    // entries are intact when it does.
-    merged.reserve(list->entries.size() + list->pending.size());
-    std::merge(std::make_move_iterator(list->entries.begin()),
-               std::make_move_iterator(list->entries.end()),
-               std::make_move_iterator(list->pending.begin()),
-               std::make_move_iterator(list->pending.end()),
-               std::back_inserter(merged), Less);
+    std::vector<size_t> sortedPending(list->pending.size());
+    for (size_t i = 0; i < sortedPending.size(); ++i) sortedPending[i] = i;
+    std::stable_sort(sortedPending.begin(), sortedPending.end(), [list](size_t a, size_t b) {
+      return Less(list->pending[a], list->pending[b]);
+    });
+    // The entries move only once the new vector holds room for all of
+    // them, so they are intact if memory runs out before.
+    std::vector<std::string> merged = BatchHasEqualEntries(*list, sortedPending)
+                                          ? ReplayBatch(list)
+                                          : MergeBatch(list, sortedPending);
     list->entries.swap(merged);
   } catch (const std::bad_alloc&) {
     // Without room to merge, the batch is left out, as a failed add is.
   }
   list->pending.clear();
 }
+
+SortedList* AsList(ListHandle list) { return static_cast<SortedList*>(list); }
 
 SortedList* Ready(ListHandle handle) {
   SortedList* list = AsList(handle);
@@ -79,7 +135,8 @@ int32_t ListCount(ListHandle handle) {
 
 int32_t ListFindExact(ListHandle handle, const char* text) {
   SortedList* list = Ready(handle);
-  if (list == nullptr) return -1;
+  // The control finds no empty text, not even an empty entry.
+  if (list == nullptr || text[0] == '\0') return -1;
   const std::string_view key(text);
   const auto range =
       std::equal_range(list->entries.begin(), list->entries.end(), key, Less);
@@ -95,10 +152,8 @@ int32_t ListAdd(ListHandle handle, const char* text) {
   if (list == nullptr) return -1;
   try {
     std::string entry(text);
-    const auto at =
-        std::upper_bound(list->entries.begin(), list->entries.end(), entry, Less);
-    const auto index = at - list->entries.begin();
-    list->entries.insert(at, std::move(entry));
+    const size_t index = InsertPlace(list->entries, entry, TextOf);
+    list->entries.insert(list->entries.begin() + static_cast<ptrdiff_t>(index), std::move(entry));
     ++Counters().entriesAdded;
     return static_cast<int32_t>(index);
   } catch (const std::bad_alloc&) {
