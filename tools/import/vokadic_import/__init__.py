@@ -1,0 +1,1 @@
+"""Importers that turn open dictionary data into vokadic-build source."""
