@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and uses it as a host would:
+# the installed vokadic on the installed sample dictionary, and C programs
+# that find the library through its CMake package and through pkg-config.
+# Usage: install_test.sh BUILD_DIR CONSUMER_SOURCE_DIR CMAKE
+set -euo pipefail
+build=$1 consumer=$2 cmake=$3
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/usr
+"$cmake" --install "$build" --prefix "$prefix" > "$scratch/install.log"
+
+fail() { echo "install test: $*" >&2; exit 1; }
+
+library=$(find "$prefix" -name libvokadic.so.0 | head -n 1)
+[ -n "$library" ] || fail "libvokadic.so.0 was not installed"
+libdir=$(dirname "$library")
+[ -f "$prefix/include/vokadic.h" ] || fail "vokadic.h was not installed"
+for name in S Z E O 1 9 P Y 8 V N X; do
+  [ -f "$libdir/VOKADIC$name.DAT" ] || fail "VOKADIC$name.DAT is not beside the library"
+done
+
+answer=$("$prefix/bin/vokadic" "Take off your coat")
+[[ $answer == "词组: take off"* ]] || fail "installed vokadic answered: $answer"
+"$prefix/bin/vokadic-check" --quiet "$libdir" > /dev/null || fail "vokadic-check on $libdir"
+
+# A CMake host: find_package(vokadic) and vokadic::vokadic.
+"$cmake" -S "$consumer" -B "$scratch/cmake-consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+  > "$scratch/configure.log" || { cat "$scratch/configure.log"; fail "configuring a CMake host"; }
+"$cmake" --build "$scratch/cmake-consumer" > "$scratch/build.log" ||
+  { cat "$scratch/build.log"; fail "building a CMake host"; }
+"$scratch/cmake-consumer/consumer" apple | grep -q "apple" || fail "the CMake host found no apple"
+
+# A pkg-config host.
+if command -v pkg-config > /dev/null && command -v cc > /dev/null; then
+  flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs vokadic)
+  # shellcheck disable=SC2086
+  cc "$consumer/consumer.c" $flags -Wl,-rpath,"$libdir" -o "$scratch/pc-consumer" ||
+    fail "building a pkg-config host"
+  "$scratch/pc-consumer" apple | grep -q "apple" || fail "the pkg-config host found no apple"
+  if "$scratch/pc-consumer" xyzzy > /dev/null; then fail "the pkg-config host found xyzzy"; fi
+fi
+echo "install test: passed"
