@@ -87,7 +87,6 @@ Inspection Inspector::Run() {
 
   writer::Dictionary& d = out_.dictionary;
   ReadRecords(kWords, words_, [&](size_t n, std::string text, std::vector<writer::LinkSpec> links) {
-    out_.counts.links += static_cast<int64_t>(links.size());
     d.words.push_back(writer::WordEntry{words_.keys[n], std::move(text), std::move(links)});
   });
   ReadRecords(kPhrases, phrases_, [&](size_t n, std::string text, std::vector<writer::LinkSpec>) {
@@ -189,6 +188,7 @@ void Inspector::ReadRecords(const Kind& kind, const Table& table, Read read) {
                           std::to_string(directoryBytes) + " bytes)");
       continue;
     }
+    out_.counts.links += count;
     std::string text;
     const bool textGood = ReadText(kind, key, recordAt, &text);
     std::vector<writer::LinkSpec> links;
