@@ -17,14 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Static runtime for the DLL and every test program; --kill-at exports
-# SearchWords without its @20 stdcall suffix, the name hosts look up.
+# The C and C++ runtimes linked in, for the DLL and every test program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--kill-at")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
-# Test programs run under Wine, through the script that keeps a private,
-# headless Wine prefix in the build folder.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/run-wine.sh)
+# The tools are host programs (the dictionary compiler needs iconv); build
+# them on Linux. The test tree (tests/windows/) runs its programs under Wine.
+set(VOKADIC_BUILD_TOOLS OFF CACHE BOOL "Build the command-line tools")
 
-# The platform files name a DLL libNAME.dll; hosts load vokadic.dll.
-set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/windows-dll-names.cmake)

@@ -22,9 +22,15 @@ foreach(_lib gtest gtest_main gmock gmock_main)
 endforeach()
 include(GoogleTest)
 
-# Every program runs through Wine with the build's private prefix.
-set(VOKADIC_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
-    "Wine prefix the Windows tests run in")
+# Every program runs through Wine in a prefix kept for these tests alone.
+# A prefix is some 600 MB and half a minute to make, so one per user serves
+# every build folder; Wine lets their tests share it.
+if(DEFINED ENV{HOME})
+  set(_prefix $ENV{HOME}/.cache/vokadic/wine-prefix-win32)
+else()
+  set(_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+endif()
+set(VOKADIC_WINE_PREFIX ${_prefix} CACHE PATH "Wine prefix the Windows tests run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_SOURCE_DIR}/run-wine.sh ${VOKADIC_WINE_PREFIX})
 
@@ -66,6 +72,14 @@ foreach(_sub IN LISTS VOKADIC_WINDOWS_TEST_SUBSYSTEMS)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${_sub} ${CMAKE_CURRENT_BINARY_DIR}/${_sub})
   endif()
 endforeach()
+
+# A C host linked against the import library, as a Windows host builds.
+add_executable(import_host import_host.c)
+target_link_libraries(import_host PRIVATE vokadic)
+target_include_directories(import_host PRIVATE ${PROJECT_SOURCE_DIR}/include)
+target_compile_definitions(import_host PRIVATE VOKADIC_TEST_CALLER_CODE=${VOKADIC_CALLER_CODE})
+add_test(NAME win32.import_library COMMAND import_host)
+set_tests_properties(win32.import_library PROPERTIES LABELS win32)
 
 # The conformance check: the Linux library's recorded answers, replayed
 # against vokadic.dll. The Linux build records them (host_driver.cmake) and
