@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "resident_table.h"
@@ -49,6 +50,19 @@ TEST_F(RecordsTest, DescrambleTwiceRestoresAndRestartsPerCall) {
   Descramble(reinterpret_cast<uint8_t*>(once.data()), 0);
   Descramble(reinterpret_cast<uint8_t*>(once.data()), -5);
   EXPECT_EQ(once, text);
+}
+
+// Long buffers go through whole key-stream blocks, then a byte-wise tail;
+// every length must give the byte-by-byte result.
+TEST_F(RecordsTest, DescrambleMatchesKeyByteModTenAtEveryLength) {
+  for (const int32_t length : {1, 9, 10, 11, 79, 80, 81, 159, 160, 161, 1003}) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::vector<uint8_t> expected = bytes;
+    for (int32_t i = 0; i < length; ++i) expected[i] ^= kScrambleKey[i % kScrambleKeyLength];
+    Descramble(bytes.data(), length);
+    EXPECT_EQ(bytes, expected) << "length " << length;
+  }
 }
 
 TEST_F(RecordsTest, PointerAndDirectoryFieldsAtTheirOffsets) {

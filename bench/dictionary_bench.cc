@@ -1,0 +1,212 @@
+// Benchmarks over the full open dictionary (scripts/open-dictionary.sh):
+// attach against a plain read of the two resident table files, memory
+// after attach, translations against the floor of the file calls they make,
+// the prefix fill of the largest first-letter group and a page on the
+// reused list. scripts/benchmarks.sh runs them and writes docs/benchmarks.md.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "full_dictionary.h"
+#include "memory_probe.h"
+#include "platform/platform.h"
+#include "store/format.h"
+#include "store/settings.h"
+#include "syscall_floor.h"
+#include "vokadic.h"
+
+namespace vokadic::bench {
+namespace {
+
+constexpr int32_t kPageHalfWidth = 10;
+// Toggled between fills so that each request rebuilds the list; it has no
+// effect of its own.
+constexpr uint32_t kUnusedFlagBit = 1u << 20;
+
+// The translation cases, each timed whole and as its floor.
+struct TranslateCase {
+  const char* name;
+  const char* source;  // UTF-8
+  const char* label;   // how the answer must begin
+};
+constexpr TranslateCase kCases[] = {
+    {"word (inflected, no links in reach)", "looked", "单词: look"},
+    {"word, no phrase hit", "Take a seat", "单词: take"},
+    {"word, phrase hit", "Take off your coat", "词组: take off"},
+    {"phrase", "look after", "词组: look after"},
+    {"Chinese", "中国人民银行", "单词: 中国人"},
+};
+constexpr int kCaseCount = sizeof kCases / sizeof kCases[0];
+
+bool Ready(benchmark::State& state) {
+  std::string why;
+  if (AttachFullDictionary(&why)) return true;
+  state.SkipWithError(why.c_str());
+  return false;
+}
+
+// The case's source in GB2312, checked once against the answer it must give.
+const std::string& CaseSource(benchmark::State& state, int index, bool* ok) {
+  static std::vector<std::string> sources(kCaseCount);
+  static std::vector<int> checked(kCaseCount, -1);
+  if (checked[index] < 0) {
+    sources[index] = ToGb2312(kCases[index].source);
+    const Answer answer = Search(sources[index], VOKADIC_MODE_TRANSLATE, kCallerCode);
+    checked[index] = answer.result == 1 && answer.text.rfind(ToGb2312(kCases[index].label), 0) == 0;
+  }
+  *ok = checked[index] == 1;
+  if (!*ok) state.SkipWithError((std::string("unexpected answer for ") + kCases[index].source).c_str());
+  return sources[index];
+}
+
+void BM_Translate(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const int index = static_cast<int>(state.range(0));
+  bool ok = false;
+  const std::string& source = CaseSource(state, index, &ok);
+  if (!ok) return;
+  state.SetLabel(kCases[index].name);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode).result);
+}
+BENCHMARK(BM_Translate)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
+
+// The same request's open/lseek/read/close calls, replayed on their own.
+void BM_SyscallFloor(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const int index = static_cast<int>(state.range(0));
+  bool ok = false;
+  const std::string& source = CaseSource(state, index, &ok);
+  if (!ok) return;
+  const uint64_t opensBefore = platform::Counters().filesOpened;
+  const std::vector<FileCall> calls = RecordFileCalls(
+      [&] { Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode); });
+  const CallCounts counts = CountFileCalls(calls);
+  // Every open the platform layer made must have been recorded, or the
+  // floor would leave calls out.
+  const uint64_t opens = platform::Counters().filesOpened - opensBefore;
+  if (counts.opens == 0 || static_cast<uint64_t>(counts.opens) != opens) {
+    state.SkipWithError("the recording missed file calls (is the binary linked with --wrap?)");
+    return;
+  }
+  state.SetLabel(kCases[index].name);
+  for (auto _ : state) benchmark::DoNotOptimize(ReplayFileCalls(calls));
+  state.counters["opens"] = static_cast<double>(counts.opens);
+  state.counters["reads"] = static_cast<double>(counts.reads);
+  state.counters["bytes"] = static_cast<double>(counts.bytes);
+}
+BENCHMARK(BM_SyscallFloor)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
+
+// Loading and descrambling the resident tables (the three GroupTables and
+// the two bodies), and giving them back.
+void BM_Attach(benchmark::State& state) {
+  if (!Ready(state)) return;
+  for (auto _ : state) {
+    FreeResidentTables();
+    benchmark::DoNotOptimize(LoadResidentTables());
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          (WordTableFileBytes() + ChineseTableFileBytes()));
+}
+BENCHMARK(BM_Attach)->Unit(benchmark::kMicrosecond);
+
+// The descrambling part of attach alone: both bodies, on a copy.
+void BM_DescrambleResidentBodies(benchmark::State& state) {
+  if (!Ready(state)) return;
+  std::vector<uint8_t> word(gEngine.wordTableBody, gEngine.wordTableBody + gEngine.wordTableLength);
+  std::vector<uint8_t> chinese(gEngine.chineseTableBody,
+                               gEngine.chineseTableBody + gEngine.chineseTableLength);
+  for (auto _ : state) {
+    Descramble(word.data(), static_cast<int32_t>(word.size()));
+    Descramble(chinese.data(), static_cast<int32_t>(chinese.size()));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(word.size() + chinese.size()));
+}
+BENCHMARK(BM_DescrambleResidentBodies)->Unit(benchmark::kMicrosecond);
+
+// What attach cannot beat: each of the two table files read whole into a
+// block of its size, through the same platform calls, and released.
+void BM_PlainReadOfTableFiles(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const std::string paths[] = {DictionaryFolder() + kWordTableFile,
+                               DictionaryFolder() + kChineseTableFile};
+  const int64_t sizes[] = {WordTableFileBytes(), ChineseTableFileBytes()};
+  for (auto _ : state) {
+    for (int i = 0; i < 2; ++i) {
+      const platform::FileHandle file = platform::OpenFile(paths[i].c_str());
+      auto* block = static_cast<char*>(platform::HeapAllocate(static_cast<size_t>(sizes[i])));
+      benchmark::DoNotOptimize(platform::ReadFile(file, block, static_cast<int32_t>(sizes[i])));
+      platform::CloseFile(file);
+      platform::HeapRelease(block);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * (sizes[0] + sizes[1]));
+}
+BENCHMARK(BM_PlainReadOfTableFiles)->Unit(benchmark::kMicrosecond);
+
+// Heap and resident memory that attach adds, against the two bodies.
+void BM_MemoryAfterAttach(benchmark::State& state) {
+  if (!Ready(state)) return;
+  int64_t heap = 0, resident = 0;
+  for (auto _ : state) {
+    FreeResidentTables();
+    const int64_t heapBefore = HeapInUse();
+    const int64_t residentBefore = ResidentBytes();
+    LoadResidentTables();
+    heap = HeapInUse() - heapBefore;
+    resident = ResidentBytes() - residentBefore;
+  }
+  const int64_t bodies = static_cast<int64_t>(gEngine.wordTableLength) +
+                         gEngine.chineseTableLength;
+  state.counters["bodies_bytes"] = static_cast<double>(bodies);
+  state.counters["heap_added_bytes"] = static_cast<double>(heap);
+  state.counters["resident_added_bytes"] = static_cast<double>(resident);
+  state.counters["heap_over_bodies_pct"] =
+      bodies ? 100.0 * static_cast<double>(heap - bodies) / static_cast<double>(bodies) : 0;
+  state.counters["peak_resident_bytes"] = static_cast<double>(PeakResidentBytes());
+}
+BENCHMARK(BM_MemoryAfterAttach)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A rebuild of the word list with every headword of the largest first-letter
+// group (up to 19 bytes), as a browse request after a change of flags.
+void BM_FillLargestFirstLetterGroup(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const LetterGroup group = LargestFirstLetterGroup();
+  const std::string word(1, group.letter);
+  uint32_t bit = 0;
+  for (auto _ : state) {
+    bit ^= kUnusedFlagBit;
+    benchmark::DoNotOptimize(Search(word, VOKADIC_MODE_NEXT, kCallerCode | bit).result);
+  }
+  const int32_t listed = platform::ListCount(gEngine.wordList);
+  if (listed != group.headwords) state.SkipWithError("the fill did not list the whole group");
+  state.SetLabel(std::string("'") + group.letter + "'");
+  state.counters["entries"] = listed;
+}
+BENCHMARK(BM_FillLargestFirstLetterGroup)->Unit(benchmark::kMillisecond);
+
+// A page of 21 headwords around a word, on the list the previous request
+// filled: no fill, only the list's find and reads.
+void BM_PageOnReusedList(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const LetterGroup group = LargestFirstLetterGroup();
+  const std::string word = std::string(1, group.letter) + "tand";
+  Search(word, VOKADIC_MODE_NEXT, kCallerCode);
+  const uint64_t addedBefore = platform::Counters().entriesAdded;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Search(word, kPageHalfWidth, kCallerCode).result);
+  if (platform::Counters().entriesAdded != addedBefore)
+    state.SkipWithError("the list was filled again");
+}
+BENCHMARK(BM_PageOnReusedList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vokadic::bench
+
+BENCHMARK_MAIN();
