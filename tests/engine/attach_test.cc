@@ -66,8 +66,9 @@ void ExpectState(const Loaded& want) {
   EXPECT_EQ(got.chineseGroups, want.chineseGroups);
   EXPECT_EQ(got.chineseBody, want.chineseBody);
   // A table that did not load leaves its GroupTable all zeros.
-  if (!want.phraseGroups)
+  if (!want.phraseGroups) {
     for (int32_t v : gEngine.phraseGroups) EXPECT_EQ(v, 0);
+  }
 }
 
 TEST_F(AttachTest, AllTablesLoadAndBodiesAreDescrambled) {
