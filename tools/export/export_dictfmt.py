@@ -4,8 +4,9 @@
     export_dictfmt.py dump.vokadic OUT.txt
     dictfmt -c5 --utf8 --allchars -s NAME -u URL BASENAME < OUT.txt
 
-The -c5 layout: each entry starts after a line of five underscores; its
-first line is the headword, the lines after it the definition.
+The -c5 layout: each entry starts with a line of five underscores and a
+blank line (dictfmt skips the line after the underscores); then comes the
+headword on a line of its own, and the definition on the lines after it.
 """
 
 import argparse
@@ -22,10 +23,10 @@ SEPARATOR = "_____"
 def export(entries, out):
     count = 0
     for key, text in entries:
-        lines = [line for line in text.split("\n")]
+        lines = text.split("\n")
         # A definition line of underscores would start a new entry.
         lines = [" " + line if line.startswith(SEPARATOR) else line for line in lines]
-        out.write(f"{SEPARATOR}\n{key}\n" + "\n".join(lines) + "\n")
+        out.write(f"{SEPARATOR}\n\n{key}\n" + "\n".join(lines) + "\n")
         count += 1
     return count
 

@@ -8,12 +8,15 @@ the ones a text may use. A text that holds anything else is first mended
 fails, so no import ever makes the compiler stop on a character.
 """
 
+import re
 import subprocess
 import unicodedata
 
 # GB2312 codes: lead bytes 0xA1..0xF7, trail bytes 0xA1..0xFE.
 _LEAD_BYTES = range(0xA1, 0xF8)
 _TRAIL_BYTES = range(0xA1, 0xFF)
+
+_ASCII_CONTROL = re.compile(r"[\x00-\x1f\x7f]")
 
 # Characters that common data uses where GB2312 has a look-alike (or
 # nothing close, then a plain ASCII stand-in).
@@ -84,6 +87,8 @@ class TextFitter:
 
     def fit(self, text):
         """The text with every character held, or None if one cannot be."""
+        if text.isascii() and not _ASCII_CONTROL.search(text):
+            return text
         out = []
         for character in text:
             if self.holds(character):
@@ -103,4 +108,5 @@ class TextFitter:
 
 def encoded_length(text):
     """Bytes the text takes in GB2312: one per ASCII character, two per other."""
-    return sum(1 if c < "\x80" else 2 for c in text)
+    ascii_only = len(text.encode("ascii", "ignore"))
+    return 2 * len(text) - ascii_only
