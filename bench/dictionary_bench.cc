@@ -5,6 +5,7 @@
 // reused list. scripts/benchmarks.sh runs them and writes docs/benchmarks.md.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -75,8 +76,12 @@ void BM_Translate(benchmark::State& state) {
 }
 BENCHMARK(BM_Translate)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
 
-// The same request's open/lseek/read/close calls, replayed on their own.
-void BM_SyscallFloor(benchmark::State& state) {
+// The same request against its floor: the open/lseek/read/close calls it
+// made, recorded once and replayed on their own. The two are timed in turn
+// within every iteration, alternating which goes first, so that both meet
+// the same load on a busy machine; the iteration time is the translation's.
+void BM_TranslateAgainstFloor(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   if (!Ready(state)) return;
   const int index = static_cast<int>(state.range(0));
   bool ok = false;
@@ -94,12 +99,40 @@ void BM_SyscallFloor(benchmark::State& state) {
     return;
   }
   state.SetLabel(kCases[index].name);
-  for (auto _ : state) benchmark::DoNotOptimize(ReplayFileCalls(calls));
+  std::chrono::duration<double> translating{}, replaying{};
+  bool translateFirst = true;
+  for (auto _ : state) {
+    Clock::time_point marks[3];
+    marks[0] = Clock::now();
+    if (translateFirst) {
+      benchmark::DoNotOptimize(Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode).result);
+      marks[1] = Clock::now();
+      benchmark::DoNotOptimize(ReplayFileCalls(calls));
+    } else {
+      benchmark::DoNotOptimize(ReplayFileCalls(calls));
+      marks[1] = Clock::now();
+      benchmark::DoNotOptimize(Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode).result);
+    }
+    marks[2] = Clock::now();
+    const auto translation = translateFirst ? marks[1] - marks[0] : marks[2] - marks[1];
+    const auto floor = translateFirst ? marks[2] - marks[1] : marks[1] - marks[0];
+    translating += translation;
+    replaying += floor;
+    state.SetIterationTime(std::chrono::duration<double>(translation).count());
+    translateFirst = !translateFirst;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["translation_us"] = 1e6 * translating.count() / iterations;
+  state.counters["floor_us"] = 1e6 * replaying.count() / iterations;
+  state.counters["ratio"] = translating.count() / replaying.count();
   state.counters["opens"] = static_cast<double>(counts.opens);
   state.counters["reads"] = static_cast<double>(counts.reads);
   state.counters["bytes"] = static_cast<double>(counts.bytes);
 }
-BENCHMARK(BM_SyscallFloor)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateAgainstFloor)
+    ->DenseRange(0, kCaseCount - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Loading and descrambling the resident tables (the three GroupTables and
 // the two bodies), and giving them back.

@@ -134,10 +134,15 @@ def main(argv=None):
     add("")
 
     # Targets first.
-    translate = [(rows.get(f"BM_Translate/{i}"), rows.get(f"BM_SyscallFloor/{i}"))
+    def case(prefix, i):
+        # Manual-time benchmarks carry a "/manual_time" suffix in their names.
+        return next((row for name, row in rows.items()
+                     if name == f"{prefix}/{i}" or name.startswith(f"{prefix}/{i}/")), None)
+
+    translate = [(case("BM_Translate", i), case("BM_TranslateAgainstFloor", i))
                  for i in range(32)]
     translate = [(t, f) for t, f in translate if t and f]
-    worst = max((t["real_us"] / f["real_us"] for t, f in translate), default=float("nan"))
+    worst = max((f["ratio"] for _, f in translate), default=float("nan"))
     by_name = {r["command"]: r for r in processes}
     ours = by_name.get("vokadic")
     peers = [r for r in processes if r["command"] != "vokadic"]
@@ -197,16 +202,17 @@ def main(argv=None):
     add("## Translations against the floor of their file calls")
     add("")
     add("A translation reads its records with one open, seek, read and close each, by "
-        "design. `BM_SyscallFloor` records the file calls one real request makes and "
-        "replays exactly those calls, alone, over the same files: what the request could "
-        "cost with no engine work at all.")
+        "design. `BM_TranslateAgainstFloor` records the file calls one real request makes, "
+        "then times, in turn within every iteration, the request and a replay of exactly "
+        "those calls alone over the same files: what the request would cost with no engine "
+        "work at all. `BM_Translate` is the request timed by itself.")
     add("")
-    add("| Request | Translation | Floor | Ratio | Opens | Bytes read |")
-    add("|---|---|---|---|---|---|")
+    add("| Request | Translation | Floor | Ratio | Alone (BM_Translate) | Opens | Bytes read |")
+    add("|---|---|---|---|---|---|---|")
     for t, f in translate:
-        add(f"| {t.get('label', t['run_name'])} | {t['real_us']:.1f} us | {f['real_us']:.1f} us "
-            f"| {t['real_us'] / f['real_us']:.2f}x | {f.get('opens', 0):.0f} | "
-            f"{f.get('bytes', 0):.0f} |")
+        add(f"| {t.get('label', t['run_name'])} | {f['translation_us']:.1f} us "
+            f"| {f['floor_us']:.1f} us | {f['ratio']:.2f}x | {t['real_us']:.1f} us "
+            f"| {f.get('opens', 0):.0f} | {f.get('bytes', 0):.0f} |")
     add("")
 
     add("## Attach, memory, browsing")

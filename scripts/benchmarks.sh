@@ -47,30 +47,14 @@ dict=$(realpath -m "$dict"); work=$(realpath -m "$work"); build=$(realpath -m "$
 report=$(realpath -m "$report")
 mkdir -p "$work/logs"
 
+script=benchmarks
 steps=6
-step() { printf '\n[%d/%d] %s\n' "$1" "$steps" "$2"; }
-logged() {
-  local log=$work/logs/$1.log; shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "benchmarks: failed: $*" >&2; tail -n 30 "$log" >&2; exit 1
-  fi
-}
+# shellcheck source=lib/steps.sh
+. "$root/scripts/lib/steps.sh"
 
 # ---------------------------------------------------------------------------
 step 1 "packages and the dictionary"
-if ((install)); then
-  missing=()
-  for p in "${apt_packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    echo "  installing: ${missing[*]}"
-    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-    logged apt-update $SUDO apt-get update -qq
-    logged apt-install env DEBIAN_FRONTEND=noninteractive \
-      $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-fi
+if ((install)); then install_missing "${apt_packages[@]}"; fi
 if [ ! -f "$dict/VOKADICS.DAT" ]; then
   install_flag=(); ((install)) || install_flag=(--no-install)
   "$root/scripts/open-dictionary.sh" --out "$dict" "${install_flag[@]}"

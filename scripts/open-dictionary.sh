@@ -41,20 +41,11 @@ done
 out=$(realpath -m "$out"); work=$(realpath -m "$work"); build=$(realpath -m "$build")
 mkdir -p "$work/logs"
 
+script=open-dictionary
 steps=7
 started=$SECONDS
-step() {
-  printf '\n[%d/%d] %s\n' "$1" "$steps" "$2"
-}
-# Runs a command with its output in a log; shows the log's end if it fails.
-logged() {
-  local log=$work/logs/$1.log; shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "open-dictionary: failed: $*" >&2
-    tail -n 30 "$log" >&2
-    exit 1
-  fi
-}
+# shellcheck source=lib/steps.sh
+. "$root/scripts/lib/steps.sh"
 # A live line of what a long quiet command is doing, on a terminal only.
 spin() {
   local label=$1; shift
@@ -69,7 +60,7 @@ spin() {
   done
   printf '\r%78s\r' ''
   if ! wait "$pid"; then
-    echo "open-dictionary: failed: $*" >&2
+    echo "$script: failed: $*" >&2
     tail -n 30 "$log" >&2
     exit 1
   fi
@@ -79,18 +70,11 @@ spin() {
 step 1 "packages"
 if ((install)); then
   logged install-deps "$root/scripts/install-deps.sh"
-  missing=()
-  for p in "${apt_packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
   # Any npm will do (Debian's, or one that came with a Node.js install).
-  command -v npm >/dev/null || missing+=(npm)
-  if ((${#missing[@]})); then
-    echo "  installing: ${missing[*]}"
-    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-    logged apt-update $SUDO apt-get update -qq
-    logged apt-install env DEBIAN_FRONTEND=noninteractive \
-      $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if command -v npm >/dev/null; then
+    install_missing "${apt_packages[@]}"
+  else
+    install_missing "${apt_packages[@]}" --always npm
   fi
 fi
 for tool in python3 iconv cmake; do
