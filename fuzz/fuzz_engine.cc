@@ -178,8 +178,13 @@ int32_t CheckedCall(const Request& request) {
   std::memset(destination.get(), request.fill, size);
   std::memset(destination.get() + size, kGuard, kGuardBytes);
   ASAN_POISON_MEMORY_REGION(destination.get() + size, kGuardBytes);
+  const platform::ListHandle listBefore = gEngine.wordList;
+  const int32_t countBefore = platform::ListCount(gEngine.wordList);
+  const uint32_t browseFlagsBefore = gEngine.previousBrowseFlags;
+  platform::InjectHeapFailures(request.heapGranted, request.heapRefused);
   const int32_t result = SearchWords(source.get(), destination.get(), request.size,
                                      request.mode, request.flags);
+  platform::InjectHeapFailures(0, 0);
   ASAN_UNPOISON_MEMORY_REGION(destination.get() + size, kGuardBytes);
 
   for (size_t i = size; i < size + kGuardBytes; ++i)
@@ -206,6 +211,17 @@ int32_t CheckedCall(const Request& request) {
   } else {
     Require(sourceBefore.compare(0, sourceBytes, source.get(), sourceBytes) == 0,
             "the source was changed by a request that may not change it");
+  }
+
+  const bool browse = gatePasses && request.mode != VOKADIC_MODE_TRANSLATE;
+  if (browse) {
+    Require(gEngine.previousBrowseFlags == request.flags,
+            "a browse request did not record its flags");
+  } else {
+    Require(gEngine.wordList == listBefore &&
+                platform::ListCount(gEngine.wordList) == countBefore &&
+                gEngine.previousBrowseFlags == browseFlagsBefore,
+            "a translation or a refused call changed the browse state");
   }
 
   if (!gatePasses) {

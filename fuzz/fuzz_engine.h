@@ -43,12 +43,17 @@ struct Request {
   uint32_t flags = 0;
   int32_t size = 1;
   uint8_t fill = 0;  // every destination byte before the call
+  // Engine heap requests to grant, then to refuse, during the call.
+  uint32_t heapGranted = 0;
+  uint32_t heapRefused = 0;
 };
 
 // The source buffer is exactly source.size() + 1 bytes, the destination
 // `size` bytes followed by poisoned guard bytes. Aborts when a byte at or
 // past `size` was read or written, a written destination holds no NUL, the
-// source changed where it may not, or the result contradicts the answer.
+// source changed where it may not, the result contradicts the answer, a
+// translation (or a call the gate refused) changed the word list or the
+// previous browse flags, or a browse request did not record its flags.
 int32_t CheckedCall(const Request& request);
 
 }  // namespace vokadic::fuzz

@@ -20,7 +20,7 @@ ZHONG, GUO, REN, MIN = b"\xd6\xd0", b"\xb9\xfa", b"\xc8\xcb", b"\xc3\xf1"
 
 
 def request(source=b"", mode=TRANSLATE, options=0, size=1024, fill=0x7E,
-            mode_arg=None, more_flags=None, key=None):
+            mode_arg=None, more_flags=None, key=None, heap=None):
     control = mode | options | (MORE_FLAGS if more_flags is not None else 0)
     out = bytes([control])
     if mode == PAGE_N:
@@ -37,6 +37,7 @@ def request(source=b"", mode=TRANSLATE, options=0, size=1024, fill=0x7E,
         high = (size - 1) // 65536
         out += bytes([0xF0 | high]) + struct.pack("<H", size - 1 - 65536 * high)
     out += bytes([fill])
+    out += bytes([0]) if heap is None else bytes([1, heap[0], heap[1]])
     if key is not None:
         out += bytes([0xFE]) + struct.pack("<H", key) + bytes([len(source)]) + source
     elif len(source) < 0xFE:
@@ -106,6 +107,15 @@ REQUEST_SEEDS = {
         request(b"take\x00" + b"o" * 300, options=RELATED),
         request(b"\xd6" * 300, mode=PAGE2),
         request(b"b" * 300, mode=PREVIOUS, options=TRANSLATE_NEIGHBOUR),
+    ],
+    "heap_refusals": [
+        request(b"Take off your coat", heap=(0, 1)),
+        request(b"take", options=RELATED, heap=(0, 1)),
+        request(b"take", options=RELATED, heap=(1, 1)),
+        request(b"zap 00", mode=MODE_I32, mode_arg=1000, options=PHRASE_LIST, heap=(0, 1)),
+        request(b"zap 00", mode=MODE_I32, mode_arg=1000, options=PHRASE_LIST, heap=(0, 2)),
+        request(b"a", mode=PAGE2, heap=(0, 255)),
+        request(b"azz", mode=NEXT, heap=(1, 255)),
     ],
     "gate_and_flags": [
         request(b"apple", more_flags=0x2),

@@ -18,6 +18,7 @@ constexpr uint8_t kMoreFlagsBit = 0x80;
 constexpr uint32_t kOptionBits = ~uint32_t{VOKADIC_CALLER_CODE_MASK};
 
 constexpr uint8_t kLongSizeFrom = 0xF0;
+constexpr uint8_t kHeapFailuresBit = 0x01;
 constexpr uint8_t kKeySource = 0xFE;
 constexpr uint8_t kLongSource = 0xFF;
 
@@ -94,6 +95,10 @@ Request ReadRequest(ByteReader& in, const std::vector<std::string>& keys) {
   request.flags = ReadFlags(control, in);
   request.size = ReadSize(in);
   request.fill = in.U8();
+  if (in.U8() & kHeapFailuresBit) {
+    request.heapGranted = in.U8();
+    request.heapRefused = in.U8();
+  }
   request.source = ReadSource(in, keys);
   return request;
 }

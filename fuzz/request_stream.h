@@ -2,7 +2,7 @@
 // plain bytes read front to back, so that seeds can be written by hand
 // (fuzz/make_seeds.py) and any byte string still decodes:
 //
-//   request := control size fill source
+//   request := control size fill extras source
 //   control : u8   bits 0-2 mode: 0 translate, 1 previous (-1), 2 next (1),
 //                  3 page 2, 4 page 3, 5 page 2 + u8, 6 i32 as read,
 //                  7 INT32_MAX after an even u8, INT32_MIN after an odd one
@@ -14,6 +14,9 @@
 //   size    : u8   below 0xF0: the size is it + 1; otherwise a u16 follows
 //                  and the size is 1 + u16 + 65536 * (u8 & 1)
 //   fill    : u8   the destination's bytes before the call
+//   extras  : u8   bit 0: a u8 `after` and a u8 `count` follow; the heap
+//                  refuses `count` allocations after granting `after` more
+//                  (the engine's own heap calls) during this request
 //   source  : u8 n below 0xFE: n bytes follow;
 //             0xFE: a u16 k and a u8 m follow: key k of the dictionary,
 //                   then m bytes appended to it;
