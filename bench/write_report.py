@@ -187,16 +187,21 @@ def main(argv=None):
         "127.0.0.1, for the dict client (all lookups over one connection). Whole-process "
         "time, output discarded.")
     add("")
-    add("| Tool | Mean | +/- | Min | Runs | Answered | vokadic against it |")
-    add("|---|---|---|---|---|---|---|")
+    add("| Tool | Mean | +/- | Min | User | System | Runs | Answered | vokadic against it |")
+    add("|---|---|---|---|---|---|---|---|---|")
     for result in processes:
         name = result["command"]
         ratio = (result["mean"] / ours["mean"]) if ours else float("nan")
         against = "-" if name == "vokadic" else f"{ratio:.2f}x faster" if ratio >= 1 \
             else f"{1 / ratio:.2f}x slower"
         add(f"| {name} | {result['mean']:.3f} s | {result['stddev'] or 0:.3f} s | "
-            f"{result['min']:.3f} s | {len(result['times'])} | "
+            f"{result['min']:.3f} s | {result['user']:.3f} s | {result['system']:.3f} s | "
+            f"{len(result['times'])} | "
             f"{found.get(name.split('+')[0], '?'):,} | {against} |")
+    add("")
+    add("User and System are the processor time of the measured command and its children "
+        "(for dict+dictd the client only: the server runs on its own); the rest of the "
+        "wall time is waiting, for dict mostly on the loopback connection.")
     add("")
 
     add("## Translations against the floor of their file calls")

@@ -154,7 +154,7 @@ python3 "$root/bench/write_report.py" \
   --hyperfine "$work/hyperfine-local.json" --hyperfine "$work/hyperfine-dictd.json" \
   --found "$found" --dictionary-report "$dict/REPORT.txt" \
   --command "scripts/benchmarks.sh --lookups $lookups --runs $runs --dict-runs $dict_runs" \
-  --peer-command "vokadic=$vokadic_cmd <LIST" --peer-command "sdcv=$sdcv_cmd <LIST" \
+  --peer-command "vokadic=$vokadic_cmd <$list" --peer-command "sdcv=$sdcv_cmd <$list" \
   --peer-command "dict+dictd=$dict_cmd" \
   -o "$report"
 echo "  wrote $report"
