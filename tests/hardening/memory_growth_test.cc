@@ -1,10 +1,10 @@
 // 100,000 mixed requests (translations of every kind, browse requests that
 // rebuild the word list, fills of words, Chinese words and phrases) must
 // leave the heap as they found it: a request keeps nothing, and a rebuilt
-// list takes the place of the old one. Heap in use is read from the C
-// library's allocator, so the test runs in builds that use it (not under
-// AddressSanitizer, which has an allocator of its own; scripts/valgrind.sh
-// leaves it out, the leak check there covers the same ground).
+// list takes the place of the old one. Heap in use is read from the
+// allocator in charge: the C library's, or AddressSanitizer's in a
+// sanitized build. (scripts/valgrind.sh leaves the test out: valgrind's
+// allocator reports neither, and its leak check covers the same ground.)
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -19,11 +19,16 @@
 #include "vokadic.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#define VOKADIC_OWN_ALLOCATOR 1
+#define VOKADIC_SANITIZER_ALLOCATOR 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define VOKADIC_OWN_ALLOCATOR 1
+#define VOKADIC_SANITIZER_ALLOCATOR 1
 #endif
+#endif
+#ifdef VOKADIC_SANITIZER_ALLOCATOR
+// The sanitizer runtime's allocator statistics (GCC installs no header
+// that declares them).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace vokadic::test {
@@ -65,8 +70,14 @@ const std::vector<Mixed>& Round() {
   return round;
 }
 
-// Heap bytes handed out by the C library's allocator and not yet freed.
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap bytes handed out and not yet freed.
+size_t HeapInUse() {
+#ifdef VOKADIC_SANITIZER_ALLOCATOR
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 // Resident set size in kilobytes, from /proc.
 long ResidentKilobytes() {
@@ -86,9 +97,6 @@ void Send(const Mixed& m) {
 }
 
 TEST(MemoryGrowthTest, HundredThousandMixedRequestsLeaveTheHeapFlat) {
-#ifdef VOKADIC_OWN_ALLOCATOR
-  GTEST_SKIP() << "the sanitizer's allocator does not report heap in use";
-#endif
   AttachedEngine engine(SweepDictionaryDir());
   const std::vector<Mixed>& round = Round();
   for (int i = 0; i < kWarmUpRounds; ++i)
