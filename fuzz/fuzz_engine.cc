@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Poisoned bytes after the destination: a read or write there stops the
-// run at once under AddressSanitizer, and the pattern check below catches
-// a write in a build without it.
+// Poisoned bytes before and after the destination: a read or write there
+// stops the run at once under AddressSanitizer, and the pattern check
+// catches a write in a build without it.
 constexpr size_t kGuardBytes = 64;
 constexpr char kGuard = '\x5A';
 constexpr int32_t kFirstPageMode = 2;
@@ -173,29 +173,36 @@ int32_t CheckedCall(const Request& request) {
   const std::string sourceBefore(source.get(), sourceBytes);
   const size_t sourceLength = std::strlen(source.get());
 
+  // Guard bytes on both sides of the destination.
   const auto size = static_cast<size_t>(request.size);
-  std::unique_ptr<char[]> destination(new char[size + kGuardBytes]);
-  std::memset(destination.get(), request.fill, size);
-  std::memset(destination.get() + size, kGuard, kGuardBytes);
-  ASAN_POISON_MEMORY_REGION(destination.get() + size, kGuardBytes);
+  std::unique_ptr<char[]> block(new char[kGuardBytes + size + kGuardBytes]);
+  char* const destination = block.get() + kGuardBytes;
+  std::memset(block.get(), kGuard, kGuardBytes);
+  std::memset(destination, request.fill, size);
+  std::memset(destination + size, kGuard, kGuardBytes);
+  ASAN_POISON_MEMORY_REGION(block.get(), kGuardBytes);
+  ASAN_POISON_MEMORY_REGION(destination + size, kGuardBytes);
   const platform::ListHandle listBefore = gEngine.wordList;
   const int32_t countBefore = platform::ListCount(gEngine.wordList);
   const uint32_t browseFlagsBefore = gEngine.previousBrowseFlags;
   platform::InjectHeapFailures(request.heapGranted, request.heapRefused);
-  const int32_t result = SearchWords(source.get(), destination.get(), request.size,
+  const int32_t result = SearchWords(source.get(), destination, request.size,
                                      request.mode, request.flags);
   platform::InjectHeapFailures(0, 0);
-  ASAN_UNPOISON_MEMORY_REGION(destination.get() + size, kGuardBytes);
+  ASAN_UNPOISON_MEMORY_REGION(block.get(), kGuardBytes);
+  ASAN_UNPOISON_MEMORY_REGION(destination + size, kGuardBytes);
 
-  for (size_t i = size; i < size + kGuardBytes; ++i)
-    Require(destination[i] == kGuard, "a byte at or past the size was written");
+  for (size_t i = 0; i < kGuardBytes; ++i) {
+    Require(block[i] == kGuard, "a byte before the destination was written");
+    Require(destination[size + i] == kGuard, "a byte at or past the size was written");
+  }
   bool written = false;
   for (size_t i = 0; i < size && !written; ++i)
     written = destination[i] != static_cast<char>(request.fill);
-  const char* end = static_cast<const char*>(std::memchr(destination.get(), '\0', size));
+  const char* end = static_cast<const char*>(std::memchr(destination, '\0', size));
   if (written) Require(end != nullptr, "the destination was written without a NUL");
   const size_t textLength =
-      written && end != nullptr ? static_cast<size_t>(end - destination.get()) : 0;
+      written && end != nullptr ? static_cast<size_t>(end - destination) : 0;
 
   const bool gatePasses = sourceLength > 0 &&
       (request.flags & VOKADIC_CALLER_CODE_MASK) == kCallerCode;

@@ -49,8 +49,8 @@ struct Request {
 };
 
 // The source buffer is exactly source.size() + 1 bytes, the destination
-// `size` bytes followed by poisoned guard bytes. Aborts when a byte at or
-// past `size` was read or written, a written destination holds no NUL, the
+// `size` bytes between poisoned guard bytes. Aborts when a byte before the
+// destination or at or past `size` was read or written, a written destination holds no NUL, the
 // source changed where it may not, the result contradicts the answer, a
 // translation (or a call the gate refused) changed the word list or the
 // previous browse flags, or a browse request did not record its flags.

@@ -53,14 +53,16 @@ struct Observed {
 Observed Ask(const SweepCase& c, int32_t size) {
   std::vector<char> source(c.source.begin(), c.source.end());
   source.push_back('\0');
+  // The destination stands between guard bytes.
   const auto bytes = static_cast<size_t>(size);
-  std::vector<char> destination(bytes + kGuardBytes, kGuard);
-  std::fill(destination.begin(), destination.begin() + size, kUnwritten);
+  std::vector<char> block(kGuardBytes + bytes + kGuardBytes, kGuard);
+  char* const destination = block.data() + kGuardBytes;
+  std::fill(destination, destination + bytes, kUnwritten);
   Observed o;
-  o.result = SearchWords(source.data(), destination.data(), size, c.mode,
-                         CallerCode() | c.options);
-  o.guardsIntact = std::all_of(destination.begin() + size, destination.end(),
-                               [](char b) { return b == kGuard; });
+  o.result = SearchWords(source.data(), destination, size, c.mode, CallerCode() | c.options);
+  const auto guard = [](char b) { return b == kGuard; };
+  o.guardsIntact = std::all_of(block.begin(), block.begin() + kGuardBytes, guard) &&
+                   std::all_of(destination + bytes, destination + bytes + kGuardBytes, guard);
   o.lastWritten = -1;
   for (size_t i = bytes; i-- > 0;) {
     if (destination[i] != kUnwritten) {
@@ -68,8 +70,9 @@ Observed Ask(const SweepCase& c, int32_t size) {
       break;
     }
   }
-  const char* end = static_cast<const char*>(std::memchr(destination.data(), '\0', bytes));
-  o.text = end != nullptr ? std::string(static_cast<const char*>(destination.data()), end) : std::string();
+  const char* end = static_cast<const char*>(std::memchr(destination, '\0', bytes));
+  o.text = end != nullptr ? std::string(static_cast<const char*>(destination), end)
+                          : std::string();
   return o;
 }
 
