@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libedit-dev
-  tmux python3
+  tmux python3 ninja-build
 )
 
 missing=()
