@@ -164,6 +164,85 @@ std::vector<std::string> KeysOf(const writer::Dictionary& dictionary) {
   return keys;
 }
 
+namespace {
+
+// What the call left in the destination.
+struct DestinationAfter {
+  bool written;       // some byte differs from the fill
+  size_t textLength;  // up to the NUL, 0 when nothing was written
+  const char* end;    // the NUL, or nullptr
+};
+
+DestinationAfter CheckDestination(const char* block, const char* destination, size_t size,
+                                  uint8_t fill) {
+  for (size_t i = 0; i < kGuardBytes; ++i) {
+    Require(block[i] == kGuard, "a byte before the destination was written");
+    Require(destination[size + i] == kGuard, "a byte at or past the size was written");
+  }
+  DestinationAfter after{};
+  for (size_t i = 0; i < size && !after.written; ++i)
+    after.written = destination[i] != static_cast<char>(fill);
+  after.end = static_cast<const char*>(std::memchr(destination, '\0', size));
+  if (after.written) Require(after.end != nullptr, "the destination was written without a NUL");
+  if (after.written && after.end != nullptr)
+    after.textLength = static_cast<size_t>(after.end - destination);
+  return after;
+}
+
+// Only a whole-source translation may rewrite the source, and only within
+// the text it held.
+void CheckSource(const std::string& before, const char* source, bool mayRewrite) {
+  const size_t length = std::strlen(before.c_str());
+  if (!mayRewrite) {
+    Require(before.compare(0, before.size(), source, before.size()) == 0,
+            "the source was changed by a request that may not change it");
+    return;
+  }
+  Require(std::strlen(source) <= length, "the rewritten source is longer than the source");
+  Require(std::memcmp(source + length + 1, before.data() + length + 1,
+                      before.size() - length - 1) == 0,
+          "bytes after the source's NUL were changed");
+}
+
+struct BrowseState {
+  platform::ListHandle list;
+  int32_t count;
+  uint32_t flags;
+};
+
+BrowseState CurrentBrowseState() {
+  return {gEngine.wordList, platform::ListCount(gEngine.wordList), gEngine.previousBrowseFlags};
+}
+
+void CheckBrowseState(const BrowseState& before, bool browse, uint32_t flags) {
+  if (browse) {
+    Require(gEngine.previousBrowseFlags == flags, "a browse request did not record its flags");
+    return;
+  }
+  const BrowseState after = CurrentBrowseState();
+  Require(after.list == before.list && after.count == before.count &&
+              after.flags == before.flags,
+          "a translation or a refused call changed the browse state");
+}
+
+void CheckResult(const Request& request, bool gatePasses, int32_t result,
+                 const DestinationAfter& after) {
+  if (!gatePasses) {
+    Require(result == 0 && !after.written, "a call refused by the gate answered");
+  } else if (request.mode >= kFirstPageMode) {
+    Require(result >= 0, "a page request returned a negative window end");
+    Require(after.textLength == 0 ||
+                (after.textLength >= 2 && std::memcmp(after.end - 2, "\r\n", 2) == 0),
+            "a page does not end with a line break");
+  } else {
+    // Translations and neighbours: 1 exactly when a text was written.
+    Require(result == 0 || result == 1, "a translation or neighbour returned neither 0 nor 1");
+    Require((result == 1) == (after.textLength > 0), "the result does not match the answer");
+  }
+}
+
+}  // namespace
+
 int32_t CheckedCall(const Request& request) {
   Require(request.size >= 1, "a request needs a destination of at least 1 byte");
   const size_t sourceBytes = request.source.size() + 1;
@@ -171,7 +250,6 @@ int32_t CheckedCall(const Request& request) {
   std::memcpy(source.get(), request.source.data(), request.source.size());
   source[request.source.size()] = '\0';
   const std::string sourceBefore(source.get(), sourceBytes);
-  const size_t sourceLength = std::strlen(source.get());
 
   // Guard bytes on both sides of the destination.
   const auto size = static_cast<size_t>(request.size);
@@ -180,11 +258,10 @@ int32_t CheckedCall(const Request& request) {
   std::memset(block.get(), kGuard, kGuardBytes);
   std::memset(destination, request.fill, size);
   std::memset(destination + size, kGuard, kGuardBytes);
+
+  const BrowseState browseBefore = CurrentBrowseState();
   ASAN_POISON_MEMORY_REGION(block.get(), kGuardBytes);
   ASAN_POISON_MEMORY_REGION(destination + size, kGuardBytes);
-  const platform::ListHandle listBefore = gEngine.wordList;
-  const int32_t countBefore = platform::ListCount(gEngine.wordList);
-  const uint32_t browseFlagsBefore = gEngine.previousBrowseFlags;
   platform::InjectHeapFailures(request.heapGranted, request.heapRefused);
   const int32_t result = SearchWords(source.get(), destination, request.size,
                                      request.mode, request.flags);
@@ -192,57 +269,14 @@ int32_t CheckedCall(const Request& request) {
   ASAN_UNPOISON_MEMORY_REGION(block.get(), kGuardBytes);
   ASAN_UNPOISON_MEMORY_REGION(destination + size, kGuardBytes);
 
-  for (size_t i = 0; i < kGuardBytes; ++i) {
-    Require(block[i] == kGuard, "a byte before the destination was written");
-    Require(destination[size + i] == kGuard, "a byte at or past the size was written");
-  }
-  bool written = false;
-  for (size_t i = 0; i < size && !written; ++i)
-    written = destination[i] != static_cast<char>(request.fill);
-  const char* end = static_cast<const char*>(std::memchr(destination, '\0', size));
-  if (written) Require(end != nullptr, "the destination was written without a NUL");
-  const size_t textLength =
-      written && end != nullptr ? static_cast<size_t>(end - destination) : 0;
-
-  const bool gatePasses = sourceLength > 0 &&
+  const bool gatePasses = sourceBefore[0] != '\0' &&
       (request.flags & VOKADIC_CALLER_CODE_MASK) == kCallerCode;
-  const bool rewritesSource = gatePasses && request.mode == VOKADIC_MODE_TRANSLATE &&
-                              (request.flags & VOKADIC_WHOLE_SOURCE) != 0;
-  if (rewritesSource) {
-    Require(std::strlen(source.get()) <= sourceLength,
-            "the rewritten source is longer than the source");
-    Require(std::memcmp(source.get() + sourceLength + 1,
-                        sourceBefore.data() + sourceLength + 1,
-                        sourceBytes - sourceLength - 1) == 0,
-            "bytes after the source's NUL were changed");
-  } else {
-    Require(sourceBefore.compare(0, sourceBytes, source.get(), sourceBytes) == 0,
-            "the source was changed by a request that may not change it");
-  }
-
-  const bool browse = gatePasses && request.mode != VOKADIC_MODE_TRANSLATE;
-  if (browse) {
-    Require(gEngine.previousBrowseFlags == request.flags,
-            "a browse request did not record its flags");
-  } else {
-    Require(gEngine.wordList == listBefore &&
-                platform::ListCount(gEngine.wordList) == countBefore &&
-                gEngine.previousBrowseFlags == browseFlagsBefore,
-            "a translation or a refused call changed the browse state");
-  }
-
-  if (!gatePasses) {
-    Require(result == 0 && !written, "a call refused by the gate answered");
-  } else if (request.mode >= kFirstPageMode) {
-    Require(result >= 0, "a page request returned a negative window end");
-    Require(textLength == 0 ||
-                (textLength >= 2 && std::memcmp(end - 2, "\r\n", 2) == 0),
-            "a page does not end with a line break");
-  } else {
-    // Translations and neighbours: 1 exactly when a text was written.
-    Require(result == 0 || result == 1, "a translation or neighbour returned neither 0 nor 1");
-    Require((result == 1) == (textLength > 0), "the result does not match the answer");
-  }
+  const bool translate = request.mode == VOKADIC_MODE_TRANSLATE;
+  const DestinationAfter after = CheckDestination(block.get(), destination, size, request.fill);
+  CheckSource(sourceBefore, source.get(),
+              gatePasses && translate && (request.flags & VOKADIC_WHOLE_SOURCE) != 0);
+  CheckBrowseState(browseBefore, gatePasses && !translate, request.flags);
+  CheckResult(request, gatePasses, result, after);
   return result;
 }
 
