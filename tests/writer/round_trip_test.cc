@@ -91,14 +91,14 @@ TEST_F(RoundTrip, EveryWordWithTextAndLinks) {
                               links.data()),
               static_cast<int32_t>(links.size()));
     for (size_t i = 0; i < links.size(); ++i) {
-      const writer::LinkSpec& spec = word.links[i];
-      EXPECT_EQ(links[i].headwordOffset, spec.headwordOffset);
-      EXPECT_EQ(links[i].phraseLength, spec.phrase.size());
-      EXPECT_EQ(links[i].firstByte, static_cast<uint8_t>(spec.phrase.front()));
-      EXPECT_EQ(links[i].lastByte, static_cast<uint8_t>(spec.phrase.back()));
+      const writer::LinkSpec& wanted = word.links[i];
+      EXPECT_EQ(links[i].headwordOffset, wanted.headwordOffset);
+      EXPECT_EQ(links[i].phraseLength, wanted.phrase.size());
+      EXPECT_EQ(links[i].firstByte, static_cast<uint8_t>(wanted.phrase.front()));
+      EXPECT_EQ(links[i].lastByte, static_cast<uint8_t>(wanted.phrase.back()));
       char phrase[kPhraseBufferBytes];
       ReadPhraseAt(static_cast<int32_t>(PhraseLinkOffset(links[i])), phrase);
-      EXPECT_EQ(phrase, spec.phrase) << "link " << i;
+      EXPECT_EQ(phrase, wanted.phrase) << "link " << i;
     }
   }
   // Ordinals number the words 0..n-1, each once.
