@@ -96,8 +96,10 @@ std::string MakeScratchFolder() {
   static std::once_flag registered;
   std::call_once(registered, [] { std::atexit(RemoveScratchFolders); });
   std::error_code error;
+  const char* tmpdir = std::getenv("TMPDIR");
   fs::path base = "/dev/shm";
-  if (!fs::is_directory(base, error)) base = fs::temp_directory_path();
+  if ((tmpdir != nullptr && *tmpdir != '\0') || !fs::is_directory(base, error))
+    base = fs::temp_directory_path();
   std::string pattern = (base / "vokadic-fuzz-XXXXXX").string();
   Require(mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
   ScratchFolders().push_back(pattern);

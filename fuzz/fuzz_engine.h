@@ -15,8 +15,9 @@ namespace vokadic::fuzz {
 // Prints `what` and aborts when `ok` is false.
 void Require(bool ok, const char* what);
 
-// A fresh folder under TMPDIR (memory-backed /dev/shm when there is one),
-// removed with its files when the process exits.
+// A fresh folder under TMPDIR, or without it under /dev/shm when there is
+// one; removed with its files at a normal exit (a crash leaves it, so
+// scripts/fuzz.sh runs the fuzzers in a TMPDIR of their own).
 std::string MakeScratchFolder();
 
 // Attaches the engine as the loader does for a library whose file stands

@@ -40,6 +40,13 @@ for f in "${fuzzers[@]}"; do targets+=("${f}_fuzzer"); done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"
+# The fuzzers' scratch dictionaries, in memory where possible; removed at
+# the end even when a fuzzer crashed or fork mode killed its workers.
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$shm/vokadic-fuzz-run-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 failed=0
 summary=""
 for f in "${fuzzers[@]}"; do
