@@ -1,7 +1,7 @@
 // The compiler's source input: any bytes as one source file. The parser
 // and the writer must not crash, and either report a clear error (one
 // "file:line: message" or writer message per problem) or produce data
-// files that vokadic-check's inspection accepts, holding every entry.
+// files that vokadic-check's audit accepts, holding every entry.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_engine.h"
-#include "inspect/inspection.h"
+#include "audit/audit.h"
 #include "writer/dictionary_writer.h"
 #include "writer/link_derivation.h"
 #include "writer/source_parser.h"
@@ -55,23 +55,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  inspect::DataFiles read;
+  audit::DataFiles read;
   read.bytes = files.files;
   read.present.fill(true);
-  const inspect::Inspection inspection = inspect::InspectDictionary(read);
-  if (inspection.problems.errors() != 0) {
-    for (const inspect::Problem& problem : inspection.problems.all())
-      std::fprintf(stderr, "%s\n", inspect::FormatProblem(problem).c_str());
+  const audit::Audit audit = audit::AuditDictionary(read);
+  if (audit.problems.errors() != 0) {
+    for (const audit::Problem& problem : audit.problems.all())
+      std::fprintf(stderr, "%s\n", audit::FormatProblem(problem).c_str());
   }
-  fuzz::Require(inspection.problems.errors() == 0,
+  fuzz::Require(audit.problems.errors() == 0,
                 "the check finds errors in a dictionary the compiler wrote");
   const writer::Dictionary& d = source.dictionary;
   size_t links = 0;
   for (const writer::WordEntry& word : d.words) links += word.links.size();
-  fuzz::Require(inspection.counts.words == static_cast<int64_t>(d.words.size()) &&
-                    inspection.counts.phrases == static_cast<int64_t>(d.phrases.size()) &&
-                    inspection.counts.chinese == static_cast<int64_t>(d.chinese.size()) &&
-                    inspection.counts.links == static_cast<int64_t>(links),
+  fuzz::Require(audit.counts.words == static_cast<int64_t>(d.words.size()) &&
+                    audit.counts.phrases == static_cast<int64_t>(d.phrases.size()) &&
+                    audit.counts.chinese == static_cast<int64_t>(d.chinese.size()) &&
+                    audit.counts.links == static_cast<int64_t>(links),
                 "the check reads back other entries than the compiler wrote");
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "inspect/folder_probe.h"
+#include "audit/folder_probe.h"
 #include "store/format.h"
 
 namespace vokadic::host {
@@ -48,14 +48,14 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   std::error_code failure;
   if (dictionaryFolder.empty()) {
     dictionaryFolder_ = fs::path(libraryPath_).parent_path().string();
-    if (!inspect::ProbeDictionaryFolder(dictionaryFolder_, &why)) {
+    if (!audit::ProbeDictionaryFolder(dictionaryFolder_, &why)) {
       *error = "no dictionary beside the library " + libraryPath_ + ": " + why +
                "\n(build or install the sample dictionary, or pass --dict DIR)";
       return false;
     }
   } else {
     dictionaryFolder_ = dictionaryFolder;
-    if (!inspect::ProbeDictionaryFolder(dictionaryFolder, &why)) {
+    if (!audit::ProbeDictionaryFolder(dictionaryFolder, &why)) {
       *error = why;
       return false;
     }

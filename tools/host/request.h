@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/engine_library.h"
-#include "inspect/gb2312_decoder.h"
+#include "audit/gb2312_decoder.h"
 #include "writer/gb2312.h"
 
 namespace vokadic::host {
@@ -66,7 +66,7 @@ class Session {
 
   SearchFunction search_;
   writer::Gb2312Encoder encoder_;
-  inspect::Gb2312Decoder decoder_;
+  audit::Gb2312Decoder decoder_;
   std::vector<char> destination_;
 };
 

@@ -1,4 +1,4 @@
-#include "inspect/folder_probe.h"
+#include "audit/folder_probe.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "inspect/data_files.h"
-#include "inspect/table_groups.h"
+#include "audit/data_files.h"
+#include "audit/table_groups.h"
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,4 +96,4 @@ bool ProbeDictionaryFolder(const std::string& directory, std::string* why) {
   return false;
 }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit

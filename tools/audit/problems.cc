@@ -1,11 +1,11 @@
-#include "inspect/problems.h"
+#include "audit/problems.h"
 
 #include <cstdint>
 
-#include "inspect/gb2312_decoder.h"
+#include "audit/gb2312_decoder.h"
 #include "writer/error_list.h"
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 namespace {
 
 // Longest part of a key or text that a message shows.
@@ -46,4 +46,4 @@ std::string ShowBytes(const std::string& bytes) {
   return cut ? shown + "..." : shown;
 }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit

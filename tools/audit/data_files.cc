@@ -1,11 +1,11 @@
-#include "inspect/data_files.h"
+#include "audit/data_files.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 
 namespace fs = std::filesystem;
 
@@ -40,4 +40,4 @@ bool LoadDataFiles(const std::string& directory, DataFiles* files, std::string* 
   return true;
 }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit

@@ -1,12 +1,12 @@
 // A quick look at a dictionary folder, for a host about to load the engine
 // on it: a folder that lacks files or holds no usable dictionary should get
 // a clear message, not empty answers.
-#ifndef VOKADIC_TOOLS_INSPECT_FOLDER_PROBE_H_
-#define VOKADIC_TOOLS_INSPECT_FOLDER_PROBE_H_
+#ifndef VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_
+#define VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_
 
 #include <string>
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 
 // True when `directory` holds the twelve files as regular files, each
 // table's group table can be used, at least one table has entries, and
@@ -16,6 +16,6 @@ namespace vokadic::inspect {
 // vokadic-check looks at everything.
 bool ProbeDictionaryFolder(const std::string& directory, std::string* why);
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit
 
-#endif  // VOKADIC_TOOLS_INSPECT_FOLDER_PROBE_H_
+#endif  // VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_

@@ -1,8 +1,8 @@
-#include "inspect/table_groups.h"
+#include "audit/table_groups.h"
 
 #include <string>
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 namespace {
 
 int64_t GroupOffsetAt(int32_t slot) { return int64_t{slot} * 4; }
@@ -80,4 +80,4 @@ EntryLocation LocateEntry(const TableGroups& groups, int64_t bodyOffset) {
   return EntryLocation{false, false, 0, 0, 0};
 }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "inspect/tool_main.h"
-#include "inspect/source_text.h"
+#include "audit/tool_main.h"
+#include "audit/source_text.h"
 
 namespace {
 
@@ -27,13 +27,13 @@ int main(int argc, char** argv) {
   app.footer("Example:\n"
              "  vokadic-dump lib/ -o copy.vokadic && vokadic-build copy.vokadic -o rebuilt/\n"
              "A dictionary with errors (see vokadic-check) is not dumped.");
-  if (const auto status = inspect::ParseToolArguments(app, argc, argv)) return *status;
-  inspect::Inspection inspection;
-  if (!inspect::InspectFolder("vokadic-dump", directory, &inspection)) return inspect::kUsageStatus;
-  for (const inspect::Problem& problem : inspection.problems.all()) {
-    std::fprintf(stderr, "%s\n", inspect::FormatProblem(problem).c_str());
+  if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
+  audit::Audit audit;
+  if (!audit::AuditFolder("vokadic-dump", directory, &audit)) return audit::kUsageStatus;
+  for (const audit::Problem& problem : audit.problems.all()) {
+    std::fprintf(stderr, "%s\n", audit::FormatProblem(problem).c_str());
   }
-  if (inspection.problems.errors() != 0) {
+  if (audit.problems.errors() != 0) {
     std::fprintf(stderr, "vokadic-dump: %s does not hold a sound dictionary; nothing written\n",
                  directory.c_str());
     return kNotDumped;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   std::string source;
   std::vector<std::string> errors, warnings;
   const bool written =
-      inspect::WriteSourceText(inspection.dictionary, directory, &source, &errors, &warnings);
+      audit::WriteSourceText(audit.dictionary, directory, &source, &errors, &warnings);
   for (const std::string& line : errors) std::fprintf(stderr, "error: %s\n", line.c_str());
   for (const std::string& line : warnings) std::fprintf(stderr, "warning: %s\n", line.c_str());
   if (!written) {

@@ -1,7 +1,7 @@
 // The steps vokadic-check and vokadic-dump share: reading the command line
-// and inspecting the dictionary folder it names.
-#ifndef VOKADIC_TOOLS_INSPECT_TOOL_MAIN_H_
-#define VOKADIC_TOOLS_INSPECT_TOOL_MAIN_H_
+// and auditing the dictionary folder it names.
+#ifndef VOKADIC_TOOLS_AUDIT_TOOL_MAIN_H_
+#define VOKADIC_TOOLS_AUDIT_TOOL_MAIN_H_
 
 #include <cstdio>
 #include <optional>
@@ -9,10 +9,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "inspect/data_files.h"
-#include "inspect/inspection.h"
+#include "audit/data_files.h"
+#include "audit/audit.h"
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 
 // Exit status for bad usage, and for a DIR that is no folder.
 inline constexpr int kUsageStatus = 2;
@@ -28,20 +28,20 @@ inline std::optional<int> ParseToolArguments(CLI::App& app, int argc, char** arg
   return std::nullopt;
 }
 
-// Reads and inspects the dictionary in `directory`. False, after telling
+// Reads and audits the dictionary in `directory`. False, after telling
 // why on standard error, when `directory` is not a folder.
-inline bool InspectFolder(const char* tool, const std::string& directory,
-                          Inspection* inspection) {
+inline bool AuditFolder(const char* tool, const std::string& directory,
+                          Audit* audit) {
   DataFiles files;
   std::string error;
   if (!LoadDataFiles(directory, &files, &error)) {
     std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
     return false;
   }
-  *inspection = InspectDictionary(files);
+  *audit = AuditDictionary(files);
   return true;
 }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit
 
-#endif  // VOKADIC_TOOLS_INSPECT_TOOL_MAIN_H_
+#endif  // VOKADIC_TOOLS_AUDIT_TOOL_MAIN_H_

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "inspect/tool_main.h"
+#include "audit/tool_main.h"
 
 namespace {
 
@@ -25,21 +25,21 @@ int main(int argc, char** argv) {
              "  error: FILE offset N: what is wrong\n"
              "where N is the byte offset in FILE. Warnings do not change answers and do\n"
              "not count for the exit status: 0 without errors, 1 with, 2 on bad usage.");
-  if (const auto status = inspect::ParseToolArguments(app, argc, argv)) return *status;
-  inspect::Inspection inspection;
-  if (!inspect::InspectFolder("vokadic-check", directory, &inspection)) return inspect::kUsageStatus;
-  for (const inspect::Problem& problem : inspection.problems.all()) {
-    std::printf("%s\n", inspect::FormatProblem(problem).c_str());
+  if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
+  audit::Audit audit;
+  if (!audit::AuditFolder("vokadic-check", directory, &audit)) return audit::kUsageStatus;
+  for (const audit::Problem& problem : audit.problems.all()) {
+    std::printf("%s\n", audit::FormatProblem(problem).c_str());
   }
   if (!quiet) {
-    const inspect::TableCounts& c = inspection.counts;
+    const audit::TableCounts& c = audit.counts;
     std::printf("%s  headwords      %lld\n", kWordTableFile, static_cast<long long>(c.words));
     std::printf("%s  phrases        %lld\n", kPhraseTableFile, static_cast<long long>(c.phrases));
     std::printf("%s  Chinese words  %lld\n", kChineseTableFile, static_cast<long long>(c.chinese));
     std::printf("%s  phrase links   %lld\n", kWordDirectoryFile, static_cast<long long>(c.links));
   }
-  const size_t errors = inspection.problems.errors();
-  const size_t warnings = inspection.problems.warnings();
+  const size_t errors = audit.problems.errors();
+  const size_t warnings = audit.problems.warnings();
   std::printf("%s: %zu error%s, %zu warning%s\n", directory.c_str(), errors,
               errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
   return errors == 0 ? kClean : kFaulty;

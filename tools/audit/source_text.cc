@@ -1,16 +1,16 @@
-#include "inspect/source_text.h"
+#include "audit/source_text.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
-#include "inspect/gb2312_decoder.h"
-#include "inspect/problems.h"
+#include "audit/gb2312_decoder.h"
+#include "audit/problems.h"
 #include "writer/link_derivation.h"
 #include "writer/source_parser.h"
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 namespace {
 
 // What the parser calls the text when it reports a line of it.
@@ -197,4 +197,4 @@ bool WriteSourceText(const writer::Dictionary& dictionary, const std::string& or
   return true;
 }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit

@@ -1,11 +1,11 @@
-#include "inspect/gb2312_decoder.h"
+#include "audit/gb2312_decoder.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdint>
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -76,4 +76,4 @@ std::string Gb2312Decoder::DecodeLeniently(std::string_view gb2312) {
   return result;
 }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit

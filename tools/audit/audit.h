@@ -2,16 +2,16 @@
 // directory record, phrase link and text is checked against the format and
 // read back into entries. vokadic-check prints the problems and counts;
 // vokadic-dump writes the entries out as source.
-#ifndef VOKADIC_TOOLS_INSPECT_INSPECTION_H_
-#define VOKADIC_TOOLS_INSPECT_INSPECTION_H_
+#ifndef VOKADIC_TOOLS_AUDIT_AUDIT_H_
+#define VOKADIC_TOOLS_AUDIT_AUDIT_H_
 
 #include <cstdint>
 
-#include "inspect/data_files.h"
-#include "inspect/problems.h"
+#include "audit/data_files.h"
+#include "audit/problems.h"
 #include "writer/dictionary_writer.h"
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 
 struct TableCounts {
   int64_t words = 0;
@@ -20,7 +20,7 @@ struct TableCounts {
   int64_t links = 0;
 };
 
-struct Inspection {
+struct Audit {
   Problems problems;
   // Entries of the tables whose group tables could be read.
   TableCounts counts;
@@ -41,8 +41,8 @@ struct Inspection {
 //    first and last bytes are the link's;
 // and warns of texts that are not GB2312 or hold a NUL, links whose word
 // does not stand at the link's offset, and bytes that are never read.
-Inspection InspectDictionary(const DataFiles& files);
+Audit AuditDictionary(const DataFiles& files);
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit
 
-#endif  // VOKADIC_TOOLS_INSPECT_INSPECTION_H_
+#endif  // VOKADIC_TOOLS_AUDIT_AUDIT_H_

@@ -1,14 +1,14 @@
 // GB2312 bytes, as the data files and the engine's answers hold them, to
 // UTF-8 for people and programs. The other direction is the compiler's
 // writer::Gb2312Encoder.
-#ifndef VOKADIC_TOOLS_INSPECT_GB2312_DECODER_H_
-#define VOKADIC_TOOLS_INSPECT_GB2312_DECODER_H_
+#ifndef VOKADIC_TOOLS_AUDIT_GB2312_DECODER_H_
+#define VOKADIC_TOOLS_AUDIT_GB2312_DECODER_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 
 // Converts with the C library's iconv ("GB2312" to "UTF-8"). One converter
 // serves any number of texts.
@@ -34,6 +34,6 @@ class Gb2312Decoder {
   void* converter_;
 };
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit
 
-#endif  // VOKADIC_TOOLS_INSPECT_GB2312_DECODER_H_
+#endif  // VOKADIC_TOOLS_AUDIT_GB2312_DECODER_H_

@@ -1,15 +1,15 @@
-#include "inspect/inspection.h"
+#include "audit/audit.h"
 
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "inspect/gb2312_decoder.h"
-#include "inspect/table_groups.h"
+#include "audit/gb2312_decoder.h"
+#include "audit/table_groups.h"
 #include "writer/entry_limits.h"
 
-namespace vokadic::inspect {
+namespace vokadic::audit {
 namespace {
 
 // The files that describe the entries of one table, and what to call them.
@@ -44,10 +44,10 @@ struct Table {
   std::vector<std::string> keys;
 };
 
-class Inspector {
+class Auditor {
  public:
-  explicit Inspector(const DataFiles& files) : files_(files) {}
-  Inspection Run();
+  explicit Auditor(const DataFiles& files) : files_(files) {}
+  Audit Run();
 
  private:
   bool Present(FileSlot slot) const { return files_.present[slot]; }
@@ -68,13 +68,13 @@ class Inspector {
                  writer::LinkSpec* link, bool* usable);
 
   const DataFiles& files_;
-  Inspection out_;
+  Audit out_;
   Problems& problems_ = out_.problems;
   Table words_, phrases_, chinese_;
   Gb2312Decoder decoder_;
 };
 
-Inspection Inspector::Run() {
+Audit Auditor::Run() {
   for (size_t i = 0; i < kDataFileCount; ++i) {
     if (!files_.present[i]) problems_.Error(kDataFileNames[i], kWholeFile, files_.absence[i]);
   }
@@ -98,7 +98,7 @@ Inspection Inspector::Run() {
   return std::move(out_);
 }
 
-void Inspector::ReadTable(const Kind& kind, Table* table) {
+void Auditor::ReadTable(const Kind& kind, Table* table) {
   if (!Present(kind.table)) return;
   const std::string& file = File(kind.table);
   table->usable =
@@ -122,7 +122,7 @@ void Inspector::ReadTable(const Kind& kind, Table* table) {
   }
 }
 
-void Inspector::CheckKey(const Kind& kind, const std::string& key,
+void Auditor::CheckKey(const Kind& kind, const std::string& key,
                          const std::string* previous, int64_t at) {
   std::string why;
   const bool good = kind.shape.charBytes == kChineseCharBytes
@@ -143,7 +143,7 @@ void Inspector::CheckKey(const Kind& kind, const std::string& key,
 }
 
 template <typename Read>
-void Inspector::ReadRecords(const Kind& kind, const Table& table, Read read) {
+void Auditor::ReadRecords(const Kind& kind, const Table& table, Read read) {
   if (!table.usable || !Present(kind.pointers)) return;
   const std::string& pointers = File(kind.pointers);
   const int64_t entries = static_cast<int64_t>(table.keys.size());
@@ -203,7 +203,7 @@ void Inspector::ReadRecords(const Kind& kind, const Table& table, Read read) {
   }
 }
 
-bool Inspector::ReadText(const Kind& kind, const std::string& key, int64_t recordAt,
+bool Auditor::ReadText(const Kind& kind, const std::string& key, int64_t recordAt,
                          std::string* text) {
   const std::string& directory = File(kind.directory);
   const uint32_t length = DecodeU16(Bytes(directory, recordAt + kDirectoryLengthAt));
@@ -235,7 +235,7 @@ bool Inspector::ReadText(const Kind& kind, const std::string& key, int64_t recor
   return true;
 }
 
-void Inspector::CheckLink(const std::string& word, int32_t number, int64_t at,
+void Auditor::CheckLink(const std::string& word, int32_t number, int64_t at,
                           writer::LinkSpec* link, bool* usable) {
   const std::string& directory = File(kWordDirectory);
   const uint8_t* bytes = Bytes(directory, at);
@@ -287,6 +287,6 @@ void Inspector::CheckLink(const std::string& word, int32_t number, int64_t at,
 
 }  // namespace
 
-Inspection InspectDictionary(const DataFiles& files) { return Inspector(files).Run(); }
+Audit AuditDictionary(const DataFiles& files) { return Auditor(files).Run(); }
 
-}  // namespace vokadic::inspect
+}  // namespace vokadic::audit
