@@ -4,7 +4,7 @@
 
 #include "browse/browse.h"
 #include "browse/fill_batch.h"
-#include "lookup/phrase.h"
+#include "lookup/related_links.h"
 #include "morphology/headword.h"
 #include "platform/platform.h"
 #include "store/format.h"
@@ -12,23 +12,6 @@
 #include "store/records.h"
 
 namespace vokadic {
-namespace {
-
-// Room for the word's links: all of them up to kMaxRelatedLinks, or, when
-// the heap cannot give that, the first kFallbackRelatedLinks.
-PhraseLink* TakeLinkRoom(int32_t* n) {
-  auto take = [](int32_t links) {
-    return static_cast<PhraseLink*>(platform::HeapAllocate(
-        static_cast<size_t>(links) * kPhraseLinkBytes));
-  };
-  if (PhraseLink* room = take(*n)) return room;
-  // Never more links than the word has: what follows them in the file
-  // belongs to other words.
-  if (*n > kFallbackRelatedLinks) *n = kFallbackRelatedLinks;
-  return take(*n);
-}
-
-}  // namespace
 
 void FillRelatedList(char* word) {
   const int32_t index = ResolveHeadword(word);
@@ -38,13 +21,9 @@ void FillRelatedList(char* word) {
   if (length < 1 || length > kMaxEntryLength) return;
 
   const PointerRecord pointer = ReadWordPointer(WordOrdinal(length, index));
-  int32_t n = pointer.count;
-  if (n > kMaxRelatedLinks) n = kMaxRelatedLinks;
-  if (n == 0) return;
-  PhraseLink* links = TakeLinkRoom(&n);
+  int32_t arrived = 0;
+  PhraseLink* links = ReadRelatedLinks(pointer, &arrived);
   if (links == nullptr) return;
-  // Only the links that arrived whole are links at all.
-  const int32_t arrived = ReadPhraseLinks(pointer.directoryOffset, n, links);
 
   char phrase[kPhraseBufferBytes];
   char gloss[kGlossBufferBytes];

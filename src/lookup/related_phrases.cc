@@ -5,6 +5,7 @@
 #include "lookup/answer_text.h"
 #include "lookup/labels.h"
 #include "lookup/phrase.h"
+#include "lookup/related_links.h"
 #include "morphology/headword.h"
 #include "platform/platform.h"
 #include "store/format.h"
@@ -16,18 +17,6 @@ namespace {
 
 constexpr char kTab[] = "\t";
 constexpr int32_t kTabBytes = 1;
-
-// Room for `*n` links, or for the fallback number when that much cannot
-// be had (never more than the word has); nullptr when neither can.
-PhraseLink* TakeLinkArray(int32_t* n) {
-  void* block = platform::HeapAllocate(size_t(*n) * kPhraseLinkBytes);
-  if (block == nullptr) {
-    // Beyond the word's own links lie other words' records: never read them.
-    if (*n > kFallbackRelatedLinks) *n = kFallbackRelatedLinks;
-    block = platform::HeapAllocate(size_t(*n) * kPhraseLinkBytes);
-  }
-  return static_cast<PhraseLink*>(block);
-}
 
 struct Appendix {
   char* end;      // where the text written before the appendix ends
@@ -65,12 +54,9 @@ int32_t AppendRelatedPhrases(char* word, char* outputEnd, int32_t room) {
   if (room < 1) return 0;
   outputEnd[0] = '\0';
 
-  int32_t n = pointer.count;
-  if (n > kMaxRelatedLinks) n = kMaxRelatedLinks;
-  if (n == 0) return 0;
-  PhraseLink* links = TakeLinkArray(&n);
+  int32_t whole = 0;
+  PhraseLink* links = ReadRelatedLinks(pointer, &whole);
   if (links == nullptr) return 0;
-  const int32_t whole = ReadPhraseLinks(pointer.directoryOffset, n, links);
 
   Appendix appendix{outputEnd, room, 0};
   for (int32_t i = 0; i < whole; ++i) {
