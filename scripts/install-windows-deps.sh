@@ -4,27 +4,12 @@
 # half (which needs the i386 architecture). Safe to run again: packages
 # already present are left as they are.
 set -euo pipefail
-
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO=sudo
+. "$(dirname "$0")/lib/packages.sh"
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "adding the i386 architecture"
-  $SUDO dpkg --add-architecture i386
-  need_update=1
+  if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
+  export NEED_UPDATE=1
 fi
 
-packages=(g++-mingw-w64-i686 wine wine32:i386)
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-elif [ -n "${need_update:-}" ]; then
-  $SUDO apt-get update -qq
-fi
+install_missing_packages g++-mingw-w64-i686 wine wine32:i386
