@@ -60,6 +60,7 @@ function(vokadic_add_test name)
     TEST_PREFIX "win32."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
     PROPERTIES LABELS win32)
 endfunction()
 
