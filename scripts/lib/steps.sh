@@ -3,6 +3,8 @@
 # when missing. The caller sets `script` (its name for messages), `steps`
 # (how many) and `work` (the folder whose logs/ receives the logs).
 
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+
 step() {
   printf '\n[%d/%d] %s\n' "$1" "$steps" "$2"
 }
@@ -21,12 +23,14 @@ logged() {
 # Installs the named Debian packages that are not installed yet (and the
 # extra names given after --always, unchecked).
 install_missing() {
-  local missing=() p
+  local missing=() checked=()
   while (($#)); do
     if [ "$1" = --always ]; then shift; missing+=("$@"); break; fi
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" || missing+=("$1")
-    shift
+    checked+=("$1"); shift
   done
+  local found
+  mapfile -t found < <(missing_packages "${checked[@]}")
+  missing=("${found[@]}" "${missing[@]}")
   ((${#missing[@]})) || return 0
   echo "  installing: ${missing[*]}"
   local sudo=""
