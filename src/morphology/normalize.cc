@@ -16,13 +16,6 @@ static_assert(kTokenBufferBytes > kMaxTokenBytes);
 static_assert(kTokenBufferBytes >= kWordWindowBytes,
               "ResolveHeadword rewrites a whole window of the token buffer");
 
-// Length of the string in `text`, never looking past `capacity` bytes.
-size_t BoundedLength(const char* text, size_t capacity) {
-  size_t n = 0;
-  while (n < capacity && text[n] != '\0') ++n;
-  return n;
-}
-
 }  // namespace
 
 // Bounds: the normalized text, its terminator included, must fit both the
@@ -36,7 +29,7 @@ void NormalizeSentence(char* text, size_t capacity, int32_t* cursor) {
   const size_t limit = capacity < static_cast<size_t>(kNormalizedBufferBytes)
                            ? capacity
                            : static_cast<size_t>(kNormalizedBufferBytes);
-  const size_t n = BoundedLength(text, capacity);
+  const size_t n = strnlen(text, capacity);
 
   char result[kNormalizedBufferBytes] = {};
   size_t used = 0;
@@ -65,7 +58,7 @@ void NormalizeSentence(char* text, size_t capacity, int32_t* cursor) {
       word[0] = typed[0];
     }
 
-    const size_t wordLength = BoundedLength(word, kTokenBufferBytes);
+    const size_t wordLength = strnlen(word, kTokenBufferBytes);
     // The token and a terminator in place of its space must fit.
     if (used + wordLength + 1 > limit) break;
     std::memcpy(result + used, word, wordLength);
