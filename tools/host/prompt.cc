@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/answer.h"
-#include "host/report.h"
+#include "frontend/answer.h"
+#include "frontend/report.h"
 
 namespace vokadic::host {
 namespace {

@@ -4,9 +4,10 @@
 #ifndef VOKADIC_TOOLS_HOST_PROMPT_H_
 #define VOKADIC_TOOLS_HOST_PROMPT_H_
 
-#include "host/request.h"
+#include "frontend/request.h"
 
 namespace vokadic::host {
+using namespace vokadic::frontend;
 
 // Reads lines until end of input or ":quit". Returns the exit status, 0.
 int RunPrompt(Session* session, const Options& options, bool json);

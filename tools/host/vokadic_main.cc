@@ -10,15 +10,16 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/engine_library.h"
-#include "host/host_system.h"
+#include "frontend/engine_library.h"
+#include "frontend/host_system.h"
 #include "host/prompt.h"
-#include "host/report.h"
-#include "host/request.h"
+#include "frontend/report.h"
+#include "frontend/request.h"
 
 namespace {
 
 using namespace vokadic::host;
+using namespace vokadic::frontend;
 
 // Exit statuses, as grep has them.
 constexpr int kFound = 0;

@@ -1,10 +1,10 @@
-#include "host/request.h"
+#include "frontend/request.h"
 
 #include <cstring>
 
-#include "host/answer.h"
+#include "frontend/answer.h"
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 namespace {
 
 // Room for the largest answer: an entry text of 65,535 bytes with 500
@@ -40,7 +40,7 @@ Session::Session(SearchFunction search)
     : search_(search), destination_(static_cast<size_t>(kDestinationBytes)) {}
 
 uint32_t Session::Flags(Mode mode, const Options& options) {
-  uint32_t flags = VOKADIC_HOST_CALLER_CODE;
+  uint32_t flags = VOKADIC_FRONTEND_CALLER_CODE;
   if (options.related) flags |= VOKADIC_RELATED_PHRASES;
   if (mode == Mode::kLookup && options.whole) flags |= VOKADIC_WHOLE_SOURCE;
   if (mode != Mode::kLookup && options.phrases) flags |= VOKADIC_PHRASE_LIST;
@@ -99,4 +99,4 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
   return reply;
 }
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend

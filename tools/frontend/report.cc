@@ -1,12 +1,12 @@
-#include "host/report.h"
+#include "frontend/report.h"
 
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
-#include "host/answer.h"
+#include "frontend/answer.h"
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
@@ -112,4 +112,4 @@ std::string JsonReport(const Reply& reply) {
   return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend

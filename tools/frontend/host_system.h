@@ -2,12 +2,12 @@
 // library, a private temporary folder of links that is removed however the
 // process ends, and asking whether a stream is a terminal. Everything else
 // in the host is plain C++.
-#ifndef VOKADIC_TOOLS_HOST_HOST_SYSTEM_H_
-#define VOKADIC_TOOLS_HOST_HOST_SYSTEM_H_
+#ifndef VOKADIC_TOOLS_FRONTEND_HOST_SYSTEM_H_
+#define VOKADIC_TOOLS_FRONTEND_HOST_SYSTEM_H_
 
 #include <string>
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 
 // The running program's own file, or empty when it cannot be had.
 std::string ExecutablePath();
@@ -57,6 +57,6 @@ class PrivateFolder {
   std::string path_;
 };
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend
 
-#endif  // VOKADIC_TOOLS_HOST_HOST_SYSTEM_H_
+#endif  // VOKADIC_TOOLS_FRONTEND_HOST_SYSTEM_H_

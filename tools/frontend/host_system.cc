@@ -1,4 +1,4 @@
-#include "host/host_system.h"
+#include "frontend/host_system.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,4 +147,4 @@ void PrivateFolder::Remove() {
   path_.clear();
 }
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend

@@ -1,4 +1,4 @@
-#include "host/engine_library.h"
+#include "frontend/engine_library.h"
 
 #include <filesystem>
 #include <system_error>
@@ -7,16 +7,16 @@
 #include "audit/folder_probe.h"
 #include "store/format.h"
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 namespace {
 
 namespace fs = std::filesystem;
 
 // Where the library stands relative to this program: as installed, and in
 // the build tree. Both are set by the build.
-constexpr const char* kLibraryFolders[] = {VOKADIC_HOST_INSTALLED_LIBRARY_DIR,
-                                           VOKADIC_HOST_BUILD_LIBRARY_DIR};
-constexpr char kLibraryName[] = VOKADIC_HOST_LIBRARY_NAME;
+constexpr const char* kLibraryFolders[] = {VOKADIC_FRONTEND_INSTALLED_LIBRARY_DIR,
+                                           VOKADIC_FRONTEND_BUILD_LIBRARY_DIR};
+constexpr char kLibraryName[] = VOKADIC_FRONTEND_LIBRARY_NAME;
 constexpr char kEntryPoint[] = "SearchWords";
 
 bool FindLibrary(std::string* path, std::string* error) {
@@ -83,4 +83,4 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   return true;
 }
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend

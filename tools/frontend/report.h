@@ -1,13 +1,13 @@
 // How a reply is shown: as text for people, or as one JSON object per
 // line for programs.
-#ifndef VOKADIC_TOOLS_HOST_REPORT_H_
-#define VOKADIC_TOOLS_HOST_REPORT_H_
+#ifndef VOKADIC_TOOLS_FRONTEND_REPORT_H_
+#define VOKADIC_TOOLS_FRONTEND_REPORT_H_
 
 #include <string>
 
-#include "host/request.h"
+#include "frontend/request.h"
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 
 // The reply as text, ending in "\n": the answer as the engine wrote it, or,
 // when nothing was found, a line saying so and the suggestions. Control
@@ -28,6 +28,6 @@ std::string JsonReport(const Reply& reply);
 // What a mode is called in JSON and in messages.
 const char* ModeName(Mode mode);
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend
 
-#endif  // VOKADIC_TOOLS_HOST_REPORT_H_
+#endif  // VOKADIC_TOOLS_FRONTEND_REPORT_H_

@@ -1,17 +1,17 @@
 // One request of the host: UTF-8 text in, the engine's GB2312 answer out
 // as UTF-8, with suggestions when a lookup finds nothing.
-#ifndef VOKADIC_TOOLS_HOST_REQUEST_H_
-#define VOKADIC_TOOLS_HOST_REQUEST_H_
+#ifndef VOKADIC_TOOLS_FRONTEND_REQUEST_H_
+#define VOKADIC_TOOLS_FRONTEND_REQUEST_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "host/engine_library.h"
+#include "frontend/engine_library.h"
 #include "audit/gb2312_decoder.h"
 #include "writer/gb2312.h"
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 
 enum class Mode {
   kLookup,    // translate request
@@ -70,6 +70,6 @@ class Session {
   std::vector<char> destination_;
 };
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend
 
-#endif  // VOKADIC_TOOLS_HOST_REQUEST_H_
+#endif  // VOKADIC_TOOLS_FRONTEND_REQUEST_H_

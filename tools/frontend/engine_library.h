@@ -1,14 +1,14 @@
 // The engine as a host meets it: libvokadic.so loaded at run time, which
 // reads its dictionary from its own folder when it is loaded.
-#ifndef VOKADIC_TOOLS_HOST_ENGINE_LIBRARY_H_
-#define VOKADIC_TOOLS_HOST_ENGINE_LIBRARY_H_
+#ifndef VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_
+#define VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_
 
 #include <string>
 
-#include "host/host_system.h"
+#include "frontend/host_system.h"
 #include "vokadic.h"
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 
 using SearchFunction = decltype(&SearchWords);
 
@@ -38,6 +38,6 @@ class EngineLibrary {
   std::string dictionaryFolder_;
 };
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend
 
-#endif  // VOKADIC_TOOLS_HOST_ENGINE_LIBRARY_H_
+#endif  // VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_

@@ -1,8 +1,8 @@
-#include "host/answer.h"
+#include "frontend/answer.h"
 
 #include <string_view>
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 namespace {
 
 // The engine's labels and appendix heading, in UTF-8 and with the "\r\n"
@@ -64,4 +64,4 @@ Translation ParseTranslation(const std::string& answer, bool related) {
   return parsed;
 }
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend

@@ -2,13 +2,13 @@
 // ("单词: apple" or "词组: take off"), then the entry text or gloss, then,
 // when asked for, the related phrases under their heading; a page is one
 // headword per line.
-#ifndef VOKADIC_TOOLS_HOST_ANSWER_H_
-#define VOKADIC_TOOLS_HOST_ANSWER_H_
+#ifndef VOKADIC_TOOLS_FRONTEND_ANSWER_H_
+#define VOKADIC_TOOLS_FRONTEND_ANSWER_H_
 
 #include <string>
 #include <vector>
 
-namespace vokadic::host {
+namespace vokadic::frontend {
 
 struct RelatedPhrase {
   std::string phrase;
@@ -30,6 +30,6 @@ Translation ParseTranslation(const std::string& answer, bool related);
 // The lines of `text`, without their "\n"; a last line without one too.
 std::vector<std::string> SplitLines(const std::string& text);
 
-}  // namespace vokadic::host
+}  // namespace vokadic::frontend
 
-#endif  // VOKADIC_TOOLS_HOST_ANSWER_H_
+#endif  // VOKADIC_TOOLS_FRONTEND_ANSWER_H_
