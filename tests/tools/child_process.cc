@@ -62,8 +62,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   std::vector<std::string> args = argv;
   std::vector<std::string> env = ChildEnvironment(environment);
   std::vector<char*> argPointers = Pointers(args), envPointers = Pointers(env);
-  const int spawned = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr,
+  // This process ignores SIGPIPE (below); the child starts as a shell's
+  // would, with SIGPIPE at its default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t restored;
+  sigemptyset(&restored);
+  sigaddset(&restored, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &restored);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const int spawned = posix_spawn(&pid_, argv[0].c_str(), &actions, &attributes,
                                   argPointers.data(), envPointers.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);

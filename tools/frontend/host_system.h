@@ -1,5 +1,5 @@
 // The host's few calls into the operating system: loading a shared
-// library, a private temporary folder of links that is removed however the
+// library, private temporary folders of links that are removed however the
 // process ends, and asking whether a stream is a terminal. Everything else
 // in the host is plain C++.
 #ifndef VOKADIC_TOOLS_FRONTEND_HOST_SYSTEM_H_
@@ -35,17 +35,29 @@ class SharedLibrary {
   void* handle_ = nullptr;
 };
 
-// A new folder, readable by this user only, under the system's temporary
-// folder. Whatever is linked into it is removed with it: on destruction, at
-// exit, and when the process is ended by SIGINT, SIGTERM, SIGHUP or
-// SIGPIPE. One may exist at a time.
+// The most private folders one process may hold at once, and the most
+// links in each (the library and the twelve data files, with room).
+inline constexpr int kMaxPrivateFolders = 16;
+inline constexpr int kMaxPrivateLinks = 16;
+
+// A new folder, readable by this user only, under $TMPDIR (or /tmp when
+// TMPDIR is unset). Whatever is linked into it is removed with it: on
+// destruction, at exit, and when the process is ended by any signal that
+// can be caught. The folder's name holds the owner's process id, so that
+// the folders of an owner that died by a signal that cannot be caught
+// (SIGKILL) are removed by the next Create of any process. Several may
+// exist at once (up to kMaxPrivateFolders).
 class PrivateFolder {
  public:
   PrivateFolder() = default;
   ~PrivateFolder();
+  PrivateFolder(PrivateFolder&& other) noexcept;
+  PrivateFolder& operator=(PrivateFolder&& other) noexcept;
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
+  // False with `error` saying why when TMPDIR is not a usable folder, its
+  // path is over-long, or every slot is taken.
   bool Create(std::string* error);
   const std::string& path() const { return path_; }
   // Makes `path()/name` a symbolic link to the absolute `target`.
@@ -55,7 +67,15 @@ class PrivateFolder {
 
  private:
   std::string path_;
+  int slot_ = -1;
 };
+
+// The folder temporary files go under: $TMPDIR when set, else /tmp. False
+// with `error` naming TMPDIR when it is not a folder this user can write.
+bool TemporaryRoot(std::string* root, std::string* error);
+
+// The name prefix of private folders, followed by "<pid>-".
+inline constexpr char kPrivateFolderPrefix[] = "vokadic-";
 
 }  // namespace vokadic::frontend
 
