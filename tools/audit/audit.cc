@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "audit/gb2312_decoder.h"
 #include "audit/table_groups.h"
+#include "audit/table_keys.h"
 #include "writer/entry_limits.h"
 
 namespace vokadic::audit {
@@ -100,24 +102,18 @@ Audit Auditor::Run() {
 
 void Auditor::ReadTable(const Kind& kind, Table* table) {
   if (!Present(kind.table)) return;
-  const std::string& file = File(kind.table);
-  table->usable =
-      ReadTableGroups(file, static_cast<int64_t>(file.size()), kind.shape, Name(kind.table),
-                      &table->groups, &problems_);
+  TableKeys read;
+  table->usable = ReadTableKeys(File(kind.table), kind.shape, Name(kind.table), &read, &problems_);
+  table->groups = read.groups;
   if (!table->usable) return;
-  table->body = file.substr(kGroupTableBytes);
-  if (kind.shape.scrambled) {
-    Descramble(reinterpret_cast<uint8_t*>(table->body.data()),
-               static_cast<int32_t>(table->body.size()));
-  }
+  table->body = std::move(read.body);
+  table->keys = std::move(read.keys);
   const TableGroups& groups = table->groups;
+  size_t n = 0;
   for (int32_t group = 1; group <= kind.shape.groupsUsed; ++group) {
-    const int32_t width = groups.Width(group);
-    for (int32_t k = 0; k < groups.Count(group); ++k) {
-      const int64_t at = int64_t{groups.Start(group)} + int64_t{k} * width;
-      std::string key = table->body.substr(static_cast<size_t>(at), static_cast<size_t>(width));
-      CheckKey(kind, key, k > 0 ? &table->keys.back() : nullptr, kGroupTableBytes + at);
-      table->keys.push_back(std::move(key));
+    for (int32_t k = 0; k < groups.Count(group); ++k, ++n) {
+      const int64_t at = int64_t{groups.Start(group)} + int64_t{k} * groups.Width(group);
+      CheckKey(kind, table->keys[n], k > 0 ? &table->keys[n - 1] : nullptr, kGroupTableBytes + at);
     }
   }
 }

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "frontend/answer.h"
+#include "frontend/suggestions.h"
+#include "frontend/text_fold.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -34,10 +35,18 @@ int32_t ModeValue(Mode mode, const Options& options) {
   return VOKADIC_MODE_TRANSLATE;
 }
 
+// What a miss is compared with: the word the engine looked up first, or
+// the whole text when it was asked to take it whole.
+std::string SuggestionKey(const std::string& text, bool whole) {
+  std::string key = FoldKey(text);
+  if (!whole) key = FoldKey(key.substr(0, key.find(' ')));
+  return key;
+}
+
 }  // namespace
 
-Session::Session(SearchFunction search)
-    : search_(search), destination_(static_cast<size_t>(kDestinationBytes)) {}
+Session::Session(SearchFunction search, LazyHeadwordIndex* headwords)
+    : search_(search), headwords_(headwords), destination_(static_cast<size_t>(kDestinationBytes)) {}
 
 uint32_t Session::Flags(Mode mode, const Options& options) {
   uint32_t flags = VOKADIC_FRONTEND_CALLER_CODE;
@@ -90,11 +99,12 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
 
   reply.answer = Call(source, ModeValue(mode, options), reply.flags, &reply.result);
   reply.found = !reply.answer.empty() && (mode == Mode::kPage || reply.result != 0);
-  if (!reply.found && mode == Mode::kLookup && !source.empty()) {
-    int32_t ignored = 0;
-    Options around;
-    reply.suggestions = SplitLines(
-        Call(source, kDefaultHalf, Flags(Mode::kPage, around), &ignored));
+  if (!reply.found && mode == Mode::kLookup && headwords_ != nullptr) {
+    std::string ignored;
+    if (const HeadwordIndex* index = headwords_->Get(&ignored)) {
+      reply.suggestions =
+          Suggest(*index, SuggestionKey(text, options.whole), kDefaultSuggestions);
+    }
   }
   return reply;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/engine_library.h"
+#include "frontend/headword_index.h"
 #include "audit/gb2312_decoder.h"
 #include "writer/gb2312.h"
 
@@ -45,8 +46,9 @@ struct Reply {
   int32_t result = 0;   // what SearchWords returned
   bool found = false;   // the answer holds something
   std::string answer;   // UTF-8, lines ending in "\n"
-  // When a lookup found nothing: the nearest headwords, from a page
-  // request around the text.
+  // When a lookup found nothing: the nearest headwords (see Suggest), to
+  // the first word of the text, or to all of it with the whole-source
+  // flag.
   std::vector<std::string> suggestions;
 };
 
@@ -55,7 +57,9 @@ inline constexpr size_t kMaxSourceBytes = 255;
 
 class Session {
  public:
-  explicit Session(SearchFunction search);
+  // `headwords`, which may be null (no suggestions), is read on the first
+  // miss and must outlive the session.
+  Session(SearchFunction search, LazyHeadwordIndex* headwords);
   Reply Run(Mode mode, const Options& options, const std::string& text);
   // The flags word for `mode` and `options`, caller code included.
   static uint32_t Flags(Mode mode, const Options& options);
@@ -65,6 +69,7 @@ class Session {
   std::string Call(const std::string& source, int32_t mode, uint32_t flags, int32_t* result);
 
   SearchFunction search_;
+  LazyHeadwordIndex* headwords_;
   writer::Gb2312Encoder encoder_;
   audit::Gb2312Decoder decoder_;
   std::vector<char> destination_;

@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
-  Session session(engine.search());
+  LazyHeadwordIndex headwords(engine.dictionaryFolder());
+  Session session(engine.search(), &headwords);
   if (prompt) return RunPrompt(&session, options, json);
   std::ios::sync_with_stdio(false);
   if (readInput) return RunBatch(&session, command.mode, options, json);

@@ -1,0 +1,112 @@
+// The headword list read from a dictionary's table files, and the prefix
+// and wildcard lists over it.
+#include "frontend/headword_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/format.h"
+#include "support/fixture.h"
+#include "writer/gb2312.h"
+#include "writer/link_derivation.h"
+
+namespace vokadic::frontend {
+namespace {
+
+std::string Gb(const std::string& utf8) {
+  writer::Gb2312Encoder encoder;
+  std::string out, why;
+  EXPECT_TRUE(encoder.Encode(utf8, &out, &why)) << why;
+  return out;
+}
+
+class FromFiles : public ::testing::Test {
+ protected:
+  FromFiles() {
+    writer::Dictionary d;
+    d.words = {{"apple", Gb("n. 苹果"), {}}, {"Apple", Gb("n. 公司"), {}},
+               {"ape", Gb("n. 猿"), {}},     {"take", Gb("v. 拿"), {}},
+               {"tale", Gb("n. 故事"), {}}};
+    d.phrases = {{"take off", Gb("脱下")}};
+    d.chinese = {{Gb("苹果"), "apple"}, {Gb("外套"), "coat"}};
+    writer::DeriveLinks(&d);
+    test::WriteFixture(d, dir_.path());
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(FromFiles, HoldsEveryWordAndChineseHeadwordButNoPhrase) {
+  HeadwordIndex index;
+  std::string error;
+  ASSERT_TRUE(index.Load(dir_.path(), &error)) << error;
+  std::vector<std::string> texts;
+  for (const Headword& word : index.sorted()) texts.push_back(word.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"ape", "Apple", "apple", "take", "tale", "外套",
+                                             "苹果"}));
+}
+
+TEST_F(FromFiles, AMissingOrCutTableIsAnErrorOnceAndForAll) {
+  test::WriteFileBytes(dir_.File(kWordTableFile), std::string(10, '\0'));
+  LazyHeadwordIndex lazy(dir_.path());
+  std::string error;
+  EXPECT_EQ(lazy.Get(&error), nullptr);
+  EXPECT_NE(error.find(kWordTableFile), std::string::npos) << error;
+  std::string again;
+  EXPECT_EQ(lazy.Get(&again), nullptr);
+  EXPECT_EQ(again, error);
+
+  LazyHeadwordIndex nowhere(dir_.File("no-such-folder"));
+  EXPECT_EQ(nowhere.Get(&error), nullptr);
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+HeadwordIndex Listed() {
+  HeadwordIndex index;
+  index.Assign({"apple", "Apple", "apply", "ample", "ape", "appease", "take", "taken", "tale",
+                "cafe", "苹果", "苹果树"});
+  return index;
+}
+
+TEST(Lists, PrefixFoldsCaseAndKeepsKeyOrder) {
+  const HeadwordIndex index = Listed();
+  EXPECT_EQ(index.WithPrefix("APP", 10),
+            (std::vector<std::string>{"appease", "Apple", "apple", "apply"}));
+  EXPECT_EQ(index.WithPrefix("tak", 1), (std::vector<std::string>{"take"}));
+  EXPECT_EQ(index.WithPrefix("苹果", 10), (std::vector<std::string>{"苹果", "苹果树"}));
+  EXPECT_EQ(index.WithPrefix("zz", 10), std::vector<std::string>{});
+}
+
+TEST(Lists, Wildcards) {
+  const HeadwordIndex index = Listed();
+  const struct {
+    const char* pattern;
+    std::vector<std::string> expected;
+  } cases[] = {{"app?e", {"Apple", "apple"}},
+               {"a*e", {"ample", "ape", "appease", "Apple", "apple"}},
+               {"ta[kl]e", {"take", "tale"}},
+               {"ta[!k]e", {"tale"}},
+               {"ta[a-k]e*", {"take", "taken"}},
+               {"*ly", {"apply"}},
+               {"Ｃａｆé", {"cafe"}},
+               {"苹果?", {"苹果树"}},
+               {"*", {"ample", "ape", "appease", "Apple", "apple", "apply", "cafe", "take",
+                      "taken", "tale", "苹果", "苹果树"}}};
+  for (const auto& c : cases) EXPECT_EQ(index.Matching(c.pattern, 100), c.expected) << c.pattern;
+  EXPECT_EQ(index.Matching("a*", 2).size(), 2u);
+}
+
+TEST(WildcardMatch, BacktracksOverStars) {
+  EXPECT_TRUE(WildcardMatch(U"*a*b*c", U"xxaxxbxxc"));
+  EXPECT_FALSE(WildcardMatch(U"*a*b*c", U"xxaxxcxxb"));
+  EXPECT_TRUE(WildcardMatch(U"a**", U"a"));
+  EXPECT_FALSE(WildcardMatch(U"a?", U"a"));
+  EXPECT_FALSE(WildcardMatch(U"[ab", U"a"));
+  EXPECT_TRUE(WildcardMatch(U"[ab", U"[ab"));
+  EXPECT_TRUE(WildcardMatch(U"[[]x[]]", U"[x]"));
+  EXPECT_TRUE(WildcardMatch(U"[]]", U"]"));
+}
+
+}  // namespace
+}  // namespace vokadic::frontend

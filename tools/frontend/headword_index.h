@@ -1,0 +1,80 @@
+// Every headword of one dictionary folder, English and Chinese, read once
+// from its two table files (not the texts), for what a host offers around
+// a lookup: suggestions for a miss, prefix and wildcard lists, completion.
+#ifndef VOKADIC_TOOLS_FRONTEND_HEADWORD_INDEX_H_
+#define VOKADIC_TOOLS_FRONTEND_HEADWORD_INDEX_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vokadic::frontend {
+
+struct Headword {
+  std::string text;     // UTF-8, as the dictionary holds it
+  std::string key;      // FoldKey(text)
+  uint32_t letters;     // a bit for each character of `key`, by its value mod 32
+  uint16_t length;      // characters in `key`
+  bool ascii;           // `key` is ASCII: a byte is a character
+};
+
+// Headword::letters of a key's characters.
+uint32_t LetterMask(std::u32string_view chars);
+
+class HeadwordIndex {
+ public:
+  // Reads the word and Chinese tables of `folder`. False with `error` when
+  // either cannot be read or its group table is unusable.
+  bool Load(const std::string& folder, std::string* error);
+  // Builds the index from headwords given in UTF-8 (for tests and for
+  // hosts that have their own list).
+  void Assign(std::vector<std::string> headwords);
+
+  // By key, then by text.
+  const std::vector<Headword>& sorted() const { return sorted_; }
+  // Positions in sorted() of the headwords whose key has `length`
+  // characters, ascending.
+  const std::vector<uint32_t>& OfLength(size_t length) const;
+  // The range of sorted() whose keys begin with the folded key `prefix`.
+  std::pair<size_t, size_t> KeyRange(std::string_view prefix) const;
+
+  // Headwords whose key begins with FoldKey(prefix), in key order, at most
+  // `limit`.
+  std::vector<std::string> WithPrefix(std::string_view prefix, size_t limit) const;
+  // Headwords whose key matches the wildcard `pattern` after FoldKey:
+  // * any run of characters, ? one character, [abc], [a-z] and [!abc] one
+  // of a set; at most `limit`, in key order.
+  std::vector<std::string> Matching(std::string_view pattern, size_t limit) const;
+
+ private:
+  std::vector<Headword> sorted_;
+  std::vector<std::vector<uint32_t>> byLength_;
+};
+
+// True when `key` matches the wildcard `pattern` (see Matching); both are
+// compared character by character.
+bool WildcardMatch(std::u32string_view pattern, std::u32string_view key);
+
+// A HeadwordIndex read on first use, once, however many threads ask.
+class LazyHeadwordIndex {
+ public:
+  explicit LazyHeadwordIndex(std::string folder) : folder_(std::move(folder)) {}
+  // The index, or nullptr with `error` saying why it could not be read
+  // (the same error every time).
+  const HeadwordIndex* Get(std::string* error);
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+  std::once_flag once_;
+  bool loaded_ = false;
+  std::string error_;
+  HeadwordIndex index_;
+};
+
+}  // namespace vokadic::frontend
+
+#endif  // VOKADIC_TOOLS_FRONTEND_HEADWORD_INDEX_H_

@@ -1,0 +1,170 @@
+#include "frontend/suggestions.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "frontend/text_fold.h"
+
+namespace vokadic::frontend {
+namespace {
+
+constexpr size_t kEditCost = 2;
+constexpr size_t kDoublingCost = 1;
+// Keys up to these lengths allow one and two edits; longer ones three.
+constexpr size_t kOneEditUpTo = 4;
+constexpr size_t kTwoEditsUpTo = 8;
+constexpr size_t kMostEdits = 3;
+// A headword the text begins with must be this long to be offered.
+constexpr size_t kShortestLeadingWord = 2;
+// Completions taken from the prefix range, in key order, before ranking.
+constexpr size_t kMostCompletions = 64;
+
+size_t AllowedEdits(size_t length) {
+  if (length <= kOneEditUpTo) return 1;
+  if (length <= kTwoEditsUpTo) return 2;
+  return kMostEdits;
+}
+
+// Characters two keys share at their start and at their end: a typo
+// usually leaves both ends of a word alone.
+size_t SharedEnds(std::u32string_view a, std::u32string_view b) {
+  const size_t front = static_cast<size_t>(
+      std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+  const size_t back = static_cast<size_t>(
+      std::mismatch(a.rbegin(), a.rend(), b.rbegin(), b.rend()).first - a.rbegin());
+  return front + std::min(back, std::min(a.size(), b.size()) - front);
+}
+
+// Three rows of the optimal-string-alignment table, kept across calls.
+struct EditRows {
+  std::vector<size_t> before, previous, current;
+};
+
+// Weighted edits between `a` and `b` (see WeightedEditDistance), or
+// `bound + 1` beyond `bound`. `b` holds characters (char32_t) or ASCII
+// bytes.
+template <typename B>
+size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound, EditRows* rows) {
+  const size_t tooFar = bound + 1;
+  const size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  if (gap * kDoublingCost > bound) return tooFar;
+  auto& [before, previous, current] = *rows;
+  const auto same = [](char32_t x, B y) { return x == static_cast<char32_t>(y); };
+  // Dropping a[i - 1], or adding b[j - 1]: cheap when it doubles or
+  // undoubles the letter before it.
+  const auto dropCost = [&](size_t i) {
+    return i > 1 && a[i - 1] == a[i - 2] ? kDoublingCost : kEditCost;
+  };
+  const auto addCost = [&](size_t j) {
+    return j > 1 && b[j - 1] == b[j - 2] ? kDoublingCost : kEditCost;
+  };
+  before.assign(b.size() + 1, 0);
+  current.assign(b.size() + 1, 0);
+  previous.resize(b.size() + 1);
+  previous[0] = 0;
+  for (size_t j = 1; j <= b.size(); ++j) previous[j] = previous[j - 1] + addCost(j);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    current[0] = previous[0] + dropCost(i);
+    size_t rowLeast = current[0];
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t change = same(a[i - 1], b[j - 1]) ? 0 : kEditCost;
+      size_t best = std::min({previous[j] + dropCost(i), current[j - 1] + addCost(j),
+                              previous[j - 1] + change});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) {
+        best = std::min(best, before[j - 2] + kEditCost);
+      }
+      current[j] = best;
+      rowLeast = std::min(rowLeast, best);
+    }
+    if (rowLeast > bound) return tooFar;
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return std::min(previous[b.size()], tooFar);
+}
+
+size_t DistanceToKey(std::u32string_view a, const Headword& word, size_t bound, EditRows* rows) {
+  if (word.ascii) {
+    return Distance(a, std::basic_string_view<unsigned char>(
+                           reinterpret_cast<const unsigned char*>(word.key.data()), word.key.size()),
+                    bound, rows);
+  }
+  const std::u32string b = CodePoints(word.key);
+  return Distance(a, std::u32string_view(b), bound, rows);
+}
+
+struct Candidate {
+  uint32_t position;  // in index.sorted()
+  size_t cost;        // weighted edits
+  size_t shared;      // SharedEnds
+};
+
+}  // namespace
+
+size_t WeightedEditDistance(std::u32string_view a, std::u32string_view b, size_t bound) {
+  EditRows rows;
+  return Distance(a, b, bound, &rows);
+}
+
+std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view text, size_t limit) {
+  const std::string key = FoldKey(text);
+  const std::u32string chars = CodePoints(key);
+  if (chars.empty() || limit == 0) return {};
+  const std::vector<Headword>& words = index.sorted();
+  std::vector<Candidate> candidates;
+  std::unordered_set<uint32_t> seen;
+  const auto add = [&](uint32_t position, size_t cost) {
+    if (!seen.insert(position).second) return;
+    candidates.push_back(Candidate{position, cost, 0});
+  };
+
+  // Near in spelling: only keys of a near length, and only those whose
+  // letters differ from the text's in few enough places to be in reach.
+  const size_t allowed = AllowedEdits(chars.size());
+  EditRows rows;
+  const uint32_t letters = LetterMask(chars);
+  const size_t shortest = chars.size() > allowed ? chars.size() - allowed : 0;
+  for (size_t length = shortest; length <= chars.size() + allowed; ++length) {
+    for (const uint32_t position : index.OfLength(length)) {
+      const Headword& word = words[position];
+      // One edit changes at most two of the letter bits.
+      if (static_cast<size_t>(std::popcount(word.letters ^ letters)) > 2 * allowed) continue;
+      const size_t cost = DistanceToKey(chars, word, allowed * kEditCost, &rows);
+      if (cost <= allowed * kEditCost) add(position, cost);
+    }
+  }
+  // Longer words that begin with the text.
+  const auto [first, last] = index.KeyRange(key);
+  for (size_t i = first; i < last && i < first + kMostCompletions; ++i) {
+    add(static_cast<uint32_t>(i), (words[i].length - chars.size()) * kEditCost);
+  }
+  // Shorter words the text begins with, as a Chinese text begins with
+  // its first word.
+  for (size_t length = kShortestLeadingWord; length < chars.size(); ++length) {
+    const std::string leading = ToUtf8(std::u32string_view(chars).substr(0, length));
+    const auto [from, to] = index.KeyRange(leading);
+    for (size_t i = from; i < to && words[i].key == leading; ++i) {
+      add(static_cast<uint32_t>(i), (chars.size() - length) * kEditCost);
+    }
+  }
+
+  for (Candidate& candidate : candidates) {
+    candidate.shared = SharedEnds(chars, CodePoints(words[candidate.position].key));
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.cost != b.cost) return a.cost < b.cost;
+    if (a.shared != b.shared) return a.shared > b.shared;
+    return a.position < b.position;
+  });
+  std::vector<std::string> out;
+  for (const Candidate& candidate : candidates) {
+    if (out.size() == limit) break;
+    out.push_back(words[candidate.position].text);
+  }
+  return out;
+}
+
+}  // namespace vokadic::frontend

@@ -1,0 +1,35 @@
+// The headwords nearest to a word the dictionary does not hold, ranked
+// from the whole headword list.
+#ifndef VOKADIC_TOOLS_FRONTEND_SUGGESTIONS_H_
+#define VOKADIC_TOOLS_FRONTEND_SUGGESTIONS_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/headword_index.h"
+
+namespace vokadic::frontend {
+
+inline constexpr size_t kDefaultSuggestions = 5;
+
+// At most `limit` headwords near `text`, compared by key (FoldKey: case,
+// full-width and accented letters folded, spaces and punctuation around
+// it ignored). A headword is a candidate when it lies within a few edits
+// of the key (one for keys of up to 4 characters, two up to 8, three
+// beyond; a swap of neighbours is one edit), when its key begins with the
+// text's, or when the text's key begins with it (two characters or more).
+// Ranked by weighted edits (WeightedEditDistance), then by the characters they share at both ends, then
+// by key. A key the index holds comes first, at distance 0.
+std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view text, size_t limit);
+
+// Edits between `a` and `b` counted in halves: an insertion, deletion,
+// substitution or swap of neighbours costs 2; an insertion or deletion
+// that doubles or undoubles a letter (aple -> apple, bananna -> banana),
+// the commonest slip, costs 1. Past `bound`, returns `bound + 1`.
+size_t WeightedEditDistance(std::u32string_view a, std::u32string_view b, size_t bound);
+
+}  // namespace vokadic::frontend
+
+#endif  // VOKADIC_TOOLS_FRONTEND_SUGGESTIONS_H_
