@@ -17,7 +17,17 @@
  *     the translation's result; for a page request (mode >= 2), one past
  *     the last list index of the page window.
  *  6. The dictionary is the twelve VOKADIC?.DAT files in the library's own
- *     directory, read when the library is loaded.
+ *     directory, read when the library is loaded. On POSIX the files stay
+ *     open from load to unload: a dictionary replaced under a loaded
+ *     library is seen after the host reloads it, and never half. On
+ *     Windows every record is read from the file as it is at that moment.
+ *     Only regular files count; anything else in their place is missing.
+ *  7. Threads: calls take turns. On POSIX any thread may call, at any time;
+ *     concurrent calls are serialised by one lock inside the library, so
+ *     each gets the answer it would get alone, one after another. On
+ *     Windows there is no lock: make every call from the thread that
+ *     loaded the library (which owns the word list's window), or keep that
+ *     thread pumping messages and never call from two threads at once.
  */
 #ifndef VOKADIC_H_
 #define VOKADIC_H_

@@ -15,6 +15,9 @@ constexpr EngineState MappedState() {
 
 constinit EngineState gEngine = MappedState();
 
-void ResetEngineState() { gEngine = MappedState(); }
+void ResetEngineState() {
+  platform::ReleaseFiles();
+  gEngine = MappedState();
+}
 
 }  // namespace vokadic

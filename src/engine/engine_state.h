@@ -41,14 +41,15 @@ extern EngineState gEngine;
 // detaches on process detach. Always returns 1.
 int32_t LibraryEntry(platform::ModuleHandle module, uint32_t reason,
                      void* reserved);
-// Takes the data directory from the module's path, loads the resident
-// tables and creates the empty word list.
+// Takes the data directory from the module's path, holds the data files
+// (platform.h), loads the resident tables and creates the empty word list.
 void EngineAttach(platform::ModuleHandle module);
 // Cuts a module path behind its last separator, so that it names the
 // library's folder; the first byte is never examined, and a path without a
 // separator after it stays whole.
 void CutToDirectory(char* path);
-// Frees the resident tables and destroys the word list.
+// Frees the resident tables, destroys the word list and lets the data
+// files go.
 void EngineDetach();
 // 1 when the three GroupTables and both bodies are in place (or a body was
 // already present), 0 when a step failed; stops at the first failure.
@@ -56,7 +57,7 @@ int32_t LoadResidentTables();
 void FreeResidentTables();
 
 // Puts the state back as the loader maps it: everything zero, both
-// switches on. For tests that attach more than once in one process.
+// switches on, no data file held. For tests that attach more than once in one process.
 void ResetEngineState();
 
 }  // namespace vokadic

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "engine/engine_state.h"
+#include "store/data_file.h"
 
 namespace vokadic {
 
@@ -27,6 +28,9 @@ void CutToDirectory(char* path) {
 void EngineAttach(platform::ModuleHandle module) {
   platform::ModuleFileName(module, gEngine.dataDirectory, kDataDirectoryCapacity);
   CutToDirectory(gEngine.dataDirectory);
+  // Every data file is held before the tables are read, so tables and
+  // records come from the same dictionary even if it is replaced later.
+  HoldDataFiles();
   LoadResidentTables();
   gEngine.wordList = platform::CreateList(module);
 }
@@ -35,6 +39,7 @@ void EngineDetach() {
   FreeResidentTables();
   platform::DestroyList(gEngine.wordList);
   gEngine.wordList = nullptr;
+  platform::ReleaseFiles();
 }
 
 }  // namespace vokadic

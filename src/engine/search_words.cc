@@ -5,6 +5,7 @@
 #include "browse/browse.h"
 #include "engine/translate_query.h"
 #include "lookup/buffers.h"
+#include "platform/platform.h"
 #include "store/settings.h"
 #include "vokadic.h"
 
@@ -27,6 +28,8 @@ extern "C" VOKADIC_API int32_t VOKADIC_CALL SearchWords(char* source,
   if ((flags & VOKADIC_CALLER_CODE_MASK) != kCallerCode) return 0;
   // A destination without room for even its NUL cannot take an answer.
   if (destination == nullptr || size < 1) return 0;
+  // The word list and the resident state are shared by the whole process.
+  const platform::EngineLockGuard oneAtATime;
 
   const size_t length = strnlen(source, kMaxSourceBytes);
   char context[kContextBufferBytes] = {};

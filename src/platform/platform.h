@@ -53,6 +53,35 @@ int32_t FileLength(FileHandle file);
 // delivered (0 at the end of the file), or -1 on error.
 int32_t ReadFile(FileHandle file, void* buffer, int32_t count);
 void CloseFile(FileHandle file);
+// On POSIX a data file stays open from its first OpenFile (or HoldFile) to
+// ReleaseFiles, and every later handle of the same path reads that open
+// file: a dictionary replaced by renames under a loaded library goes on
+// answering from the files it had, and a read costs no open or close. Only
+// regular files open; a FIFO, device or folder fails as a missing file.
+// The Windows backend opens the file anew for every handle (a host there may
+// replace the files while the DLL is loaded), and HoldFile and ReleaseFiles
+// do nothing.
+void HoldFile(const char* path);
+void ReleaseFiles();
+#if !defined(_WIN32)
+// Whether files held from now on are read by copying from a read-only
+// mapping (true) or by one pread each (false, the default); for the
+// benchmark that compares the two.
+void UseMappedReads(bool mapped);
+#endif
+
+// The one lock that serialises SearchWords in a process: a mutex on POSIX,
+// nothing on Windows, where every call must come from the thread that owns
+// the word list's window and a lock could wait on that thread forever.
+void LockEngine();
+void UnlockEngine();
+class EngineLockGuard {
+ public:
+  EngineLockGuard() { LockEngine(); }
+  ~EngineLockGuard() { UnlockEngine(); }
+  EngineLockGuard(const EngineLockGuard&) = delete;
+  EngineLockGuard& operator=(const EngineLockGuard&) = delete;
+};
 
 // The sorted list: the system's sorted list control on Windows, and on
 // POSIX a list that keeps the control's order (posix/list_collation.h):

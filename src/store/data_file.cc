@@ -23,6 +23,12 @@ bool BuildDataPath(const char* name, char* path) {
   return true;
 }
 
+void HoldDataFiles() {
+  char path[kDataPathCapacity];
+  for (const char* name : kDataFileNames)
+    if (BuildDataPath(name, path)) platform::HoldFile(path);
+}
+
 int32_t ReadDataFile(const char* name, int32_t offset, void* buffer,
                      int32_t count) {
   if (count <= 0) return 0;

@@ -11,6 +11,10 @@ namespace vokadic {
 // not fit.
 bool BuildDataPath(const char* name, char* path);
 
+// Holds every data file of the data directory open where the platform keeps
+// files (platform::HoldFile); a file missing now is opened when first read.
+void HoldDataFiles();
+
 // Reads `count` bytes at absolute `offset` of the data file `name` into
 // `buffer`. Returns the bytes delivered: 0 when the file cannot be opened
 // or the offset lies past its end. Nothing is written past what arrived.

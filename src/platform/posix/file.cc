@@ -1,44 +1,85 @@
 // File access by path, absolute offset and length, over POSIX descriptors.
-#include <fcntl.h>
+//
+// A handle is a cursor: a position over a held file (kept_files.h), or over
+// a descriptor of its own when the file could not be held. Closing a handle
+// ends the cursor; the held file stays open until ReleaseFiles.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/kept_files.h"
 
 namespace vokadic::platform {
+namespace {
 
-FileHandle OpenFile(const char* path) {
-  ++Counters().filesOpened;
-  int fd;
-  do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? kInvalidFile : fd;
+struct Cursor {
+  const posix::KeptFile* kept;  // nullptr: `descriptor` is this cursor's own
+  int descriptor;
+  int64_t position;
+  bool inUse;
+};
+
+// A request holds one or two handles at a time; a host or test that holds
+// more gets cursors from the heap.
+constexpr size_t kPooledCursors = 8;
+
+struct CursorPool {
+  std::mutex lock;
+  Cursor cursors[kPooledCursors] = {};
+};
+
+CursorPool& Pool() {
+  static CursorPool pool;
+  return pool;
 }
 
-int32_t SeekFile(FileHandle file, int32_t offset) {
-  if (file == kInvalidFile || offset < 0) return -1;
-  const off_t at = ::lseek(static_cast<int>(file), offset, SEEK_SET);
-  return at < 0 ? -1 : static_cast<int32_t>(at);
+Cursor* TakeCursor() {
+  CursorPool& pool = Pool();
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    for (Cursor& cursor : pool.cursors) {
+      if (!cursor.inUse) {
+        cursor.inUse = true;
+        return &cursor;
+      }
+    }
+  }
+  Cursor* spare = new (std::nothrow) Cursor{};
+  if (spare != nullptr) spare->inUse = true;
+  return spare;
 }
 
-int32_t FileLength(FileHandle file) {
-  if (file == kInvalidFile) return -1;
-  const off_t end = ::lseek(static_cast<int>(file), 0, SEEK_END);
-  // Offsets are signed 32-bit in the format; a larger file is unusable.
-  if (end < 0 || end > INT32_MAX) return -1;
-  return static_cast<int32_t>(end);
+void GiveBack(Cursor* cursor) {
+  CursorPool& pool = Pool();
+  if (cursor >= pool.cursors && cursor < pool.cursors + kPooledCursors) {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    cursor->inUse = false;
+    return;
+  }
+  delete cursor;
 }
 
-int32_t ReadFile(FileHandle file, void* buffer, int32_t count) {
-  if (file == kInvalidFile || count < 0) return -1;
-  auto* at = static_cast<char*>(buffer);
+Cursor* AsCursor(FileHandle file) {
+  return file == kInvalidFile ? nullptr : reinterpret_cast<Cursor*>(file);
+}
+
+int DescriptorOf(const Cursor& cursor) {
+  return cursor.kept != nullptr ? cursor.kept->descriptor : cursor.descriptor;
+}
+
+// Up to `count` bytes at `offset` by pread, to the end of the file.
+int32_t ReadDescriptor(int descriptor, int64_t offset, char* at, int32_t count) {
   int32_t done = 0;
   // A regular file may still deliver less than asked; keep reading to the end.
   while (done < count) {
-    const ssize_t got = ::read(static_cast<int>(file), at + done,
-                               static_cast<size_t>(count - done));
+    const ssize_t got = ::pread(descriptor, at + done,
+                                static_cast<size_t>(count - done), offset + done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return done > 0 ? done : -1;
     if (got == 0) break;
@@ -47,8 +88,76 @@ int32_t ReadFile(FileHandle file, void* buffer, int32_t count) {
   return done;
 }
 
-void CloseFile(FileHandle file) {
-  if (file != kInvalidFile) ::close(static_cast<int>(file));
+}  // namespace
+
+FileHandle OpenFile(const char* path) {
+  ++Counters().filesOpened;
+  const posix::KeptFile* kept = posix::KeepFile(path);
+  int own = -1;
+  if (kept == nullptr) {
+    own = posix::OpenRegularFile(path);
+    if (own < 0) return kInvalidFile;
+  }
+  Cursor* cursor = TakeCursor();
+  if (cursor == nullptr) {
+    if (own >= 0) ::close(own);
+    return kInvalidFile;
+  }
+  cursor->kept = kept;
+  cursor->descriptor = own;
+  cursor->position = 0;
+  return reinterpret_cast<FileHandle>(cursor);
 }
+
+int32_t SeekFile(FileHandle file, int32_t offset) {
+  Cursor* cursor = AsCursor(file);
+  if (cursor == nullptr || offset < 0) return -1;
+  cursor->position = offset;
+  return offset;
+}
+
+int32_t FileLength(FileHandle file) {
+  const Cursor* cursor = AsCursor(file);
+  if (cursor == nullptr) return -1;
+  struct stat status {};
+  if (::fstat(DescriptorOf(*cursor), &status) != 0) return -1;
+  int64_t length = status.st_size;
+  // Reads from a mapping see the file as long as it was when mapped.
+  if (cursor->kept != nullptr && cursor->kept->mapping != nullptr)
+    length = cursor->kept->mappedLength;
+  // Offsets are signed 32-bit in the format; a larger file is unusable.
+  if (length < 0 || length > INT32_MAX) return -1;
+  return static_cast<int32_t>(length);
+}
+
+int32_t ReadFile(FileHandle file, void* buffer, int32_t count) {
+  Cursor* cursor = AsCursor(file);
+  if (cursor == nullptr || count < 0) return -1;
+  auto* at = static_cast<char*>(buffer);
+  int32_t done;
+  if (cursor->kept != nullptr && cursor->kept->mapping != nullptr) {
+    const int64_t left = std::max<int64_t>(cursor->kept->mappedLength - cursor->position, 0);
+    done = static_cast<int32_t>(std::min<int64_t>(count, left));
+    if (done > 0) std::memcpy(at, cursor->kept->mapping + cursor->position, static_cast<size_t>(done));
+  } else {
+    done = ReadDescriptor(DescriptorOf(*cursor), cursor->position, at, count);
+    if (done < 0) return -1;
+  }
+  cursor->position += done;
+  return done;
+}
+
+void CloseFile(FileHandle file) {
+  Cursor* cursor = AsCursor(file);
+  if (cursor == nullptr) return;
+  if (cursor->kept == nullptr && cursor->descriptor >= 0) ::close(cursor->descriptor);
+  GiveBack(cursor);
+}
+
+void HoldFile(const char* path) { posix::KeepFile(path); }
+
+void ReleaseFiles() { posix::ReleaseKeptFiles(); }
+
+void UseMappedReads(bool mapped) { posix::SetMappedReads(mapped); }
 
 }  // namespace vokadic::platform

@@ -48,4 +48,10 @@ void CloseFile(FileHandle file) {
   if (file != kInvalidFile) ::_lclose(AsHfile(file));
 }
 
+// Every handle opens the file anew: a host may replace the files while the
+// DLL is loaded, and a file held open would block that.
+void HoldFile(const char*) {}
+
+void ReleaseFiles() {}
+
 }  // namespace vokadic::platform
