@@ -1,46 +1,90 @@
 // vokadic-build SOURCE... -o DIR: compiles dictionary sources into the
 // twelve data files in DIR. docs/source-format.md describes the sources.
+// Exit status 0: built; 1: not built (DIR keeps what it held); 3: the
+// summary could not be written.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "output/tool_output.h"
 #include "writer/build_dictionary.h"
 
+namespace {
+
+constexpr char kProgram[] = "vokadic-build";
+constexpr int kBuilt = 0;
+constexpr int kFailed = 1;
+
+void SayWaiting(const std::string& folder) {
+  std::fprintf(stderr, "%s: waiting for another build into %s to finish\n", kProgram,
+               folder.c_str());
+}
+
+void PrintNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) std::fprintf(stderr, "%s: %s\n", kProgram, note.c_str());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  CLI::App app{"Compiles dictionary sources into the twelve VOKADIC?.DAT data files.",
-               "vokadic-build"};
+  vokadic::output::GuardStandardStreams();
+  CLI::App app{"Compiles dictionary sources into the twelve VOKADIC?.DAT data files.", kProgram};
   std::vector<std::string> sources;
   std::string output;
-  bool quiet = false;
+  bool quiet = false, finish = false;
+  vokadic::writer::BuildOptions options;
+  options.onWait = SayWaiting;
   app.add_option("sources", sources, "Dictionary source files (UTF-8), merged in order")
-      ->required()
       ->check(CLI::ExistingFile);
   app.add_option("-o,--output", output, "Folder that receives the data files")->required();
   app.add_flag("-q,--quiet", quiet, "Print nothing when the build succeeds");
+  app.add_flag("--allow-empty", options.allowEmpty,
+               "Install a dictionary even when the sources hold no entries");
+  app.add_flag("--finish", finish,
+               "Only finish an install into the folder that was cut short (no sources)");
+  app.footer("Exit status: 0 built, 1 not built (the folder keeps what it held), 3 the\n"
+             "summary could not be written.");
   try {
     app.parse(argc, argv);
+    if (finish && !sources.empty()) throw CLI::ValidationError("--finish takes no sources");
+    if (!finish && sources.empty()) throw CLI::RequiredError("sources");
   } catch (const CLI::ParseError& e) {
     // Help exits 0; every usage error exits 1, like a failed build.
-    return app.exit(e) == 0 ? 0 : 1;
+    return app.exit(e) == 0 ? kBuilt : kFailed;
+  }
+
+  std::string error;
+  if (finish) {
+    std::vector<std::string> notes;
+    const bool finished = vokadic::writer::FinishInstall(output, options, &notes, &error);
+    PrintNotes(notes);
+    if (!finished) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+      return kFailed;
+    }
+    if (notes.empty() && !quiet) std::printf("%s: nothing to finish in %s\n", kProgram,
+                                             output.c_str());
+    return vokadic::output::FinishStandardOutput(kProgram) ? kBuilt
+                                                           : vokadic::output::kWriteErrorStatus;
   }
 
   vokadic::writer::BuildSummary summary;
-  std::string error;
-  const bool built = vokadic::writer::BuildDictionary(sources, output, &summary, &error);
+  const bool built = vokadic::writer::BuildDictionary(sources, output, options, &summary, &error);
+  PrintNotes(summary.notes);
   for (const std::string& warning : summary.warnings) {
     std::fprintf(stderr, "warning: %s\n", warning.c_str());
   }
   if (!built) {
-    std::fprintf(stderr, "%s\nvokadic-build: build failed\n", error.c_str());
-    return 1;
+    std::fprintf(stderr, "%s\n%s: build failed\n", error.c_str(), kProgram);
+    return kFailed;
   }
   if (!quiet) {
-    std::printf("vokadic-build: %zu headwords, %zu phrases, %zu Chinese words, "
-                "%zu phrase links -> %s\n",
-                summary.words, summary.phrases, summary.chinese, summary.links,
+    std::printf("%s: %zu headwords, %zu phrases, %zu Chinese words, %zu phrase links -> %s\n",
+                kProgram, summary.words, summary.phrases, summary.chinese, summary.links,
                 output.c_str());
   }
-  return 0;
+  return vokadic::output::FinishStandardOutput(kProgram) ? kBuilt
+                                                         : vokadic::output::kWriteErrorStatus;
 }

@@ -47,20 +47,40 @@ bool CompileSources(const std::vector<std::string>& paths, Dictionary* dictionar
 }
 
 bool BuildDictionary(const std::vector<std::string>& sources, const std::string& directory,
-                     BuildSummary* summary, std::string* error) {
+                     const BuildOptions& options, BuildSummary* summary, std::string* error) {
+  // Locked before the sources are read, so that two builds into one folder
+  // run one after the other.
+  OutputFolder output;
+  const bool opened = output.Open(directory, options.onWait, error);
+  summary->notes = output.notes();
+  if (!opened) return false;
   Dictionary dictionary;
   std::vector<std::string> warnings;
   if (!CompileSources(sources, &dictionary, &warnings, error)) return false;
   summary->warnings = std::move(warnings);
+  if (!options.allowEmpty && dictionary.words.empty() && dictionary.phrases.empty() &&
+      dictionary.chinese.empty()) {
+    *error = "the sources hold no entries; " + directory +
+             " was not changed (--allow-empty builds an empty dictionary)";
+    return false;
+  }
   DataFileSet files;
   if (!EncodeDictionary(dictionary, &files, error)) return false;
-  if (!InstallDataFiles(files, directory, error)) return false;
+  if (!output.Install(files, error)) return false;
   summary->words = dictionary.words.size();
   summary->phrases = dictionary.phrases.size();
   summary->chinese = dictionary.chinese.size();
   summary->links = 0;
   for (const WordEntry& word : dictionary.words) summary->links += word.links.size();
   return true;
+}
+
+bool FinishInstall(const std::string& directory, const BuildOptions& options,
+                   std::vector<std::string>* notes, std::string* error) {
+  OutputFolder output;
+  const bool opened = output.Open(directory, options.onWait, error);
+  *notes = output.notes();
+  return opened;
 }
 
 }  // namespace vokadic::writer

@@ -16,6 +16,16 @@ struct BuildSummary {
   size_t chinese = 0;
   size_t links = 0;
   std::vector<std::string> warnings;
+  // What was found and done in the output folder before building (an
+  // install that a dead build cut short finished, its leftovers removed).
+  std::vector<std::string> notes;
+};
+
+struct BuildOptions {
+  // Install a dictionary even when the sources hold no entry at all.
+  bool allowEmpty = false;
+  // Called once when another build holds the output folder (this one waits).
+  void (*onWait)(const std::string& folder) = nullptr;
 };
 
 // Reads and parses every source file, in order, into one dictionary and
@@ -24,10 +34,23 @@ struct BuildSummary {
 bool CompileSources(const std::vector<std::string>& paths, Dictionary* dictionary,
                     std::vector<std::string>* warnings, std::string* error);
 
-// CompileSources, then EncodeDictionary, then InstallDataFiles into
-// `directory`. Whatever fails, `directory` keeps the dictionary it held.
+// Locks `directory` (an OutputFolder) for the whole build, then
+// CompileSources, EncodeDictionary and OutputFolder::Install. Sources that
+// hold no entry are refused unless `options.allowEmpty`. Whatever fails,
+// `directory` keeps the dictionary it held.
 bool BuildDictionary(const std::vector<std::string>& sources, const std::string& directory,
-                     BuildSummary* summary, std::string* error);
+                     const BuildOptions& options, BuildSummary* summary, std::string* error);
+inline bool BuildDictionary(const std::vector<std::string>& sources,
+                            const std::string& directory, BuildSummary* summary,
+                            std::string* error) {
+  return BuildDictionary(sources, directory, BuildOptions{}, summary, error);
+}
+
+// Only what OutputFolder::Open does: finishes an install into `directory`
+// that was cut short and removes what dead builds left. `notes` says what
+// was done.
+bool FinishInstall(const std::string& directory, const BuildOptions& options,
+                   std::vector<std::string>* notes, std::string* error);
 
 }  // namespace vokadic::writer
 

@@ -1,17 +1,29 @@
 #include "writer/install.h"
 
+#include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
+
+#include "store/format.h"
 
 namespace vokadic::writer {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Attempts at a fresh staging name before giving up.
+// Attempts at a fresh staging name, and at locking a folder that another
+// build removed while this one waited for it.
 constexpr int kStagingAttempts = 64;
+constexpr int kLockAttempts = 8;
+
+// Staging folders are named ".staging-<pid>-<random>", so that a later
+// build can tell those of builds that are gone.
+constexpr std::string_view kStagingPrefix = ".staging-";
+// The marker's first form, written inside the staging folder and then
+// moved into place whole.
+constexpr char kMarkerDraft[] = "install-marker";
 
 // The folder as an absolute path without a trailing separator, so that its
 // parent is the folder it stands in.
@@ -24,28 +36,40 @@ fs::path TargetPath(const std::string& directory) {
   return path;
 }
 
+// The builder's process id from a staging folder's name, or 0.
+long long StagingOwner(std::string_view name) {
+  if (name.substr(0, kStagingPrefix.size()) != kStagingPrefix) return 0;
+  name.remove_prefix(kStagingPrefix.size());
+  long long pid = 0;
+  const auto [end, failure] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (failure != std::errc() || end == name.data() || end == name.data() + name.size() ||
+      *end != '-') {
+    return 0;
+  }
+  return pid;
+}
+
 bool MakeStagingFolder(const fs::path& target, fs::path* staging, std::string* error) {
   std::random_device entropy;
   std::mt19937_64 pick(uint64_t{entropy()} << 32 | entropy());
   std::error_code ec;
   for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
     char suffix[20];
-    std::snprintf(suffix, sizeof suffix, "%016llx",
-                  static_cast<unsigned long long>(pick()));
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(pick()));
     const fs::path candidate =
-        target.parent_path() / ("." + target.filename().string() + ".staging-" + suffix);
+        target / (std::string(kStagingPrefix) + std::to_string(ThisProcess()) + "-" + suffix);
     if (fs::create_directory(candidate, ec)) {
       *staging = candidate;
       return true;
     }
     if (ec) break;
   }
-  *error = "cannot create a staging folder in " + target.parent_path().string() +
+  *error = "cannot create a staging folder in " + target.string() +
            (ec ? ": " + ec.message() : "");
   return false;
 }
 
-// Anything that would make a rename into place fail is found first.
+// Anything that would make a move into place fail is found first.
 bool CheckTarget(const fs::path& target, bool* exists, std::string* error) {
   std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
@@ -64,47 +88,169 @@ bool CheckTarget(const fs::path& target, bool* exists, std::string* error) {
   return true;
 }
 
+std::string ReadMarker(const fs::path& path) {
+  std::string text;
+  if (FILE* in = std::fopen(path.string().c_str(), "rb")) {
+    char buffer[256];
+    const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    std::fclose(in);
+    text.assign(buffer, n);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string FinishHint(const fs::path& target) {
+  return std::string(kFinishInstallCommand) + " " + target.string();
+}
+
 }  // namespace
 
-bool InstallDataFiles(const DataFileSet& files, const std::string& directory,
-                      std::string* error) {
-  const fs::path target = TargetPath(directory);
-  bool exists = false;
-  if (!CheckTarget(target, &exists, error)) return false;
-  std::error_code ec;
-  if (!exists) fs::create_directories(target.parent_path(), ec);
-
-  fs::path staging;
-  if (!MakeStagingFolder(target, &staging, error)) return false;
-  if (!WriteDataFiles(files, staging.string(), error)) {
-    fs::remove_all(staging, ec);
-    return false;
+OutputFolder::~OutputFolder() {
+  // A folder this build made and never filled goes again.
+  if (created_ && !installed_) {
+    std::error_code ec;
+    fs::remove(target_, ec);
   }
+}
 
-  if (!exists) {
-    fs::rename(staging, target, ec);
-    if (ec) {
-      *error = "cannot rename " + staging.string() + " to " + target.string() + ": " +
-               ec.message() + "; nothing was changed";
-      fs::remove_all(staging, ec);
-      return false;
+bool OutputFolder::Open(const std::string& directory, void (*onWait)(const std::string& path),
+                        std::string* error) {
+  target_ = TargetPath(directory);
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    bool exists = false;
+    if (!CheckTarget(target_, &exists, error)) return false;
+    std::error_code ec;
+    if (!exists) {
+      fs::create_directories(target_, ec);
+      if (ec) {
+        *error = "cannot create " + target_.string() + ": " + ec.message();
+        return false;
+      }
+      created_ = true;
     }
+    if (!lock_.Lock(target_.string(), onWait, error)) return false;
+    // Another build may have removed the folder while this one waited.
+    if (lock_.StillAt(target_.string())) {
+      if (!CheckTarget(target_, &exists, error)) return false;
+      if (!FinishInterruptedInstall(error)) return false;
+      RemoveDeadStaging();
+      return true;
+    }
+    lock_.Release();
+    created_ = false;
+  }
+  *error = "cannot lock " + target_.string() + ": it keeps being replaced";
+  return false;
+}
+
+bool OutputFolder::FinishInterruptedInstall(std::string* error) {
+  std::error_code ec;
+  const fs::path marker = target_ / kInstallMarkerName;
+  if (!fs::exists(fs::symlink_status(marker, ec))) return true;
+  const std::string name = ReadMarker(marker);
+  const fs::path staging = target_ / name;
+  if (StagingOwner(name) == 0 || name.find('/') != std::string::npos ||
+      !fs::is_directory(fs::symlink_status(staging, ec))) {
+    notes_.push_back("an install into " + target_.string() +
+                     " was cut short and cannot be finished (its staging folder is gone); "
+                     "the folder stays unusable until a build replaces every data file");
     return true;
   }
+  // Every file was flushed before the marker was put in place, and each one
+  // is either still staged or already moved: moving the rest finishes it.
   size_t moved = 0;
-  for (const char* name : kDataFileNames) {
-    fs::rename(staging / name, target / name, ec);
+  for (const char* file : kDataFileNames) {
+    if (!fs::exists(fs::symlink_status(staging / file, ec))) continue;
+    fs::rename(staging / file, target_ / file, ec);
     if (ec) {
-      *error = "cannot move " + (staging / name).string() + " into " + target.string() +
-               ": " + ec.message() + " (" + std::to_string(moved) + " of " +
-               std::to_string(kDataFileCount) + " files were already replaced)";
-      fs::remove_all(staging, ec);
+      *error = "cannot finish the install that was cut short in " + target_.string() +
+               ": moving " + file + ": " + ec.message();
       return false;
     }
     ++moved;
   }
-  fs::remove(staging, ec);
+  if (!SyncFolder(target_.string(), error)) return false;
+  fs::remove(marker, ec);
+  if (ec || !SyncFolder(target_.string(), error)) {
+    if (ec) *error = "cannot remove " + marker.string() + ": " + ec.message();
+    return false;
+  }
+  fs::remove_all(staging, ec);
+  notes_.push_back("finished an install into " + target_.string() + " that was cut short (" +
+                   std::to_string(moved) + " files were still to move)");
   return true;
+}
+
+void OutputFolder::RemoveDeadStaging() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(target_, ec)) {
+    const long long owner = StagingOwner(entry.path().filename().string());
+    if (owner == 0 || owner == ThisProcess() || !ProcessIsGone(owner)) continue;
+    std::error_code ignored;
+    if (!entry.is_directory(ignored)) continue;
+    fs::remove_all(entry.path(), ignored);
+    notes_.push_back("removed " + entry.path().string() + ", left by a build that is gone");
+  }
+}
+
+bool OutputFolder::Install(const DataFileSet& files, std::string* error) {
+  fs::path staging;
+  if (!MakeStagingFolder(target_, &staging, error)) return false;
+  std::error_code ec;
+  const auto abandon = [&] {
+    fs::remove_all(staging, ec);
+    return false;
+  };
+  for (size_t i = 0; i < kDataFileCount; ++i) {
+    if (!WriteFileDurably((staging / kDataFileNames[i]).string(), files.files[i], error)) {
+      return abandon();
+    }
+  }
+  const fs::path draft = staging / kMarkerDraft;
+  if (!WriteFileDurably(draft.string(), staging.filename().string() + "\n", error) ||
+      !SyncFolder(staging.string(), error)) {
+    return abandon();
+  }
+
+  const fs::path marker = target_ / kInstallMarkerName;
+  Step(0);
+  fs::rename(draft, marker, ec);
+  if (ec) {
+    *error = "cannot put " + marker.string() + " in place: " + ec.message() +
+             "; nothing was changed";
+    return abandon();
+  }
+  if (!SyncFolder(target_.string(), error)) return false;
+  for (size_t i = 0; i < kDataFileCount; ++i) {
+    Step(static_cast<int>(i) + 1);
+    fs::rename(staging / kDataFileNames[i], target_ / kDataFileNames[i], ec);
+    if (ec) {
+      *error = "cannot move " + (staging / kDataFileNames[i]).string() + " into " +
+               target_.string() + ": " + ec.message() + " (" + std::to_string(i) + " of " +
+               std::to_string(kDataFileCount) + " files were replaced); the folder is marked " +
+               "unfinished: " + FinishHint(target_) + " finishes the install";
+      return false;
+    }
+  }
+  if (!SyncFolder(target_.string(), error)) return false;
+  Step(kDataFileCount + 1);
+  fs::remove(marker, ec);
+  if (ec) {
+    *error = "cannot remove " + marker.string() + ": " + ec.message();
+    return false;
+  }
+  if (!SyncFolder(target_.string(), error)) return false;
+  installed_ = true;
+  Step(kDataFileCount + 2);
+  fs::remove_all(staging, ec);
+  return true;
+}
+
+bool InstallDataFiles(const DataFileSet& files, const std::string& directory,
+                      std::string* error) {
+  OutputFolder folder;
+  return folder.Open(directory, nullptr, error) && folder.Install(files, error);
 }
 
 }  // namespace vokadic::writer

@@ -1,24 +1,74 @@
-// Putting a compiled dictionary into its folder without ever leaving a
-// half-written one where a good one stood.
+// Putting a compiled dictionary into its folder so that a reader finds the
+// old dictionary whole, the new one whole, or a marker saying that an
+// install was cut short, never an unmarked mix.
 #ifndef VOKADIC_WRITER_INSTALL_H_
 #define VOKADIC_WRITER_INSTALL_H_
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "writer/dictionary_writer.h"
+#include "writer/durable_file.h"
 
 namespace vokadic::writer {
 
-// Writes the twelve files into a new staging folder beside `directory`
-// (same parent, so on the same file system), and only when all twelve are
-// written moves them into place:
-//  - if `directory` does not exist, the staging folder is renamed to it;
-//  - if it exists (it may hold other files, such as the library itself),
-//    each file is renamed over its old version, one rename per file.
-// Before anything is staged, a `directory` that is not a folder, or a
-// folder standing where one of the twelve files should go, is reported and
-// nothing is changed. A failure while staging removes the staging folder
-// and leaves `directory` untouched.
+// The file in a dictionary folder that says an install is under way or was
+// cut short: written before the first data file is moved into place and
+// removed after the last. A folder holding it must not be read.
+inline constexpr char kInstallMarkerName[] = ".vokadic-install";
+// What removes the marker: the next build into the folder, or this.
+inline constexpr char kFinishInstallCommand[] = "vokadic-build --finish -o";
+
+// Called with each step of an install just before it is taken (tests end
+// the process there): 0 is putting the marker in place, 1..12 move the
+// twelve files, 13 removes the marker, 14 removes the staging folder.
+using InstallStepHook = void (*)(int step);
+inline constexpr int kInstallSteps = kDataFileCount + 3;
+
+// A dictionary folder about to receive a dictionary, locked against other
+// builds for as long as this object lives.
+class OutputFolder {
+ public:
+  OutputFolder() = default;
+  ~OutputFolder();
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  // Refuses a `directory` that is not a folder or that has a folder where a
+  // data file goes (changing nothing). Otherwise creates it when missing,
+  // locks it (calling `onWait` once if another build holds it, then
+  // waiting), finishes an install that a dead build cut short, and removes
+  // the staging folders of dead builds. What it did is in notes().
+  bool Open(const std::string& directory, void (*onWait)(const std::string& path),
+            std::string* error);
+
+  // Writes the twelve files into a staging folder inside the folder and
+  // flushes them to disk; then puts the marker in place, moves the files
+  // over their old versions one by one, flushes the folder, and removes the
+  // marker. A failure while staging changes nothing; a failure while
+  // moving leaves the marker, and the message says how to finish.
+  bool Install(const DataFileSet& files, std::string* error);
+
+  const std::vector<std::string>& notes() const { return notes_; }
+  void set_step_hook(InstallStepHook hook) { hook_ = hook; }
+
+ private:
+  bool FinishInterruptedInstall(std::string* error);
+  void RemoveDeadStaging();
+  void Step(int step) const {
+    if (hook_ != nullptr) hook_(step);
+  }
+
+  std::filesystem::path target_;
+  FolderLock lock_;
+  bool created_ = false;
+  bool installed_ = false;
+  InstallStepHook hook_ = nullptr;
+  std::vector<std::string> notes_;
+};
+
+// Open, then Install, without waiting notices.
 bool InstallDataFiles(const DataFileSet& files, const std::string& directory,
                       std::string* error);
 

@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "group 4 (entries of 4 bytes) ends at body offset 1, before it starts at 3";
                },
                kFaulty},
+        // Offsets at the ends of the 32-bit range: a group's size is their
+        // difference, which only 64 bits hold.
+        Damage{"GroupStartingAtInt32Min",
+               [](const DictionaryFolder& f) {
+                 PutU32(f.File(kWordTableFile), 4 * 34, 0x80000000u);
+                 return "error: " + At(kWordTableFile, 4 * 35) +
+                        "group 35 (entries of 35 bytes) spans 2147483669 bytes, not a whole "
+                        "number of entries";
+               },
+               kFaulty},
+        Damage{"GroupFromInt32MinToInt32Max",
+               [](const DictionaryFolder& f) {
+                 PutU32(f.File(kWordTableFile), 4 * 33, 0x80000000u);
+                 PutU32(f.File(kWordTableFile), 4 * 34, 0x7FFFFFFFu);
+                 return "error: " + At(kWordTableFile, 4 * 34) +
+                        "group 34 (entries of 34 bytes) spans 4294967295 bytes, not a whole "
+                        "number of entries";
+               },
+               kFaulty},
         Damage{"TableShorterThanItsGroupTable",
                [](const DictionaryFolder& f) {
                  fs::resize_file(f.File(kChineseTableFile), 100);

@@ -1,6 +1,9 @@
 // A build replaces a dictionary whole or not at all: the old files stay
 // until all twelve new ones are written, and nothing is left behind.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +130,143 @@ TEST(Build, BadSourceLeavesTheOldDictionary) {
   EXPECT_NE(error.find("missing.src: cannot read the file"), std::string::npos) << error;
   ExpectHolds(dict, before);
   EXPECT_EQ(Entries(parent.path()), (std::set<std::string>{"bad.src", "dict", "good.src"}));
+}
+
+// Installs cut short by the end of the builder's process at each of their
+// steps: the folder is then the old dictionary whole, the new one whole,
+// or marked unfinished; the next build into it makes it whole and clears
+// what the dead one left.
+enum class Holds { kOld, kNew, kMixed };
+
+Holds WhatFolderHolds(const std::string& folder, const DataFileSet& old, const DataFileSet& fresh) {
+  size_t olds = 0, news = 0;
+  for (size_t i = 0; i < kDataFileCount; ++i) {
+    const std::string bytes = ReadFileBytes(folder + "/" + kDataFileNames[i]);
+    olds += bytes == old.files[i];
+    news += bytes == fresh.files[i];
+  }
+  if (olds == kDataFileCount) return Holds::kOld;
+  if (news == kDataFileCount) return Holds::kNew;
+  return Holds::kMixed;
+}
+
+int gKillAtStep = -1;
+void KillAtStep(int step) {
+  if (step == gKillAtStep) raise(SIGKILL);
+}
+
+// Installs `files` into `folder` in a child process that is killed just
+// before step `step`; true when it died so.
+bool InstallKilledAt(int step, const DataFileSet& files, const std::string& folder) {
+  gKillAtStep = step;
+  const pid_t child = fork();
+  if (child == 0) {
+    writer::OutputFolder output;
+    std::string error;
+    output.set_step_hook(KillAtStep);
+    if (output.Open(folder, nullptr, &error)) output.Install(files, &error);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class KilledInstall : public ::testing::TestWithParam<int> {};
+
+TEST_P(KilledInstall, LeavesAWholeOrMarkedFolderThatTheNextBuildFinishes) {
+  const int step = GetParam();
+  TempDir parent;
+  const std::string dict = parent.File("dict");
+  const DataFileSet old = Files("old"), fresh = Files("fresh");
+  std::string error;
+  ASSERT_TRUE(writer::InstallDataFiles(old, dict, &error)) << error;
+  WriteFileBytes(dict + "/libvokadic.so", "library");
+
+  ASSERT_TRUE(InstallKilledAt(step, fresh, dict));
+  const bool marked = fs::exists(dict + "/" + writer::kInstallMarkerName);
+  const Holds left = WhatFolderHolds(dict, old, fresh);
+  // Between the first move and the marker's removal the folder is marked.
+  EXPECT_EQ(marked, step >= 1 && step <= static_cast<int>(kDataFileCount) + 1);
+  // Unmarked, it is one dictionary whole: the old before the marker, the
+  // new after its removal.
+  if (!marked) {
+    EXPECT_EQ(left, step == 0 ? Holds::kOld : Holds::kNew);
+  }
+
+  std::vector<std::string> notes;
+  ASSERT_TRUE(writer::FinishInstall(dict, {}, &notes, &error)) << error;
+  EXPECT_EQ(WhatFolderHolds(dict, old, fresh), step == 0 ? Holds::kOld : Holds::kNew);
+  std::set<std::string> expected(std::begin(kDataFileNames), std::end(kDataFileNames));
+  expected.insert("libvokadic.so");
+  // No marker and no staging folder of the dead build are left.
+  EXPECT_EQ(Entries(dict), expected);
+  EXPECT_FALSE(notes.empty());
+
+  ASSERT_TRUE(writer::InstallDataFiles(fresh, dict, &error)) << error;
+  EXPECT_EQ(WhatFolderHolds(dict, old, fresh), Holds::kNew);
+  EXPECT_EQ(Entries(dict), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, KilledInstall, ::testing::Range(0, writer::kInstallSteps));
+
+TEST(KilledInstall, IntoANewFolderLeavesNothingHalfMade) {
+  TempDir parent;
+  const std::string dict = parent.File("dict");
+  const DataFileSet fresh = Files("fresh");
+  ASSERT_TRUE(InstallKilledAt(3, fresh, dict));
+  EXPECT_TRUE(fs::exists(dict + "/" + writer::kInstallMarkerName));
+  std::string error;
+  ASSERT_TRUE(writer::InstallDataFiles(fresh, dict, &error)) << error;
+  EXPECT_EQ(Entries(dict).size(), kDataFileCount);
+}
+
+TEST(KilledInstall, MarkerWithoutItsStagingFolderKeepsTheFolderMarked) {
+  TempDir parent;
+  const std::string dict = parent.File("dict");
+  std::string error;
+  ASSERT_TRUE(InstallKilledAt(5, Files("fresh"), dict));
+  for (const auto& entry : fs::directory_iterator(dict)) {
+    if (entry.is_directory()) fs::remove_all(entry.path());
+  }
+  std::vector<std::string> notes;
+  ASSERT_TRUE(writer::FinishInstall(dict, {}, &notes, &error)) << error;
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("cannot be finished"), std::string::npos) << notes[0];
+  EXPECT_TRUE(fs::exists(dict + "/" + writer::kInstallMarkerName));
+  // A whole new install clears it.
+  ASSERT_TRUE(writer::InstallDataFiles(Files("new"), dict, &error)) << error;
+  EXPECT_EQ(Entries(dict).size(), kDataFileCount);
+}
+
+TEST(Build, SourcesWithoutEntriesAreRefusedUnlessAllowed) {
+  TempDir parent;
+  const std::string dict = parent.File("dict");
+  const DataFileSet old = Files("old");
+  std::string error;
+  ASSERT_TRUE(writer::InstallDataFiles(old, dict, &error)) << error;
+  for (const char* text : {"", "# nothing but a comment\n\n", "[words]\n[phrases]\n"}) {
+    WriteFileBytes(parent.File("empty.src"), text);
+    writer::BuildSummary summary;
+    EXPECT_FALSE(writer::BuildDictionary({parent.File("empty.src")}, dict, &summary, &error))
+        << text;
+    EXPECT_NE(error.find("no entries"), std::string::npos) << error;
+    EXPECT_NE(error.find("--allow-empty"), std::string::npos) << error;
+    EXPECT_EQ(WhatFolderHolds(dict, old, old), Holds::kOld);
+  }
+  // Nor does a refused build leave a folder it had to make.
+  writer::BuildSummary summary;
+  EXPECT_FALSE(writer::BuildDictionary({parent.File("empty.src")}, parent.File("new"), &summary,
+                                       &error));
+  EXPECT_FALSE(fs::exists(parent.File("new")));
+
+  writer::BuildOptions allow;
+  allow.allowEmpty = true;
+  ASSERT_TRUE(
+      writer::BuildDictionary({parent.File("empty.src")}, dict, allow, &summary, &error))
+      << error;
+  EXPECT_EQ(summary.words, 0u);
+  EXPECT_NE(WhatFolderHolds(dict, old, old), Holds::kOld);
 }
 
 #ifdef VOKADIC_BUILD_TOOL

@@ -176,7 +176,7 @@ void Auditor::ReadRecords(const Kind& kind, const Table& table, Read read) {
       problems_.Error(Name(kind.pointers), pointerAt + kPointerDirectoryAt,
                       std::string(kind.noun) + " " + ShowBytes(key) +
                           (recordFits ? ": its " + std::to_string(count) + " phrase links at " +
-                                            std::to_string(recordAt + kDirectoryRecordBytes) +
+                                            std::to_string(int64_t{recordAt} + kDirectoryRecordBytes) +
                                             " run"
                                       : ": its directory record at " + std::to_string(recordAt) +
                                             " runs") +

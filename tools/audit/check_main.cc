@@ -1,6 +1,7 @@
 // vokadic-check DIR: checks a dictionary's twelve files against the format,
 // prints every problem with its file and offset, and the size of each
-// table. Exit status 0: no errors; 1: errors found; 2: usage.
+// table. Exit status 0: no errors; 1: errors found (or an install into DIR
+// was cut short); 2: usage; 3: the report could not be written.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 namespace {
 
+constexpr char kProgram[] = "vokadic-check";
 constexpr int kClean = 0;
 constexpr int kFaulty = 1;
 
@@ -15,6 +17,7 @@ constexpr int kFaulty = 1;
 
 int main(int argc, char** argv) {
   using namespace vokadic;
+  output::GuardStandardStreams();
   CLI::App app{"Checks a dictionary's twelve VOKADIC?.DAT files against the data format.",
                "vokadic-check"};
   std::string directory;
@@ -24,10 +27,12 @@ int main(int argc, char** argv) {
   app.footer("Each problem is printed as\n"
              "  error: FILE offset N: what is wrong\n"
              "where N is the byte offset in FILE. Warnings do not change answers and do\n"
-             "not count for the exit status: 0 without errors, 1 with, 2 on bad usage.");
+             "not count for the exit status: 0 without errors, 1 with, 2 on bad usage,\n"
+             "3 when the report cannot be written.");
   if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
+  if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kFaulty;
   audit::Audit audit;
-  if (!audit::AuditFolder("vokadic-check", directory, &audit)) return audit::kUsageStatus;
+  if (!audit::AuditFolder(kProgram, directory, &audit)) return audit::kUsageStatus;
   for (const audit::Problem& problem : audit.problems.all()) {
     std::printf("%s\n", audit::FormatProblem(problem).c_str());
   }
@@ -42,5 +47,6 @@ int main(int argc, char** argv) {
   const size_t warnings = audit.problems.warnings();
   std::printf("%s: %zu error%s, %zu warning%s\n", directory.c_str(), errors,
               errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+  if (!output::FinishStandardOutput(kProgram)) return output::kWriteErrorStatus;
   return errors == 0 ? kClean : kFaulty;
 }

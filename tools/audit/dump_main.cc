@@ -1,9 +1,10 @@
 // vokadic-dump DIR [-o FILE]: writes a dictionary back out as the UTF-8
 // source that vokadic-build compiles, so that compiling the dump gives the
 // same data files. Exit status 0: written; 1: the dictionary cannot be
-// dumped; 2: usage.
+// dumped; 2: usage; 3: the source could not be written (to standard output
+// or FILE).
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+constexpr char kProgram[] = "vokadic-dump";
 constexpr int kWritten = 0;
 constexpr int kNotDumped = 1;
 
@@ -19,6 +21,7 @@ constexpr int kNotDumped = 1;
 
 int main(int argc, char** argv) {
   using namespace vokadic;
+  output::GuardStandardStreams();
   CLI::App app{"Writes a dictionary's data files back out as vokadic-build source (UTF-8).",
                "vokadic-dump"};
   std::string directory, output;
@@ -26,10 +29,13 @@ int main(int argc, char** argv) {
   app.add_option("-o,--output", output, "File to write (default: standard output)");
   app.footer("Example:\n"
              "  vokadic-dump lib/ -o copy.vokadic && vokadic-build copy.vokadic -o rebuilt/\n"
-             "A dictionary with errors (see vokadic-check) is not dumped.");
+             "A dictionary with errors (see vokadic-check) is not dumped.\n"
+             "Exit status: 0 written, 1 not dumped, 2 bad usage, 3 the source could not\n"
+             "be written.");
   if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
+  if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kNotDumped;
   audit::Audit audit;
-  if (!audit::AuditFolder("vokadic-dump", directory, &audit)) return audit::kUsageStatus;
+  if (!audit::AuditFolder(kProgram, directory, &audit)) return audit::kUsageStatus;
   for (const audit::Problem& problem : audit.problems.all()) {
     std::fprintf(stderr, "%s\n", audit::FormatProblem(problem).c_str());
   }
@@ -50,14 +56,16 @@ int main(int argc, char** argv) {
   }
   if (output.empty()) {
     std::fwrite(source.data(), 1, source.size(), stdout);
-    return std::fflush(stdout) == 0 ? kWritten : kNotDumped;
+    return output::FinishStandardOutput(kProgram) ? kWritten : output::kWriteErrorStatus;
   }
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out.write(source.data(), static_cast<std::streamsize>(source.size()));
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "vokadic-dump: cannot write %s\n", output.c_str());
-    return kNotDumped;
+  FILE* out = std::fopen(output.c_str(), "wb");
+  if (out == nullptr) return output::ReportWriteError(kProgram, output, errno);
+  errno = 0;
+  const bool whole = std::fwrite(source.data(), 1, source.size(), out) == source.size() &&
+                     output::StreamIsWhole(out);
+  const int why = errno;
+  if (std::fclose(out) != 0 || !whole) {
+    return output::ReportWriteError(kProgram, output, why != 0 ? why : errno);
   }
   return kWritten;
 }

@@ -8,6 +8,7 @@
 
 #include "audit/data_files.h"
 #include "audit/table_groups.h"
+#include "writer/install.h"
 
 namespace vokadic::audit {
 namespace {
@@ -37,12 +38,25 @@ std::string ReadHead(const fs::path& path) {
 
 }  // namespace
 
+bool InstallWasCutShort(const std::string& directory, std::string* why) {
+  std::error_code failure;
+  if (!fs::exists(fs::symlink_status(fs::path(directory) / writer::kInstallMarkerName, failure))) {
+    return false;
+  }
+  *why = directory + " holds an unfinished install (" + writer::kInstallMarkerName +
+         "): a build was cut short while replacing its data files, which may be a mix of two "
+         "dictionaries; '" + writer::kFinishInstallCommand + " " + directory +
+         "' finishes it (or build the dictionary again)";
+  return true;
+}
+
 bool ProbeDictionaryFolder(const std::string& directory, std::string* why) {
   std::error_code failure;
   if (!fs::is_directory(directory, failure)) {
     *why = directory + (fs::exists(directory, failure) ? " is not a folder" : " does not exist");
     return false;
   }
+  if (InstallWasCutShort(directory, why)) return false;
   std::vector<std::string> missing;
   int64_t sizes[kDataFileCount] = {};
   for (size_t i = 0; i < kDataFileCount; ++i) {

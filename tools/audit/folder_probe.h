@@ -14,7 +14,13 @@ namespace vokadic::audit {
 // false, `why` saying what is wrong (every missing file, the first few
 // other problems). Reads only the tables' 400-byte heads and file sizes;
 // vokadic-check looks at everything.
+// A folder whose install was cut short is refused too (see below).
 bool ProbeDictionaryFolder(const std::string& directory, std::string* why);
+
+// True when `directory` holds the marker of an install that was cut short:
+// its data files may be a mix of two dictionaries and must not be read.
+// `why` then says so and names the command that finishes the install.
+bool InstallWasCutShort(const std::string& directory, std::string* why);
 
 }  // namespace vokadic::audit
 

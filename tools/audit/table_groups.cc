@@ -47,9 +47,9 @@ bool ReadTableGroups(std::string_view head, int64_t fileBytes,
       problems->Error(name, GroupOffsetAt(group),
                       which + " ends at body offset " + std::to_string(end) +
                           ", before it starts at " + std::to_string(start));
-    } else if ((end - start) % groups->Width(group) != 0) {
+    } else if (groups->Bytes(group) % groups->Width(group) != 0) {
       problems->Error(name, GroupOffsetAt(group),
-                      which + " spans " + std::to_string(end - start) +
+                      which + " spans " + std::to_string(groups->Bytes(group)) +
                           " bytes, not a whole number of entries");
     }
   }
@@ -74,6 +74,7 @@ EntryLocation LocateEntry(const TableGroups& groups, int64_t bodyOffset) {
     if (bodyOffset < groups.Start(group) || bodyOffset >= groups.End(group)) continue;
     const int32_t width = groups.Width(group);
     const auto within = static_cast<int32_t>(bodyOffset - groups.Start(group));
+    // Start + within stays below End, so it fits.
     return EntryLocation{true, within % width == 0, group, within / width,
                          groups.Start(group) + within / width * width};
   }

@@ -17,13 +17,14 @@ struct TableGroups {
   int32_t offsets[kGroupCount] = {};
   int64_t bodyBytes = 0;
 
-  // Groups are numbered 1..shape.groupsUsed by characters per entry.
+  // Groups are numbered 1..shape.groupsUsed by characters per entry. The
+  // offsets are the file's, unchecked until ReadTableGroups has passed
+  // them: sizes are worked out in 64 bits, where no pair of them overflows.
   int32_t Width(int32_t group) const { return group * shape.charBytes; }
   int32_t Start(int32_t group) const { return offsets[group - 1]; }
   int32_t End(int32_t group) const { return offsets[group]; }
-  int32_t Count(int32_t group) const {
-    return (offsets[group] - offsets[group - 1]) / Width(group);
-  }
+  int64_t Bytes(int32_t group) const { return int64_t{End(group)} - Start(group); }
+  int64_t Count(int32_t group) const { return Bytes(group) / Width(group); }
   // Entries in all groups, and in the groups before `group` (the ordinal
   // of the group's first entry).
   int64_t TotalEntries() const;

@@ -9,8 +9,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "audit/data_files.h"
 #include "audit/audit.h"
+#include "audit/data_files.h"
+#include "audit/folder_probe.h"
+#include "output/tool_output.h"
 
 namespace vokadic::audit {
 
@@ -26,6 +28,15 @@ inline std::optional<int> ParseToolArguments(CLI::App& app, int argc, char** arg
     return app.exit(e) == 0 ? 0 : kUsageStatus;
   }
   return std::nullopt;
+}
+
+// True, after telling why on standard error, when an install into
+// `directory` was cut short: its files are not to be read.
+inline bool RefuseUnfinishedInstall(const char* tool, const std::string& directory) {
+  std::string why;
+  if (!InstallWasCutShort(directory, &why)) return false;
+  std::fprintf(stderr, "%s: %s\n", tool, why.c_str());
+  return true;
 }
 
 // Reads and audits the dictionary in `directory`. False, after telling
