@@ -9,6 +9,7 @@
 
 #include "store/format.h"
 #include "tool_fixture.h"
+#include "writer/link_derivation.h"
 
 namespace vokadic::test {
 namespace {
@@ -186,6 +187,36 @@ TEST_F(Host, JsonSplitsTheAnswer) {
   ASSERT_EQ(json["related"].size(), 1u);
   EXPECT_EQ(json["related"][0]["phrase"], "take off");
   EXPECT_EQ(json["related"][0]["gloss"], "脱下");
+}
+
+// As the open dictionary has them: numbered senses on lines of their own,
+// a line that begins with the word, a tab inside a gloss.
+writer::Dictionary MultiLineGlosses() {
+  writer::Dictionary d;
+  d.words = {{"take", Gb("v. 拿"), {}}};
+  d.phrases = {{"take after", Gb("1. 像\r\n2. 追赶")},
+               {"take off", Gb("脱下\r\ntake it: 拿走\r\n例\t起飞")},
+               {"take up", Gb("占用")}};
+  writer::DeriveLinks(&d);
+  return d;
+}
+
+TEST(HostRelated, GlossesOverSeveralLinesStayWithTheirPhrase) {
+  DictionaryFolder folder(MultiLineGlosses());
+  const Finished json = RunTool(HostProgram(), {"--dict", folder.path(), "--json", "--related", "take"});
+  ASSERT_EQ(json.status, kFound) << json.err;
+  const auto parsed = nlohmann::json::parse(json.out);
+  EXPECT_EQ(parsed["text"], "v. 拿");
+  EXPECT_EQ(parsed["related"],
+            nlohmann::json::parse(R"([{"phrase":"take after","gloss":"1. 像\n2. 追赶"},
+                                      {"phrase":"take off","gloss":"脱下\ntake it: 拿走\n例\t起飞"},
+                                      {"phrase":"take up","gloss":"占用"}])"));
+  const Finished text = RunTool(HostProgram(), {"--dict", folder.path(), "--related", "take"});
+  EXPECT_EQ(text.out,
+            "单词: take\nv. 拿\n\n相关词组: \n"
+            "take after\t1. 像\n\t2. 追赶\n"
+            "take off\t脱下\n\ttake it: 拿走\n\t例\t起飞\n"
+            "take up\t占用\n");
 }
 
 TEST_F(Host, JsonLinesInBatchMode) {

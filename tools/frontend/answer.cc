@@ -21,7 +21,14 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+std::vector<RelatedPhrase> ParseRelated(std::string_view appendix, std::string_view word);
+
 }  // namespace
+
+size_t RelatedAppendixStart(const std::string& answer) {
+  const size_t heading = answer.rfind(kRelatedHeading);
+  return heading == std::string::npos ? heading : heading + kRelatedHeading.size();
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -35,20 +42,40 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+namespace {
+
+// The appendix lines: each phrase the engine lists begins with the word
+// and is followed by a tab and its gloss, and a gloss may run over several
+// lines. A line that does not begin with the word and a tab-ended phrase
+// continues the gloss before it.
+std::vector<RelatedPhrase> ParseRelated(std::string_view appendix, std::string_view word) {
+  std::vector<RelatedPhrase> related;
+  for (const std::string& line : SplitLines(std::string(appendix))) {
+    const size_t tab = line.find('\t');
+    const bool startsPhrase = tab != std::string::npos && tab >= word.size() &&
+                              StartsWith(line, word);
+    if (startsPhrase || related.empty()) {
+      related.push_back(tab == std::string::npos
+                            ? RelatedPhrase{line, ""}
+                            : RelatedPhrase{line.substr(0, tab), line.substr(tab + 1)});
+    } else {
+      related.back().gloss += "\n" + line;
+    }
+  }
+  return related;
+}
+
+}  // namespace
+
 Translation ParseTranslation(const std::string& answer, bool related) {
   Translation parsed;
   std::string_view rest = answer;
+  std::string_view appendix;
   if (related) {
-    const size_t heading = rest.rfind(kRelatedHeading);
-    if (heading != std::string_view::npos) {
-      for (const std::string& line :
-           SplitLines(std::string(rest.substr(heading + kRelatedHeading.size())))) {
-        const size_t tab = line.find('\t');
-        parsed.related.push_back(tab == std::string::npos
-                                     ? RelatedPhrase{line, ""}
-                                     : RelatedPhrase{line.substr(0, tab), line.substr(tab + 1)});
-      }
-      rest = rest.substr(0, heading);
+    const size_t start = RelatedAppendixStart(answer);
+    if (start != std::string::npos) {
+      appendix = rest.substr(start);
+      rest = rest.substr(0, start - kRelatedHeading.size());
     }
   }
   for (const std::string_view label : {kWordLabel, kPhraseLabel}) {
@@ -61,6 +88,7 @@ Translation ParseTranslation(const std::string& answer, bool related) {
     break;
   }
   parsed.text = WithoutFinalBreak(rest);
+  parsed.related = ParseRelated(appendix, parsed.headword);
   return parsed;
 }
 

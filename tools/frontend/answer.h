@@ -24,8 +24,14 @@ struct Translation {
 
 // Splits a translation (UTF-8, lines ending in "\n"). The related-phrase
 // appendix is looked for only when `related` was asked for, since an entry
-// text could hold anything.
+// text could hold anything. A phrase line of the appendix begins with the
+// headword and a tab ends the phrase; any other line continues the gloss
+// before it, since glosses may run over several lines.
 Translation ParseTranslation(const std::string& answer, bool related);
+
+// Where the related-phrase lines of `answer` begin, after their heading,
+// or npos.
+size_t RelatedAppendixStart(const std::string& answer);
 
 // The lines of `text`, without their "\n"; a last line without one too.
 std::vector<std::string> SplitLines(const std::string& text);

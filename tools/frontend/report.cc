@@ -46,6 +46,20 @@ bool IsTranslation(const Reply& reply) {
           reply.options.translate);
 }
 
+// The related phrases one to a line, a gloss's further lines indented
+// under it, so that no gloss line reads as a phrase.
+std::string WithIndentedGlosses(const std::string& text) {
+  const size_t start = RelatedAppendixStart(text);
+  if (start == std::string::npos) return text;
+  std::string out = text.substr(0, start);
+  for (const RelatedPhrase& p : ParseTranslation(text, true).related) {
+    out += p.phrase + "\t";
+    for (const char c : p.gloss) out += c == '\n' ? std::string("\n\t") : std::string(1, c);
+    out += "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 const char* ModeName(Mode mode) {
@@ -64,6 +78,7 @@ std::string TextReport(const Reply& reply) {
   if (reply.found) {
     std::string text = Printable(reply.answer);
     if (text.back() != '\n') text += '\n';
+    if (IsTranslation(reply) && reply.options.related) text = WithIndentedGlosses(text);
     return text;
   }
   std::string text = NothingFound(reply);
