@@ -40,7 +40,7 @@ class FromFiles : public ::testing::Test {
 TEST_F(FromFiles, HoldsEveryWordAndChineseHeadwordButNoPhrase) {
   HeadwordIndex index;
   std::string error;
-  ASSERT_TRUE(index.Load(dir_.path(), &error)) << error;
+  ASSERT_TRUE(index.Load({dir_.path()}, &error)) << error;
   std::vector<std::string> texts;
   for (const Headword& word : index.sorted()) texts.push_back(word.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"ape", "Apple", "apple", "take", "tale", "外套",

@@ -16,9 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFound = 0;
-constexpr int kNotFound = 1;
-constexpr int kTrouble = 2;
 
 class Host : public ::testing::Test {
  protected:

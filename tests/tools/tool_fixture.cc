@@ -6,6 +6,11 @@
 #include "writer/link_derivation.h"
 
 namespace vokadic::test {
+namespace {
+
+constexpr char kNoFolder[] = "/nonexistent/vokadic-test";
+
+}  // namespace
 
 std::string Gb(const std::string& utf8) {
   static writer::Gb2312Encoder encoder;
@@ -43,7 +48,13 @@ Finished RunTool(const std::string& program, const std::vector<std::string>& arg
              const std::string& input, const std::vector<std::string>& environment) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, input, environment);
+  // The user's own dictionary settings stay out of the tests; a test that
+  // wants them sets them again (later entries win).
+  std::vector<std::string> isolated{"VOKADIC_DICT", "XDG_CONFIG_HOME=" + std::string(kNoFolder),
+                                    "XDG_DATA_HOME=" + std::string(kNoFolder),
+                                    "XDG_STATE_HOME=" + std::string(kNoFolder)};
+  isolated.insert(isolated.end(), environment.begin(), environment.end());
+  return RunProgram(argv, input, isolated);
 }
 
 }  // namespace vokadic::test

@@ -12,6 +12,11 @@
 
 namespace vokadic::test {
 
+// vokadic's exit statuses.
+inline constexpr int kFound = 0;
+inline constexpr int kNotFound = 1;
+inline constexpr int kTrouble = 2;
+
 // The GB2312 form of UTF-8 `utf8`; fails the test if it has none.
 std::string Gb(const std::string& utf8);
 
@@ -39,7 +44,9 @@ std::string DumpProgram();
 std::string BuildProgram();
 std::string SampleSource();
 
-// Runs `program` with `args`.
+// Runs `program` with `args`, `environment` changing this process's
+// environment ("NAME=value", or "NAME" to remove it) after VOKADIC_DICT is
+// removed and the XDG config, data and state folders are pointed nowhere.
 Finished RunTool(const std::string& program, const std::vector<std::string>& args,
              const std::string& input = "", const std::vector<std::string>& environment = {});
 

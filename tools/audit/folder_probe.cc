@@ -21,11 +21,12 @@ constexpr size_t kProblemsShown = 3;
 struct TableFiles {
   FileSlot table, pointers;
   writer::TableShape shape;
+  int64_t EntryCounts::*count;
 };
 constexpr TableFiles kTables[] = {
-    {kWordTable, kWordPointers, writer::kScrambledEnglishShape},
-    {kPhraseTable, kPhrasePointers, writer::kPlainEnglishShape},
-    {kChineseTable, kChinesePointers, writer::kChineseShape},
+    {kWordTable, kWordPointers, writer::kScrambledEnglishShape, &EntryCounts::words},
+    {kPhraseTable, kPhrasePointers, writer::kPlainEnglishShape, &EntryCounts::phrases},
+    {kChineseTable, kChinesePointers, writer::kChineseShape, &EntryCounts::chinese},
 };
 
 std::string ReadHead(const fs::path& path) {
@@ -51,6 +52,11 @@ bool InstallWasCutShort(const std::string& directory, std::string* why) {
 }
 
 bool ProbeDictionaryFolder(const std::string& directory, std::string* why) {
+  EntryCounts ignored;
+  return ProbeDictionaryFolder(directory, why, &ignored);
+}
+
+bool ProbeDictionaryFolder(const std::string& directory, std::string* why, EntryCounts* counts) {
   std::error_code failure;
   if (!fs::is_directory(directory, failure)) {
     *why = directory + (fs::exists(directory, failure) ? " is not a folder" : " does not exist");
@@ -84,6 +90,7 @@ bool ProbeDictionaryFolder(const std::string& directory, std::string* why) {
       continue;
     }
     entries += groups.TotalEntries();
+    counts->*t.count = groups.TotalEntries();
     const int64_t records = sizes[t.pointers] / kPointerRecordBytes;
     if (records < groups.TotalEntries()) {
       problems.Error(kDataFileNames[t.pointers], kWholeFile,

@@ -4,6 +4,7 @@
 #ifndef VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_
 #define VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_
 
+#include <cstdint>
 #include <string>
 
 namespace vokadic::audit {
@@ -21,6 +22,14 @@ bool ProbeDictionaryFolder(const std::string& directory, std::string* why);
 // its data files may be a mix of two dictionaries and must not be read.
 // `why` then says so and names the command that finishes the install.
 bool InstallWasCutShort(const std::string& directory, std::string* why);
+
+// The same, also counting the entries of each table.
+struct EntryCounts {
+  int64_t words = 0;
+  int64_t phrases = 0;
+  int64_t chinese = 0;
+};
+bool ProbeDictionaryFolder(const std::string& directory, std::string* why, EntryCounts* counts);
 
 }  // namespace vokadic::audit
 

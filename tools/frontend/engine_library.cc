@@ -41,7 +41,7 @@ bool FindLibrary(std::string* path, std::string* error) {
 
 }  // namespace
 
-bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error) {
+bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error, bool ownCopy) {
   if (!FindLibrary(&libraryPath_, error)) return false;
   std::string loadPath = libraryPath_;
   std::string why;
@@ -65,8 +65,9 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
       *error = "cannot resolve " + dictionaryFolder + ": " + failure.message();
       return false;
     }
-    if (!staging_.Create(error) ||
-        !staging_.Link(library.string(), kLibraryName, error)) {
+    if (!staging_.Create(error)) return false;
+    if (ownCopy ? !staging_.Copy(library.string(), kLibraryName, error)
+                : !staging_.Link(library.string(), kLibraryName, error)) {
       return false;
     }
     for (const char* name : kDataFileNames) {
@@ -81,6 +82,29 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
     return false;
   }
   return true;
+}
+
+bool EngineStack::Open(const std::vector<std::string>& folders, std::string* error) {
+  engines_.clear();
+  const std::vector<std::string> each = folders.empty() ? std::vector<std::string>{""} : folders;
+  for (size_t i = 0; i < each.size(); ++i) {
+    auto engine = std::make_unique<EngineLibrary>();
+    if (!engine->Open(each[i], error, /*ownCopy=*/i > 0)) return false;
+    engines_.push_back(std::move(engine));
+  }
+  return true;
+}
+
+std::vector<SearchFunction> EngineStack::searches() const {
+  std::vector<SearchFunction> out;
+  for (const auto& engine : engines_) out.push_back(engine->search());
+  return out;
+}
+
+std::vector<std::string> EngineStack::folders() const {
+  std::vector<std::string> out;
+  for (const auto& engine : engines_) out.push_back(engine->dictionaryFolder());
+  return out;
 }
 
 }  // namespace vokadic::frontend

@@ -3,7 +3,9 @@
 #ifndef VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_
 #define VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/host_system.h"
 #include "vokadic.h"
@@ -21,7 +23,10 @@ class EngineLibrary {
   // beside its file) finds them there; the folder goes when this object
   // does, or the process. A folder that lacks files or holds no usable
   // dictionary is refused, `error` saying why.
-  bool Open(const std::string& dictionaryFolder, std::string* error);
+  // With `ownCopy` the private folder holds a copy of the library instead
+  // of a link, so that each of several engines loaded in one process has
+  // its own state: the loader loads a file it already has only once.
+  bool Open(const std::string& dictionaryFolder, std::string* error, bool ownCopy = false);
 
   SearchFunction search() const { return search_; }
   // The library file that was found, and the folder whose dictionary the
@@ -36,6 +41,23 @@ class EngineLibrary {
   SearchFunction search_ = nullptr;
   std::string libraryPath_;
   std::string dictionaryFolder_;
+};
+
+// Several dictionaries, each in an engine of its own, looked up in order.
+class EngineStack {
+ public:
+  // Loads one engine per folder, the first through a link and the others
+  // each through a copy of the library; with no folders, the one engine
+  // on the dictionary beside the library.
+  bool Open(const std::vector<std::string>& folders, std::string* error);
+
+  std::vector<SearchFunction> searches() const;
+  // The folders whose dictionaries the engines read, in order.
+  std::vector<std::string> folders() const;
+  const EngineLibrary& front() const { return *engines_.front(); }
+
+ private:
+  std::vector<std::unique_ptr<EngineLibrary>> engines_;
 };
 
 }  // namespace vokadic::frontend

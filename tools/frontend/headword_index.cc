@@ -125,20 +125,22 @@ bool WildcardMatch(std::u32string_view pattern, std::u32string_view key) {
   return p == pattern.size();
 }
 
-bool HeadwordIndex::Load(const std::string& folder, std::string* error) {
+bool HeadwordIndex::Load(const std::vector<std::string>& folders, std::string* error) {
   audit::Gb2312Decoder decoder;
   std::vector<std::string> headwords;
-  for (const TableFile& table : kTables) {
-    std::string bytes;
-    if (!ReadWholeFile(std::filesystem::path(folder) / table.name, &bytes, error)) return false;
-    audit::TableKeys keys;
-    audit::Problems problems;
-    if (!audit::ReadTableKeys(bytes, table.shape, table.name, &keys, &problems)) {
-      *error = problems.all().empty() ? std::string(table.name) + " cannot be read"
-                                      : audit::FormatProblem(problems.all().front());
-      return false;
+  for (const std::string& folder : folders) {
+    for (const TableFile& table : kTables) {
+      std::string bytes;
+      if (!ReadWholeFile(std::filesystem::path(folder) / table.name, &bytes, error)) return false;
+      audit::TableKeys keys;
+      audit::Problems problems;
+      if (!audit::ReadTableKeys(bytes, table.shape, table.name, &keys, &problems)) {
+        *error = problems.all().empty() ? std::string(table.name) + " cannot be read"
+                                        : audit::FormatProblem(problems.all().front());
+        return false;
+      }
+      for (const std::string& key : keys.keys) headwords.push_back(decoder.DecodeLeniently(key));
     }
-    for (const std::string& key : keys.keys) headwords.push_back(decoder.DecodeLeniently(key));
   }
   Assign(std::move(headwords));
   return true;
@@ -160,6 +162,10 @@ void HeadwordIndex::Assign(std::vector<std::string> headwords) {
   std::sort(sorted_.begin(), sorted_.end(), [](const Headword& a, const Headword& b) {
     return a.key != b.key ? a.key < b.key : a.text < b.text;
   });
+  // A headword that several dictionaries hold is listed once.
+  sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
+                            [](const Headword& a, const Headword& b) { return a.text == b.text; }),
+                sorted_.end());
   byLength_.clear();
   for (size_t i = 0; i < sorted_.size(); ++i) {
     const size_t length = sorted_[i].length;
@@ -202,7 +208,7 @@ std::vector<std::string> HeadwordIndex::Matching(std::string_view pattern, size_
 }
 
 const HeadwordIndex* LazyHeadwordIndex::Get(std::string* error) {
-  std::call_once(once_, [this] { loaded_ = index_.Load(folder_, &error_); });
+  std::call_once(once_, [this] { loaded_ = index_.Load(folders_, &error_); });
   if (!loaded_) {
     *error = error_;
     return nullptr;

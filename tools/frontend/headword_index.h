@@ -26,9 +26,10 @@ uint32_t LetterMask(std::u32string_view chars);
 
 class HeadwordIndex {
  public:
-  // Reads the word and Chinese tables of `folder`. False with `error` when
-  // either cannot be read or its group table is unusable.
-  bool Load(const std::string& folder, std::string* error);
+  // Reads the word and Chinese tables of each folder, one list for all.
+  // False with `error` when a table cannot be read or its group table is
+  // unusable.
+  bool Load(const std::vector<std::string>& folders, std::string* error);
   // Builds the index from headwords given in UTF-8 (for tests and for
   // hosts that have their own list).
   void Assign(std::vector<std::string> headwords);
@@ -61,14 +62,15 @@ bool WildcardMatch(std::u32string_view pattern, std::u32string_view key);
 // A HeadwordIndex read on first use, once, however many threads ask.
 class LazyHeadwordIndex {
  public:
-  explicit LazyHeadwordIndex(std::string folder) : folder_(std::move(folder)) {}
+  explicit LazyHeadwordIndex(std::string folder) : folders_{std::move(folder)} {}
+  explicit LazyHeadwordIndex(std::vector<std::string> folders) : folders_(std::move(folders)) {}
   // The index, or nullptr with `error` saying why it could not be read
   // (the same error every time).
   const HeadwordIndex* Get(std::string* error);
-  const std::string& folder() const { return folder_; }
+  const std::vector<std::string>& folders() const { return folders_; }
 
  private:
-  std::string folder_;
+  std::vector<std::string> folders_;
   std::once_flag once_;
   bool loaded_ = false;
   std::string error_;

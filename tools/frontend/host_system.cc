@@ -290,6 +290,16 @@ bool PrivateFolder::Create(std::string* error) {
 
 bool PrivateFolder::Link(const std::string& target, const std::string& name,
                          std::string* error) {
+  return Add(target, name, /*copy=*/false, error);
+}
+
+bool PrivateFolder::Copy(const std::string& source, const std::string& name,
+                         std::string* error) {
+  return Add(source, name, /*copy=*/true, error);
+}
+
+bool PrivateFolder::Add(const std::string& target, const std::string& name, bool copy,
+                        std::string* error) {
   if (slot_ < 0) {
     *error = "no private folder to link into";
     return false;
@@ -305,6 +315,17 @@ bool PrivateFolder::Link(const std::string& target, const std::string& name,
   // Counted before it exists, so a signal during symlink still removes it.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   slot.linkCount = index + 1;
+  if (copy) {
+    std::error_code failure;
+    fs::copy_file(target, link, failure);
+    if (failure) {
+      *error = "cannot copy " + target + " to " + link + ": " + failure.message();
+      unlink(link.c_str());
+      slot.linkCount = index;
+      return false;
+    }
+    return true;
+  }
   if (symlink(target.c_str(), link.c_str()) != 0) {
     *error = "cannot link " + link + " to " + target + ": " + std::strerror(errno);
     slot.linkCount = index;

@@ -62,10 +62,16 @@ class PrivateFolder {
   const std::string& path() const { return path_; }
   // Makes `path()/name` a symbolic link to the absolute `target`.
   bool Link(const std::string& target, const std::string& name, std::string* error);
+  // Makes `path()/name` a copy of the file `source`, removed with the
+  // folder like a link (a loader that finds the same file twice loads it
+  // once; a copy is a file of its own).
+  bool Copy(const std::string& source, const std::string& name, std::string* error);
   // Removes the links and the folder now.
   void Remove();
 
  private:
+  bool Add(const std::string& target, const std::string& name, bool copy, std::string* error);
+
   std::string path_;
   int slot_ = -1;
 };

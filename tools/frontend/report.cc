@@ -127,4 +127,12 @@ std::string JsonReport(const Reply& reply) {
   return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+std::string JsonList(const char* mode, const std::string& request,
+                     const std::vector<std::string>& entries) {
+  using json = nlohmann::ordered_json;
+  const json out = {{"request", request}, {"mode", mode}, {"found", !entries.empty()},
+                    {"entries", entries}};
+  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace vokadic::frontend

@@ -4,6 +4,7 @@
 #define VOKADIC_TOOLS_FRONTEND_REPORT_H_
 
 #include <string>
+#include <vector>
 
 #include "frontend/request.h"
 
@@ -24,6 +25,11 @@ std::string TextReport(const Reply& reply);
 // "suggestions" when a lookup found nothing; "error" instead of the
 // answer when the request could not be made.
 std::string JsonReport(const Reply& reply);
+
+// A headword list (--prefix, --glob) as one line of JSON:
+//   {"request", "mode": "prefix" or "glob", "found", "entries"}
+std::string JsonList(const char* mode, const std::string& request,
+                     const std::vector<std::string>& entries);
 
 // What a mode is called in JSON and in messages.
 const char* ModeName(Mode mode);

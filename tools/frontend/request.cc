@@ -46,7 +46,13 @@ std::string SuggestionKey(const std::string& text, bool whole) {
 }  // namespace
 
 Session::Session(SearchFunction search, LazyHeadwordIndex* headwords)
-    : search_(search), headwords_(headwords), destination_(static_cast<size_t>(kDestinationBytes)) {}
+    : Session(std::vector<SearchFunction>{search}, headwords) {}
+
+Session::Session(std::vector<SearchFunction> searches, LazyHeadwordIndex* headwords)
+    : searches_(std::move(searches)),
+      suggestionLimit_(kDefaultSuggestions),
+      headwords_(headwords),
+      destination_(static_cast<size_t>(kDestinationBytes)) {}
 
 uint32_t Session::Flags(Mode mode, const Options& options) {
   uint32_t flags = VOKADIC_FRONTEND_CALLER_CODE;
@@ -59,12 +65,12 @@ uint32_t Session::Flags(Mode mode, const Options& options) {
   return flags;
 }
 
-std::string Session::Call(const std::string& source, int32_t mode, uint32_t flags,
-                          int32_t* result) {
+std::string Session::Call(SearchFunction search, const std::string& source, int32_t mode,
+                          uint32_t flags, int32_t* result) {
   char buffer[kSourceBytes] = {};
   std::memcpy(buffer, source.data(), source.size());
   destination_[0] = '\0';
-  *result = search_(buffer, destination_.data(), kDestinationBytes, mode, flags);
+  *result = search(buffer, destination_.data(), kDestinationBytes, mode, flags);
   // The engine terminates what it writes; the last byte stays a guard.
   destination_.back() = '\0';
   return ToLineFeeds(decoder_.DecodeLeniently(destination_.data()));
@@ -97,13 +103,17 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
     return reply;
   }
 
-  reply.answer = Call(source, ModeValue(mode, options), reply.flags, &reply.result);
-  reply.found = !reply.answer.empty() && (mode == Mode::kPage || reply.result != 0);
+  for (size_t i = 0; i < searches_.size(); ++i) {
+    reply.dictionary = i;
+    reply.answer = Call(searches_[i], source, ModeValue(mode, options), reply.flags, &reply.result);
+    reply.found = !reply.answer.empty() && (mode == Mode::kPage || reply.result != 0);
+    if (reply.found) break;
+  }
   if (!reply.found && mode == Mode::kLookup && headwords_ != nullptr) {
     std::string ignored;
     if (const HeadwordIndex* index = headwords_->Get(&ignored)) {
       reply.suggestions =
-          Suggest(*index, SuggestionKey(text, options.whole), kDefaultSuggestions);
+          Suggest(*index, SuggestionKey(text, options.whole), suggestionLimit_);
     }
   }
   return reply;

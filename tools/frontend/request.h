@@ -50,6 +50,8 @@ struct Reply {
   // the first word of the text, or to all of it with the whole-source
   // flag.
   std::vector<std::string> suggestions;
+  // Which engine of the stack answered (0 for a single dictionary).
+  size_t dictionary = 0;
 };
 
 // The longest source the engine takes, its NUL not counted.
@@ -60,15 +62,22 @@ class Session {
   // `headwords`, which may be null (no suggestions), is read on the first
   // miss and must outlive the session.
   Session(SearchFunction search, LazyHeadwordIndex* headwords);
+  // A stack of engines: each request goes to them in order and the first
+  // that finds something answers (a miss is the last one's).
+  Session(std::vector<SearchFunction> searches, LazyHeadwordIndex* headwords);
+  // At most this many suggestions for a miss (kDefaultSuggestions).
+  void set_suggestion_limit(size_t limit) { suggestionLimit_ = limit; }
   Reply Run(Mode mode, const Options& options, const std::string& text);
   // The flags word for `mode` and `options`, caller code included.
   static uint32_t Flags(Mode mode, const Options& options);
 
  private:
   // One SearchWords call on GB2312 `source`; the answer as UTF-8.
-  std::string Call(const std::string& source, int32_t mode, uint32_t flags, int32_t* result);
+  std::string Call(SearchFunction search, const std::string& source, int32_t mode,
+                   uint32_t flags, int32_t* result);
 
-  SearchFunction search_;
+  std::vector<SearchFunction> searches_;
+  size_t suggestionLimit_;
   LazyHeadwordIndex* headwords_;
   writer::Gb2312Encoder encoder_;
   audit::Gb2312Decoder decoder_;

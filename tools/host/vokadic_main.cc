@@ -3,18 +3,24 @@
 // SearchWords: one request from the command line, one per line of
 // standard input (batch mode), or an interactive prompt on a terminal.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "audit/folder_probe.h"
 #include "frontend/engine_library.h"
+#include "frontend/headword_index.h"
+#include "frontend/host_config.h"
 #include "frontend/host_system.h"
-#include "host/prompt.h"
 #include "frontend/report.h"
 #include "frontend/request.h"
+#include "frontend/suggestions.h"
+#include "host/prompt.h"
 
 namespace {
 
@@ -41,12 +47,20 @@ constexpr char kExamples[] = R"(Examples:
   vokadic page --half 3 apple       three headwords on either side of apple
   vokadic next --translate apple    the next headword's entry
   vokadic --json apple              the answer as a JSON object
-  vokadic --dict ~/dict apple       the dictionary in ~/dict instead of the installed one
+  vokadic --prefix tak              the headwords that begin with "tak"
+  vokadic --glob 'app?e'            the headwords that match a wildcard pattern
+  vokadic --dict ~/dict apple       the dictionary in ~/dict instead of the default one
+  vokadic --dict ~/mine --dict ~/dict apple
+                                    a stack: ~/mine first, then ~/dict
+  vokadic --info                    which dictionary is used, why, and its counts
   printf 'apple\npear\n' | vokadic  batch mode: one request per line; each answer ends
                                     with a line holding a form feed (--json: one object
                                     per line)
   vokadic                           on a terminal: a prompt with line editing and history
 
+Without --dict the dictionaries are those of $VOKADIC_DICT (folders separated
+by ':'), else of the config file ($XDG_CONFIG_HOME/vokadic/config), else the
+one in $XDG_DATA_HOME/vokadic, else the one beside the library.
 Use "vokadic lookup next" to look up a word that is also a command.
 Exit status: 0 when something was found (in batch mode: for some line), 1 when
 nothing was, 2 for bad usage, a missing or broken dictionary, or text the
@@ -92,7 +106,8 @@ std::string Join(const std::vector<std::string>& words) {
 }
 
 // Options that have no effect in a mode are refused rather than ignored.
-bool CheckOptions(const CLI::App& app, Mode mode, bool prompt, std::string* error) {
+bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool prompt,
+                  std::string* error) {
   if (prompt) return true;
   struct Rule {
     const char* option;
@@ -101,7 +116,7 @@ bool CheckOptions(const CLI::App& app, Mode mode, bool prompt, std::string* erro
   const bool lookup = mode == Mode::kLookup;
   const bool neighbour = mode == Mode::kNext || mode == Mode::kPrevious;
   const Rule rules[] = {{"--whole", lookup},
-                        {"--related", lookup || neighbour},
+                        {"--related", lookup || (neighbour && options.translate)},
                         {"--phrases", !lookup},
                         {"--translate", neighbour},
                         {"--half", mode == Mode::kPage}};
@@ -151,6 +166,44 @@ int RunOne(Session* session, Mode mode, const Options& options, bool json,
   return reply.found ? kFound : kNotFound;
 }
 
+// --prefix and --glob: headwords from the index, one a line.
+int RunList(LazyHeadwordIndex* headwords, bool glob, const std::string& pattern, bool json) {
+  std::string error;
+  const HeadwordIndex* index = headwords->Get(&error);
+  if (index == nullptr) {
+    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
+    return kTrouble;
+  }
+  constexpr size_t kAll = std::numeric_limits<size_t>::max();
+  const std::vector<std::string> entries =
+      glob ? index->Matching(pattern, kAll) : index->WithPrefix(pattern, kAll);
+  if (json) {
+    std::printf("%s\n", JsonList(glob ? "glob" : "prefix", pattern, entries).c_str());
+  } else {
+    for (const std::string& entry : entries) std::printf("%s\n", entry.c_str());
+  }
+  return entries.empty() ? kNotFound : kFound;
+}
+
+// --info: the dictionaries in use, why, and what they hold.
+int RunInfo(const EngineStack& engines, const DictionaryChoice& choice, const HostConfig& config) {
+  const std::vector<std::string> folders = engines.folders();
+  for (size_t i = 0; i < folders.size(); ++i) {
+    vokadic::audit::EntryCounts counts;
+    std::string why;
+    vokadic::audit::ProbeDictionaryFolder(folders[i], &why, &counts);
+    std::printf("dictionary%s: %s\n", folders.size() > 1 ? (" " + std::to_string(i + 1)).c_str() : "",
+                folders[i].c_str());
+    std::printf("  headwords %lld, phrases %lld, Chinese words %lld\n",
+                static_cast<long long>(counts.words), static_cast<long long>(counts.phrases),
+                static_cast<long long>(counts.chinese));
+  }
+  std::printf("chosen by: %s\n", choice.reason.c_str());
+  std::printf("library: %s\n", engines.front().libraryPath().c_str());
+  std::printf("config: %s%s\n", config.path.c_str(), config.present ? "" : " (none)");
+  return kFound;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,11 +214,21 @@ int main(int argc, char** argv) {
   app.footer(kExamples);
   app.require_subcommand(0, 1);
 
-  std::string dictionary;
-  bool json = false;
+  std::vector<std::string> dictionaries;
+  bool json = false, info = false;
+  std::string prefix, glob;
   Options options;
-  app.add_option("--dict", dictionary, "Use the dictionary in DIR (its twelve VOKADIC?.DAT files)")
-      ->type_name("DIR");
+  app.add_option("--dict", dictionaries,
+                 "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, "
+                 "a stack looked up in order, the first that finds answering")
+      ->type_name("DIR")
+      ->allow_extra_args(false);
+  app.add_flag("--info", info, "Say which dictionaries are used, why, and what they hold");
+  app.add_option("--prefix", prefix, "List the headwords that begin with TEXT (case folded)")
+      ->type_name("TEXT");
+  app.add_option("--glob", glob,
+                 "List the headwords that match PATTERN: * any run, ? one character, [a-z]")
+      ->type_name("PATTERN");
   app.add_flag("--json", json, "Print each answer as one line of JSON");
   app.add_flag("--whole", options.whole,
                "lookup: translate the whole text, not its first word; Chinese text as one word");
@@ -198,6 +261,18 @@ int main(int argc, char** argv) {
     parsers.push_back(sub);
   }
 
+  // The config file's output defaults come before the command line, which
+  // may set them again (--json=false).
+  const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
+  HostConfig config;
+  std::string error;
+  if (!ReadHostConfig(ConfigPath(environment), environment, &config, &error)) {
+    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
+    return kTrouble;
+  }
+  json = config.json.value_or(false);
+  options.related = config.related.value_or(false);
+
   std::vector<std::string> args = WithImplicitLookup(app, argc, argv);
   std::vector<const char*> argvWithLookup{argv[0]};
   for (const std::string& arg : args) argvWithLookup.push_back(arg.c_str());
@@ -214,27 +289,39 @@ int main(int argc, char** argv) {
     command.explicitMode = true;
   }
 
+  const bool listing = app.count("--prefix") + app.count("--glob") != 0;
+  if (listing && (command.explicitMode || !command.words.empty() || info)) {
+    std::fprintf(stderr, "vokadic: --prefix and --glob take no other request\n");
+    return kTrouble;
+  }
   const bool readInput =
       command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
-  const bool prompt = readInput && command.words.empty() && StdinIsTerminal();
+  const bool prompt = readInput && !listing && !info && command.words.empty() && StdinIsTerminal();
   if (prompt && command.explicitMode) {
     std::fprintf(stderr, "vokadic: %s needs a word (or - to read them from standard input)\n",
                  ModeName(command.mode));
     return kTrouble;
   }
-  std::string error;
-  if (!CheckOptions(app, command.mode, prompt, &error)) {
+  if (!CheckOptions(app, command.mode, options, prompt, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
 
-  EngineLibrary engine;
-  if (!engine.Open(dictionary, &error)) {
-    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
+  const DictionaryChoice choice = ChooseDictionaries(dictionaries, config, environment);
+  EngineStack engines;
+  if (!engines.Open(choice.folders, &error)) {
+    std::fprintf(stderr, "vokadic: %s%s\n", error.c_str(),
+                 choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
     return kTrouble;
   }
-  LazyHeadwordIndex headwords(engine.dictionaryFolder());
-  Session session(engine.search(), &headwords);
+  LazyHeadwordIndex headwords(engines.folders());
+  if (info) return RunInfo(engines, choice, config);
+  if (listing) {
+    const bool byPattern = app.count("--glob") != 0;
+    return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
+  }
+  Session session(engines.searches(), &headwords);
+  session.set_suggestion_limit(static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
   if (prompt) return RunPrompt(&session, options, json);
   std::ios::sync_with_stdio(false);
   if (readInput) return RunBatch(&session, command.mode, options, json);

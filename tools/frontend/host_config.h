@@ -1,0 +1,67 @@
+// Where a host finds its dictionaries when no --dict is given, and the
+// output defaults a user keeps: the config file, VOKADIC_DICT, the XDG
+// data folder, then the dictionary beside the library.
+#ifndef VOKADIC_TOOLS_FRONTEND_HOST_CONFIG_H_
+#define VOKADIC_TOOLS_FRONTEND_HOST_CONFIG_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vokadic::frontend {
+
+// Reads an environment variable: null when it is unset. Tests pass their
+// own; hosts pass std::getenv.
+using Environment = std::function<const char*(const char*)>;
+
+// The settings of the config file. It holds one setting a line,
+// "name = value"; blank lines and text after # are ignored:
+//   dictionary = FOLDER      may repeat: a stack, looked up in order
+//   json = yes|no            print JSON
+//   related = yes|no         append the related phrases to lookups
+//   suggestions = N          at most N suggestions for a miss (0 to 100)
+// A FOLDER beginning with ~/ is under $HOME; a relative one is taken from
+// the config file's folder.
+struct HostConfig {
+  std::string path;     // the file read, or that would have been
+  bool present = false;
+  std::vector<std::string> dictionaries;
+  std::optional<bool> json;
+  std::optional<bool> related;
+  std::optional<int> suggestions;
+};
+
+inline constexpr int kMaxSuggestions = 100;
+
+// $XDG_CONFIG_HOME/vokadic/config, or ~/.config/vokadic/config.
+std::string ConfigPath(const Environment& environment);
+// $XDG_DATA_HOME/vokadic, or ~/.local/share/vokadic: a dictionary
+// installed for this user.
+std::string DataFolder(const Environment& environment);
+// $XDG_STATE_HOME/vokadic, or ~/.local/state/vokadic: the prompt's
+// history.
+std::string StateFolder(const Environment& environment);
+
+// Reads the config file at `path`. A missing file is no error (`present`
+// stays false); a line that is not a known setting is, `error` naming the
+// file and line.
+bool ReadHostConfig(const std::string& path, const Environment& environment, HostConfig* config,
+                    std::string* error);
+
+// The dictionaries to use and why.
+struct DictionaryChoice {
+  // Empty for the dictionary beside the library.
+  std::vector<std::string> folders;
+  std::string reason;  // "--dict", "VOKADIC_DICT", "the config file ...", ...
+};
+
+// The first of: the --dict folders; VOKADIC_DICT (folders separated by
+// ':'); the config file's dictionaries; the data folder, when it holds a
+// word table; the dictionary beside the library.
+DictionaryChoice ChooseDictionaries(const std::vector<std::string>& flagFolders,
+                                    const HostConfig& config, const Environment& environment);
+
+}  // namespace vokadic::frontend
+
+#endif  // VOKADIC_TOOLS_FRONTEND_HOST_CONFIG_H_
