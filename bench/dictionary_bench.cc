@@ -1,8 +1,10 @@
 // Benchmarks over the full open dictionary (scripts/open-dictionary.sh):
 // attach against a plain read of the two resident table files, memory
-// after attach, translations against the floor of the file calls they make,
-// the prefix fill of the largest first-letter group and a page on the
-// reused list. scripts/benchmarks.sh runs them and writes docs/benchmarks.md.
+// after attach, translations with each way of reading the held files and
+// against the floor of the record reads they make, the host's lookups in
+// its own process (misses with their suggestions), the engine's lock, the
+// prefix fill of the largest first-letter group and a page on the reused
+// list. scripts/benchmarks.sh runs them and writes docs/benchmarks.md.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,9 +14,12 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "frontend/headword_index.h"
+#include "frontend/request.h"
 #include "full_dictionary.h"
 #include "memory_probe.h"
 #include "platform/platform.h"
+#include "store/data_file.h"
 #include "store/format.h"
 #include "store/settings.h"
 #include "syscall_floor.h"
@@ -35,6 +40,7 @@ struct TranslateCase {
   const char* label;   // how the answer must begin
 };
 constexpr TranslateCase kCases[] = {
+    {"word of running text", "software", "单词: software"},
     {"word (inflected, no links in reach)", "looked", "单词: look"},
     {"word, no phrase hit", "Take a seat", "单词: take"},
     {"word, phrase hit", "Take off your coat", "词组: take off"},
@@ -76,63 +82,130 @@ void BM_Translate(benchmark::State& state) {
 }
 BENCHMARK(BM_Translate)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
 
-// The same request against its floor: the open/lseek/read/close calls it
-// made, recorded once and replayed on their own. The two are timed in turn
-// within every iteration, alternating which goes first, so that both meet
-// the same load on a busy machine; the iteration time is the translation's.
-void BM_TranslateAgainstFloor(benchmark::State& state) {
+// How the held files are read: 0 = one pread a record, 1 = a copy from a
+// read-only mapping. The files are let go and held again in that form.
+constexpr const char* kReadMethods[] = {"pread", "mapping"};
+
+void UseReadMethod(int64_t method) {
+  platform::ReleaseFiles();
+  platform::UseMappedReads(method == 1);
+  HoldDataFiles();
+}
+
+void BM_TranslateBy(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const int index = static_cast<int>(state.range(0));
+  bool ok = false;
+  const std::string& source = CaseSource(state, index, &ok);
+  if (!ok) return;
+  UseReadMethod(state.range(1));
+  const uint64_t readsBefore = platform::Counters().filesOpened;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode).result);
+  state.counters["record_reads"] = static_cast<double>(platform::Counters().filesOpened - readsBefore) /
+                                   static_cast<double>(state.iterations());
+  state.SetLabel(std::string(kCases[index].name) + " / " + kReadMethods[state.range(1)]);
+  UseReadMethod(0);
+}
+BENCHMARK(BM_TranslateBy)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kCaseCount - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor of a request: its record reads, recorded once and replayed on
+// their own as open/lseek/read/close each and as one pread each, the two
+// timed in turn within every iteration so that both meet the same load.
+void BM_FloorOfTranslation(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   if (!Ready(state)) return;
   const int index = static_cast<int>(state.range(0));
   bool ok = false;
   const std::string& source = CaseSource(state, index, &ok);
   if (!ok) return;
-  const uint64_t opensBefore = platform::Counters().filesOpened;
-  const std::vector<FileCall> calls = RecordFileCalls(
-      [&] { Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode); });
-  const CallCounts counts = CountFileCalls(calls);
-  // Every open the platform layer made must have been recorded, or the
-  // floor would leave calls out.
-  const uint64_t opens = platform::Counters().filesOpened - opensBefore;
-  if (counts.opens == 0 || static_cast<uint64_t>(counts.opens) != opens) {
-    state.SkipWithError("the recording missed file calls (is the binary linked with --wrap?)");
+  UseReadMethod(0);
+  const uint64_t readsBefore = platform::Counters().filesOpened;
+  const Replay replay(RecordReads([&] { Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode); }));
+  // Every record read must have been recorded, or the floor would leave
+  // reads out.
+  if (replay.reads() == 0 || replay.reads() != platform::Counters().filesOpened - readsBefore) {
+    state.SkipWithError("the recording missed reads (is the binary linked with --wrap=pread?)");
     return;
   }
-  state.SetLabel(kCases[index].name);
-  std::chrono::duration<double> translating{}, replaying{};
-  bool translateFirst = true;
+  std::chrono::duration<double> reopening{}, preading{};
+  bool reopenFirst = true;
   for (auto _ : state) {
     Clock::time_point marks[3];
     marks[0] = Clock::now();
-    if (translateFirst) {
-      benchmark::DoNotOptimize(Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode).result);
+    if (reopenFirst) {
+      benchmark::DoNotOptimize(replay.OpenSeekReadClose());
       marks[1] = Clock::now();
-      benchmark::DoNotOptimize(ReplayFileCalls(calls));
+      benchmark::DoNotOptimize(replay.Pread());
     } else {
-      benchmark::DoNotOptimize(ReplayFileCalls(calls));
+      benchmark::DoNotOptimize(replay.Pread());
       marks[1] = Clock::now();
-      benchmark::DoNotOptimize(Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode).result);
+      benchmark::DoNotOptimize(replay.OpenSeekReadClose());
     }
     marks[2] = Clock::now();
-    const auto translation = translateFirst ? marks[1] - marks[0] : marks[2] - marks[1];
-    const auto floor = translateFirst ? marks[2] - marks[1] : marks[1] - marks[0];
-    translating += translation;
-    replaying += floor;
-    state.SetIterationTime(std::chrono::duration<double>(translation).count());
-    translateFirst = !translateFirst;
+    reopening += reopenFirst ? marks[1] - marks[0] : marks[2] - marks[1];
+    preading += reopenFirst ? marks[2] - marks[1] : marks[1] - marks[0];
+    reopenFirst = !reopenFirst;
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["translation_us"] = 1e6 * translating.count() / iterations;
-  state.counters["floor_us"] = 1e6 * replaying.count() / iterations;
-  state.counters["ratio"] = translating.count() / replaying.count();
-  state.counters["opens"] = static_cast<double>(counts.opens);
-  state.counters["reads"] = static_cast<double>(counts.reads);
-  state.counters["bytes"] = static_cast<double>(counts.bytes);
+  state.counters["open_seek_read_close_us"] = 1e6 * reopening.count() / iterations;
+  state.counters["pread_us"] = 1e6 * preading.count() / iterations;
+  state.counters["record_reads"] = static_cast<double>(replay.reads());
+  state.counters["bytes"] = static_cast<double>(replay.bytes());
+  state.SetLabel(kCases[index].name);
 }
-BENCHMARK(BM_TranslateAgainstFloor)
-    ->DenseRange(0, kCaseCount - 1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorOfTranslation)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
+
+// A lookup as the host makes it in its own process: UTF-8 in, the call,
+// the answer decoded; for a miss, the suggestions ranked from the headword
+// index (read once, before timing).
+struct HostCase {
+  const char* name;
+  const char* text;
+  bool found;
+};
+constexpr HostCase kHostCases[] = {
+    {"hit: running-text word", "software", true},
+    {"hit: inflected", "licensed", true},
+    {"miss, with suggestions", "sublicensing", false},
+    {"miss, with suggestions (no near word)", "qzxvkj", false},
+};
+constexpr int kHostCaseCount = sizeof kHostCases / sizeof kHostCases[0];
+
+void BM_HostLookup(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const HostCase& c = kHostCases[state.range(0)];
+  static frontend::LazyHeadwordIndex headwords(DictionaryFolder());
+  std::string error;
+  if (headwords.Get(&error) == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  frontend::Session session(&SearchWords, &headwords);
+  frontend::Options options;
+  options.whole = true;
+  const frontend::Reply first = session.Run(frontend::Mode::kLookup, options, c.text);
+  if (first.found != c.found || !first.error.empty()) {
+    state.SkipWithError((std::string("unexpected answer for ") + c.text).c_str());
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(session.Run(frontend::Mode::kLookup, options, c.text).found);
+  state.counters["suggestions"] = static_cast<double>(first.suggestions.size());
+  state.SetLabel(std::string(c.name) + ": " + c.text);
+}
+BENCHMARK(BM_HostLookup)->DenseRange(0, kHostCaseCount - 1)->Unit(benchmark::kMicrosecond);
+
+// The lock every SearchWords call takes, with no other thread about.
+void BM_EngineLockUncontended(benchmark::State& state) {
+  for (auto _ : state) {
+    platform::LockEngine();
+    platform::UnlockEngine();
+  }
+}
+BENCHMARK(BM_EngineLockUncontended)->Unit(benchmark::kNanosecond);
 
 // Loading and descrambling the resident tables (the three GroupTables and
 // the two bodies), and giving them back.

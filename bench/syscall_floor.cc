@@ -4,30 +4,47 @@
 #include "syscall_floor.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <map>
 
 extern "C" {
-int __real_open(const char* path, int flags, ...);
-off_t __real_lseek(int fd, off_t offset, int whence);
-ssize_t __real_read(int fd, void* buffer, size_t count);
-int __real_close(int fd);
+ssize_t __real_pread(int fd, void* buffer, size_t count, off_t offset);
+
+// Every pread of the binary, the platform layer's included, comes here.
+ssize_t __wrap_pread(int fd, void* buffer, size_t count, off_t offset);
 }
 
 namespace vokadic::bench {
 namespace {
 
+struct Raw {
+  int fd;
+  int64_t offset;
+  int64_t count;
+};
+
 bool gRecording = false;
-std::vector<FileCall>& Calls() {
-  static std::vector<FileCall> calls;
+std::vector<Raw>& Calls() {
+  static std::vector<Raw> calls;
   return calls;
 }
 
-void Note(FileCall call) {
-  if (gRecording) Calls().push_back(std::move(call));
+std::string PathOf(int fd) {
+  char link[64];
+  char target[PATH_MAX];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t length = readlink(link, target, sizeof target - 1);
+  return length < 0 ? std::string() : std::string(target, static_cast<size_t>(length));
+}
+
+// Room for the largest read a request makes (an entry text).
+std::vector<char>& Buffer(int64_t count) {
+  static std::vector<char> buffer;
+  if (buffer.size() < static_cast<size_t>(count)) buffer.resize(static_cast<size_t>(count));
+  return buffer;
 }
 
 }  // namespace
@@ -37,83 +54,57 @@ void StartRecording() {
   gRecording = true;
 }
 
-std::vector<FileCall> StopRecording() {
+std::vector<RecordRead> StopRecording() {
   gRecording = false;
-  return std::move(Calls());
+  std::vector<RecordRead> reads;
+  for (const Raw& call : Calls()) reads.push_back({PathOf(call.fd), call.offset, call.count});
+  return reads;
 }
 
-int64_t ReplayFileCalls(const std::vector<FileCall>& calls) {
-  static std::vector<char> buffer;
-  // The recorded descriptor -> the one this replay opened in its place.
-  int live[64];
+Replay::Replay(std::vector<RecordRead> reads) : reads_(std::move(reads)) {
+  std::map<std::string, int> opened;
+  for (const RecordRead& read : reads_) {
+    auto [at, fresh] = opened.emplace(read.path, -1);
+    if (fresh) at->second = open(read.path.c_str(), O_RDONLY | O_CLOEXEC);
+    descriptors_.push_back(at->second);
+  }
+}
+
+Replay::~Replay() {
+  std::map<int, bool> closed;
+  for (int fd : descriptors_)
+    if (fd >= 0 && closed.emplace(fd, true).second) close(fd);
+}
+
+int64_t Replay::OpenSeekReadClose() const {
   int64_t bytes = 0;
-  for (const FileCall& call : calls) {
-    const int slot = call.handle & 63;
-    switch (call.kind) {
-      case FileCall::kOpen:
-        live[slot] = __real_open(call.path.c_str(), call.flags);
-        break;
-      case FileCall::kSeek:
-        __real_lseek(live[slot], static_cast<off_t>(call.offset), call.whence);
-        break;
-      case FileCall::kRead:
-        if (buffer.size() < static_cast<size_t>(call.count)) buffer.resize(call.count);
-        bytes += __real_read(live[slot], buffer.data(), static_cast<size_t>(call.count));
-        break;
-      case FileCall::kClose:
-        __real_close(live[slot]);
-        break;
-    }
+  for (const RecordRead& read : reads_) {
+    const int fd = open(read.path.c_str(), O_RDONLY | O_CLOEXEC);
+    lseek(fd, static_cast<off_t>(read.offset), SEEK_SET);
+    bytes += ::read(fd, Buffer(read.count).data(), static_cast<size_t>(read.count));
+    close(fd);
   }
   return bytes;
 }
 
-CallCounts CountFileCalls(const std::vector<FileCall>& calls) {
-  CallCounts counts{};
-  for (const FileCall& call : calls) {
-    switch (call.kind) {
-      case FileCall::kOpen: ++counts.opens; break;
-      case FileCall::kSeek: ++counts.seeks; break;
-      case FileCall::kRead: ++counts.reads; counts.bytes += call.count; break;
-      case FileCall::kClose: ++counts.closes; break;
-    }
-  }
-  return counts;
+int64_t Replay::Pread() const {
+  int64_t bytes = 0;
+  for (size_t i = 0; i < reads_.size(); ++i)
+    bytes += __real_pread(descriptors_[i], Buffer(reads_[i].count).data(),
+                          static_cast<size_t>(reads_[i].count), static_cast<off_t>(reads_[i].offset));
+  return bytes;
+}
+
+int64_t Replay::bytes() const {
+  int64_t total = 0;
+  for (const RecordRead& read : reads_) total += read.count;
+  return total;
 }
 
 }  // namespace vokadic::bench
 
-using vokadic::bench::FileCall;
-using vokadic::bench::Note;
-
-extern "C" {
-
-int __wrap_open(const char* path, int flags, ...) {
-  int mode = 0;
-  if (flags & O_CREAT) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, int);
-    va_end(arguments);
-  }
-  const int fd = __real_open(path, flags, mode);
-  Note({FileCall::kOpen, fd, path, flags, 0, 0, 0});
-  return fd;
+extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t count, off_t offset) {
+  if (vokadic::bench::gRecording)
+    vokadic::bench::Calls().push_back({fd, static_cast<int64_t>(offset), static_cast<int64_t>(count)});
+  return __real_pread(fd, buffer, count, offset);
 }
-
-off_t __wrap_lseek(int fd, off_t offset, int whence) {
-  Note({FileCall::kSeek, fd, {}, 0, static_cast<int64_t>(offset), whence, 0});
-  return __real_lseek(fd, offset, whence);
-}
-
-ssize_t __wrap_read(int fd, void* buffer, size_t count) {
-  Note({FileCall::kRead, fd, {}, 0, 0, 0, static_cast<int64_t>(count)});
-  return __real_read(fd, buffer, count);
-}
-
-int __wrap_close(int fd) {
-  Note({FileCall::kClose, fd, {}, 0, 0, 0, 0});
-  return __real_close(fd);
-}
-
-}  // extern "C"

@@ -19,7 +19,9 @@
  *  6. The dictionary is the twelve VOKADIC?.DAT files in the library's own
  *     directory, read when the library is loaded. On POSIX the files stay
  *     open from load to unload: a dictionary replaced under a loaded
- *     library is seen after the host reloads it, and never half. On
+ *     library is seen after the host reloads it, and never half (replace
+ *     files by renaming new ones over them: a file rewritten in place
+ *     under a loaded library faults its reads). On
  *     Windows every record is read from the file as it is at that moment.
  *     Only regular files count; anything else in their place is missing.
  *  7. Threads: calls take turns. On POSIX any thread may call, at any time;

@@ -58,6 +58,10 @@ void CloseFile(FileHandle file);
 // file: a dictionary replaced by renames under a loaded library goes on
 // answering from the files it had, and a read costs no open or close. Only
 // regular files open; a FIFO, device or folder fails as a missing file.
+// A held file is read by copying from a read-only mapping of it (4 to 5
+// times faster than a pread each, docs/benchmarks.md), so it must be
+// replaced by a rename, never rewritten in place: a mapped file cut short
+// under a loaded library faults the reader.
 // The Windows backend opens the file anew for every handle (a host there may
 // replace the files while the DLL is loaded), and HoldFile and ReleaseFiles
 // do nothing.
@@ -65,7 +69,7 @@ void HoldFile(const char* path);
 void ReleaseFiles();
 #if !defined(_WIN32)
 // Whether files held from now on are read by copying from a read-only
-// mapping (true) or by one pread each (false, the default); for the
+// mapping (true, the default) or by one pread each (false); for the
 // benchmark that compares the two.
 void UseMappedReads(bool mapped);
 #endif

@@ -29,7 +29,7 @@ struct Table {
   std::mutex lock;
   Slot slots[kKeptSlots];
   size_t used = 0;
-  bool mappedReads = false;
+  bool mappedReads = true;
 };
 
 Table& Kept() {
