@@ -2,9 +2,9 @@
 """Writes docs/benchmarks.md from one run of scripts/benchmarks.sh.
 
 Inputs: dictionary_bench's JSON (Google Benchmark, repetitions with
-aggregates), hyperfine's JSON exports of the whole-process runs, the counts
-of answered lookups per tool, and the dictionary's REPORT.txt. Every figure
-in the report comes from these files; the targets are judged here.
+aggregates), compare_tools.py's JSON of the whole-process runs side by
+side, and the dictionary's REPORT.txt. Every figure in the report comes
+from these files; the targets are judged here.
 """
 
 import argparse
@@ -16,7 +16,12 @@ import subprocess
 import sys
 
 # The targets, as the project set them.
-TRANSLATION_OVER_FLOOR = 1.3
+TOKENS_FASTER = 2.0          # running text with misses, against sdcv's best form
+HITS_FASTER = 3.0            # its hits alone
+MISSES_FASTER = 1.0          # its misses alone: no slower
+FRESH_FASTER = 1.0           # one lookup in a fresh process: no slower
+TRANSLATION_US = 3.0         # in-process word translation, warm files
+MISS_WITH_SUGGESTIONS_US = 50.0
 ATTACH_OVER_PLAIN_READ = 2.0
 MEMORY_OVER_BODIES_PCT = 10.0
 FILL_MILLISECONDS = 20.0
@@ -37,14 +42,6 @@ def medians(path):
         row = dict(row, real_us=row["real_time"] * scale)
         rows[name] = row
     return rows, report.get("context", {})
-
-
-def hyperfine_results(paths):
-    results = []
-    for path in paths:
-        with open(path, encoding="utf-8") as data:
-            results.extend(json.load(data)["results"])
-    return results
 
 
 def verdict(ok):
@@ -93,7 +90,6 @@ def machine(context):
         "sdcv": run(["sdcv", "--version"]).split("\n")[0],
         "dictd": run(["dictd", "--version"]).split("\n")[0],
         "dict": run(["dict", "--version"]).split("\n")[0],
-        "hyperfine": run(["hyperfine", "--version"]),
     }
     lines = [
         f"- CPU: {cpu or 'unknown'}, {context.get('num_cpus', os.cpu_count())} cores "
@@ -106,22 +102,54 @@ def machine(context):
     return lines
 
 
+def fmt_us(us):
+    return f"{us / 1000:.2f} ms" if us >= 1000 else f"{us:.2f} us"
+
+
+def faster(ratio):
+    """vokadic's time over a peer's, said the way round it is."""
+    return f"{1 / ratio:.2f}x faster" if ratio <= 1 else f"{ratio:.2f}x slower"
+
+
+def spread(r):
+    """The median ratio with its quartiles and range, all said the same way round."""
+    if r["median"] <= 1:
+        word, span = "faster", [1 / r[k] for k in ("q3", "q1", "max", "min")]
+    else:
+        word, span = "slower", [r[k] for k in ("q1", "q3", "min", "max")]
+    return (f"{faster(r['median'])} (quartiles {span[0]:.2f}-{span[1]:.2f}x {word}, "
+            f"range {span[2]:.2f}-{span[3]:.2f}x {word})")
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--gbench", required=True)
-    parser.add_argument("--hyperfine", action="append", required=True)
-    parser.add_argument("--found", required=True)
+    parser.add_argument("--compare", required=True, help="compare_tools.py's JSON")
     parser.add_argument("--dictionary-report")
+    parser.add_argument("--tokens-source", required=True, help="where the tokens came from")
     parser.add_argument("--command", required=True, help="the command that made the run")
-    parser.add_argument("--peer-command", action="append", default=[],
-                        help="NAME=COMMAND shown under 'Commands'")
     parser.add_argument("-o", "--output", required=True)
     args = parser.parse_args(argv)
 
     rows, context = medians(args.gbench)
-    processes = hyperfine_results(args.hyperfine)
-    with open(args.found, encoding="utf-8") as data:
-        found = json.load(data)
+    with open(args.compare, encoding="utf-8") as data:
+        compare = json.load(data)
+    cases = {c["key"]: c for c in compare["cases"]}
+    mine = [n for n in compare["how"] if n.startswith("vokadic")]
+
+    def labelled(prefix):
+        """The rows of one benchmark, in the order of their arguments."""
+        found = [(name, row) for name, row in rows.items() if name.startswith(prefix + "/")]
+        key = lambda item: [int(x) for x in re.findall(r"/(\d+)", item[0])]
+        return [row for _, row in sorted(found, key=key)]
+
+    translate = labelled("BM_TranslateBy")
+    floors = {row["label"]: row for row in labelled("BM_FloorOfTranslation")}
+    host = labelled("BM_HostLookup")
+    lock = rows.get("BM_EngineLockUncontended")
+    attach, plain = rows.get("BM_Attach"), rows.get("BM_PlainReadOfTableFiles")
+    memory = next((r for n, r in rows.items() if n.startswith("BM_MemoryAfterAttach")), None)
+    fill = rows.get("BM_FillLargestFirstLetterGroup")
 
     out = []
     add = out.append
@@ -129,39 +157,52 @@ def main(argv=None):
     add("")
     add("Written by `bench/write_report.py` from one run of `scripts/benchmarks.sh` on the "
         "full open dictionary (`scripts/open-dictionary.sh`, docs/open-dictionary.md). "
-        "Google Benchmark figures are medians of 5 repetitions run in random order; "
-        "whole-process figures are hyperfine means.")
+        f"Whole-process figures: every tool run once per round, the tools taking turns run by "
+        f"run, {compare['rounds']} rounds per list ({compare['fresh_rounds']} for the single "
+        "lookup) after one warm-up round; a ratio is the median of the per-round ratios "
+        "of vokadic's time to the peer's, with its quartiles and range. In-process figures: "
+        "Google Benchmark medians of 5 repetitions run in random order.")
     add("")
 
     # Targets first.
-    def case(prefix, i):
-        # Manual-time benchmarks carry a "/manual_time" suffix in their names.
-        return next((row for name, row in rows.items()
-                     if name == f"{prefix}/{i}" or name.startswith(f"{prefix}/{i}/")), None)
-
-    translate = [(case("BM_Translate", i), case("BM_TranslateAgainstFloor", i))
-                 for i in range(32)]
-    translate = [(t, f) for t, f in translate if t and f]
-    worst = max((f["ratio"] for _, f in translate), default=float("nan"))
-    by_name = {r["command"]: r for r in processes}
-    ours = by_name.get("vokadic")
-    peers = [r for r in processes if r["command"] != "vokadic"]
-    attach, plain = rows.get("BM_Attach"), rows.get("BM_PlainReadOfTableFiles")
-    memory = next((r for n, r in rows.items() if n.startswith("BM_MemoryAfterAttach")), None)
-    fill = rows.get("BM_FillLargestFirstLetterGroup")
-
     add("## Targets")
+    add("")
+    add("Judged for both ways of running vokadic against the faster form of each peer "
+        "(sdcv's faster invocation by median; see below).")
     add("")
     add("| Target | Measured | Verdict |")
     add("|---|---|---|")
-    if translate:
-        add(f"| a translation costs at most {TRANSLATION_OVER_FLOOR}x the floor of its file "
-            f"calls | worst case {worst:.2f}x | {verdict(worst <= TRANSLATION_OVER_FLOOR)} |")
-    if ours and peers:
-        for peer in peers:
-            add(f"| {found['lookups']:,} lookups through `vokadic` faster than {peer['command']} "
-                f"| {ours['mean']:.3f} s against {peer['mean']:.3f} s "
-                f"({peer['mean'] / ours['mean']:.2f}x faster) | {verdict(ours['mean'] < peer['mean'])} |")
+
+    def peer_target(key, peer, want, what):
+        case = cases.get(key)
+        if not case or peer not in case["best"]:
+            return
+        best = case["best"][peer]
+        parts, ok = [], True
+        for m in mine:
+            r = case["ratios"][f"{m} / {best}"]
+            ok = ok and 1 / r["median"] >= want
+            parts.append(f"{m}: {faster(r['median'])}")
+        goal = f"at least {want:g}x faster than" if want > 1 else "no slower than"
+        add(f"| {what}: vokadic {goal} {peer} ({best}) | {'; '.join(parts)} | {verdict(ok)} |")
+
+    tokens = cases.get("tokens", {}).get("lookups", 0)
+    peer_target("tokens", "sdcv", TOKENS_FASTER, f"{tokens:,} running-text tokens with misses")
+    peer_target("hits", "sdcv", HITS_FASTER, "the hits alone")
+    peer_target("misses", "sdcv", MISSES_FASTER, "the misses alone")
+    peer_target("fresh", "sdcv", FRESH_FASTER, "one lookup in a fresh process")
+    words = [r for r in translate if r["label"].startswith("word") and r["label"].endswith("mapping")]
+    if words:
+        worst = max(words, key=lambda r: r["real_us"])
+        add(f"| in-process word translation at most {TRANSLATION_US:g} us (warm files) | "
+            f"slowest word case {worst['real_us']:.2f} us ({worst['label']}) | "
+            f"{verdict(worst['real_us'] <= TRANSLATION_US)} |")
+    misses = [r for r in host if "miss" in r["label"]]
+    if misses:
+        worst = max(misses, key=lambda r: r["real_us"])
+        add(f"| a miss with its suggestions at most {MISS_WITH_SUGGESTIONS_US:g} us (in the "
+            f"host's own process) | slowest {fmt_us(worst['real_us'])} ({worst['label']}) | "
+            f"{verdict(worst['real_us'] <= MISS_WITH_SUGGESTIONS_US)} |")
     if attach and plain:
         ratio = attach["real_us"] / plain["real_us"]
         add(f"| attach at most {ATTACH_OVER_PLAIN_READ:.0f}x a plain read of the two table files "
@@ -178,47 +219,98 @@ def main(argv=None):
             f"{fill.get('label', '')} | {verdict(fill['real_us'] / 1000 < FILL_MILLISECONDS)} |")
     add("")
 
-    add(f"## Side by side: {found['lookups']:,} lookups, one process each")
+    add("## Side by side, whole process")
     add("")
-    add("The same lookups (English headwords, phrases and Chinese words drawn from the "
-        "dictionary, `bench/lookup_list.py`) through each tool, on the same dictionary: "
-        "vokadic's own files; the StarDict export of `tools/export/export_stardict.py` for "
-        "sdcv; dictfmt's files from `tools/export/export_dictfmt.py`, served by dictd on "
-        "127.0.0.1, for the dict client (all lookups over one connection). Whole-process "
-        "time, output discarded.")
+    add(f"The lists: **tokens**, the first {tokens:,} word tokens (runs of letters, in running "
+        f"order, capitals and inflections as they stand) of {args.tokens_source}, a text "
+        "that no step of the dictionary's import looks at "
+        "(`bench/running_text.py`); **hits** and **misses**, the same tokens split by "
+        "whether vokadic answers them (in their order, repeats kept; the same lists for "
+        "every tool); **headwords**, keys the dictionary holds (English headwords, phrases "
+        "and Chinese words drawn from it, `bench/lookup_list.py`); **fresh**, one lookup "
+        "in a fresh process. Every tool reads the same dictionary: vokadic's own files; "
+        "the StarDict export of `tools/export/export_stardict.py` for sdcv; dictfmt's "
+        "files from `tools/export/export_dictfmt.py`, served by a private dictd on "
+        "127.0.0.1, for dict. Wall time of the whole process, output to /dev/null.")
     add("")
-    add("| Tool | Mean | +/- | Min | User | System | Runs | Answered | vokadic against it |")
-    add("|---|---|---|---|---|---|---|---|---|")
-    for result in processes:
-        name = result["command"]
-        ratio = (result["mean"] / ours["mean"]) if ours else float("nan")
-        against = "-" if name == "vokadic" else f"{ratio:.2f}x faster" if ratio >= 1 \
-            else f"{1 / ratio:.2f}x slower"
-        add(f"| {name} | {result['mean']:.3f} s | {result['stddev'] or 0:.3f} s | "
-            f"{result['min']:.3f} s | {result['user']:.3f} s | {result['system']:.3f} s | "
-            f"{len(result['times'])} | "
-            f"{found.get(name.split('+')[0], '?'):,} | {against} |")
+    add("How each tool was run:")
     add("")
-    add("User and System are the processor time of the measured command and its children "
-        "(for dict+dictd the client only: the server runs on its own); the rest of the "
-        "wall time is waiting, for dict mostly on the loopback connection.")
+    for name, how in compare["how"].items():
+        add(f"- **{name}**: {how}.")
     add("")
+    add("Why these are the peers' best forms: sdcv with `-n` and the words as arguments "
+        "looks them all up in one process without its interactive loop, and is measured "
+        "beside its standard-input form; the faster of the two is the one the targets use. "
+        "`-e` (exact search) is what a lookup tool needs and spares sdcv its fuzzy search "
+        "on every miss; `-x -2 DIR -u vokadic` keeps other dictionaries out. dict gets all "
+        f"words on one command line with a `--pipesize` large enough to send them at once "
+        "(the default of 256 bytes makes it wait for answers every few words), and `-C` "
+        "so that it does not ask the server for corrections of a miss. Neither peer has "
+        "word-form rules, so each answers fewer tokens (the Answered column): the work is "
+        "not the same, and the figures are for the same input, not the same answers.")
+    add("")
+    for key in ("tokens", "hits", "misses", "headwords", "fresh"):
+        case = cases.get(key)
+        if not case:
+            continue
+        add(f"### {key}: {case['title']} ({case['lookups']:,} lookups, {case['rounds']} rounds)")
+        add("")
+        add("| Tool | Median | Min | Max | Answered |")
+        add("|---|---|---|---|---|")
+        for name, t in case["tools"].items():
+            add(f"| {name} | {t['median_s'] * 1000:.1f} ms | {t['min_s'] * 1000:.1f} ms | "
+                f"{t['max_s'] * 1000:.1f} ms | {case['answered'][name]:,} |")
+        add("")
+        add("| vokadic against | " + " | ".join(mine) + " |")
+        add("|---|" + "---|" * len(mine))
+        for peer in case["tools"]:
+            if peer in mine:
+                continue
+            add(f"| {peer} | " + " | ".join(spread(case["ratios"][f"{m} / {peer}"]) for m in mine)
+                + " |")
+        add("")
 
-    add("## Translations against the floor of their file calls")
+    add("## In process: translations, their record reads, and the floor")
     add("")
-    add("A translation reads its records with one open, seek, read and close each, by "
-        "design. `BM_TranslateAgainstFloor` records the file calls one real request makes, "
-        "then times, in turn within every iteration, the request and a replay of exactly "
-        "those calls alone over the same files: what the request would cost with no engine "
-        "work at all. `BM_Translate` is the request timed by itself.")
+    add("The POSIX library holds its twelve data files open from load to unload. "
+        "`BM_TranslateBy` times a translation (`SearchWords`, mode 0) with the held files "
+        "read each way: **mapping**, a copy from a read-only mapping of the file (the way "
+        "the library reads), and **pread**, one `pread` a record on the held descriptor. "
+        "`BM_FloorOfTranslation` records the record reads one real request makes and "
+        "replays exactly those reads alone, timed in turn within every iteration, as one "
+        "open/lseek/read/close each (what every record cost when the files were opened "
+        "for each read, as the Windows DLL still does) and as one pread each on "
+        "descriptors opened beforehand: what the request would cost with no engine work.")
     add("")
-    add("| Request | Translation | Floor | Ratio | Alone (BM_Translate) | Opens | Bytes read |")
+    add("| Request | Record reads | Mapping | pread | Floor: open/seek/read/close | "
+        "Floor: pread | Bytes read |")
     add("|---|---|---|---|---|---|---|")
-    for t, f in translate:
-        add(f"| {t.get('label', t['run_name'])} | {f['translation_us']:.1f} us "
-            f"| {f['floor_us']:.1f} us | {f['ratio']:.2f}x | {t['real_us']:.1f} us "
-            f"| {f.get('opens', 0):.0f} | {f.get('bytes', 0):.0f} |")
+    by_case = {}
+    for row in translate:
+        name, _, method = row["label"].rpartition(" / ")
+        by_case.setdefault(name, {})[method] = row
+    for name, methods in by_case.items():
+        floor = floors.get(name, {})
+        mapped, pread = methods.get("mapping"), methods.get("pread")
+        add(f"| {name} | {(mapped or pread or {}).get('record_reads', 0):.0f} | "
+            f"{mapped['real_us']:.2f} us | {pread['real_us']:.2f} us | "
+            f"{floor.get('open_seek_read_close_us', float('nan')):.2f} us | "
+            f"{floor.get('pread_us', float('nan')):.2f} us | {floor.get('bytes', 0):.0f} |")
     add("")
+    if lock:
+        add(f"The lock every call takes (`BM_EngineLockUncontended`, one lock and unlock with "
+            f"no other thread about): {lock['real_us'] * 1000:.1f} ns.")
+        add("")
+    if host:
+        add("The host's lookups in its own process (`BM_HostLookup`: UTF-8 in, the call, "
+            "the answer decoded; for a miss the suggestions, ranked from the headword index "
+            "read once before timing):")
+        add("")
+        add("| Lookup | Median | Suggestions |")
+        add("|---|---|---|")
+        for row in host:
+            add(f"| {row['label']} | {fmt_us(row['real_us'])} | {row.get('suggestions', 0):.0f} |")
+        add("")
 
     add("## Attach, memory, browsing")
     add("")
@@ -234,9 +326,7 @@ def main(argv=None):
     for name, note in notes.items():
         row = rows.get(name)
         if row:
-            shown = f"{row['real_us'] / 1000:.2f} ms" if row["real_us"] >= 1000 \
-                else f"{row['real_us']:.1f} us"
-            add(f"| {name} | {shown} | {note} |")
+            add(f"| {name} | {fmt_us(row['real_us'])} | {note} |")
     if memory:
         add(f"| BM_MemoryAfterAttach | - | heap +{memory['heap_added_bytes']:,.0f} bytes for "
             f"bodies of {memory['bodies_bytes']:,.0f} bytes; peak resident size of the whole "
@@ -256,24 +346,17 @@ def main(argv=None):
     add("")
     out.extend(machine(context))
     add("")
-    add("## Commands")
+    add("## Command")
     add("")
     add("```sh")
     add(relative(args.command))
     add("```")
     add("")
     add("It builds the dictionary if needed, builds `build-bench/` in Release with "
-        "`-DVOKADIC_BUILD_BENCH=ON`, exports the peers' files, starts dictd on loopback, "
-        "and runs:")
-    add("")
-    add("```sh")
-    for item in args.peer_command:
-        name, _, command = item.partition("=")
-        add(f"# {name}")
-        add(relative(re.sub(r"\s+", " ", command)))
-    add("VOKADIC_DICT=out/open-dictionary build-bench/bin/dictionary_bench "
-        "--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true")
-    add("```")
+        "`-DVOKADIC_BUILD_BENCH=ON`, installs the host with its library into a private "
+        "prefix beside a copy of the data, exports the peers' files, starts dictd on "
+        "loopback, runs `bench/compare_tools.py` and `dictionary_bench`, and writes this "
+        "file.")
     add("")
 
     os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)

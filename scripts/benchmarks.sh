@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Measures vokadic on the full open dictionary and writes docs/benchmarks.md:
-# the Google Benchmark programs (attach, memory, translations against the
-# floor of their file calls, the largest fill, a reused page), and one run
-# of 10,000 lookups side by side through vokadic, sdcv (on the same
-# dictionary exported to StarDict by tools/export) and dictd with dictfmt
-# (served on 127.0.0.1 by a private dictd that this script starts and stops).
+# whole-process lookups side by side through vokadic (library beside its
+# data, and --dict), sdcv (the same dictionary exported to StarDict by
+# tools/export) and dict (dictfmt's files served on 127.0.0.1 by a private
+# dictd that this script starts and stops), the tools taking turns run by
+# run, on running text with its misses, its hits, its misses, the headword
+# list and one lookup in a fresh process; then the Google Benchmark program
+# (record reads against their floor, the host's lookups, the lock, attach,
+# memory, fills). The whole run takes a few minutes.
 #
 #   scripts/benchmarks.sh [--dict DIR] [--work DIR] [--build DIR]
-#                         [--lookups N] [--runs N] [--dict-runs N] [--port N]
-#                         [--report FILE] [--no-install]
+#                         [--lookups N] [--rounds N] [--fresh-rounds N]
+#                         [--port N] [--report FILE] [--no-install]
 #
 # The dictionary is built first (scripts/open-dictionary.sh) when DIR holds
 # none.
@@ -20,22 +23,23 @@ work=$root/out/benchmarks
 build=$root/build-bench
 report=$root/docs/benchmarks.md
 lookups=10000
-runs=10
-dict_runs=3
+rounds=10
+fresh_rounds=30
 port=26628
 install=1
 # Debian packages of the comparison, beyond what the build needs.
-apt_packages=(sdcv dictd dictfmt dict hyperfine)
+# vim-runtime: the running text, the chapters of the Vim user manual.
+apt_packages=(sdcv dictd dictfmt dict vim-runtime)
 
-usage() { sed -n '2,15s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,17s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --lookups) lookups=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --dict-runs) dict_runs=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --fresh-rounds) fresh_rounds=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-install) install=0; shift ;;
@@ -64,13 +68,12 @@ echo "  dictionary: $dict"
 # ---------------------------------------------------------------------------
 step 2 "Release build with the benchmarks (${build#"$root"/})"
 logged cmake-configure cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_BENCH=ON
-logged cmake-build cmake --build "$build" -j "$(nproc)" --target dictionary_bench \
-  vokadic-dump all
+  -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_BENCH=ON -DVOKADIC_WINDOWS=OFF
+logged cmake-build cmake --build "$build" -j 8 --target dictionary_bench vokadic-dump all
 bin=$build/bin
 
 # ---------------------------------------------------------------------------
-step 3 "the same dictionary for the peers"
+step 3 "the same dictionary for the peers, the lists, vokadic beside its data"
 dump=$work/dictionary.vokadic
 "$bin/vokadic-dump" "$dict" -o "$dump"
 python3 "$root/tools/export/export_stardict.py" "$dump" "$work/stardict" --name vokadic \
@@ -80,14 +83,26 @@ mkdir -p "$work/dictd"
 dictfmt -c5 --utf8 --allchars --quiet -s "vokadic open dictionary" -u "local build" \
   "$work/dictd/vokadic" <"$work/dictfmt.txt"
 echo "  dictfmt: $work/dictd/vokadic.index, .dict"
-list=$work/lookups.txt
-python3 "$root/bench/lookup_list.py" "$dump" "$list" --count "$lookups" | sed 's/^/  /'
-
+headwords=$work/headwords.txt
+python3 "$root/bench/lookup_list.py" "$dump" "$headwords" --count "$lookups" | sed 's/^/  /'
+# The Vim user manual: plain English prose, written for people, that no
+# step of the dictionary's import looks at. Chapters in their order.
+tokens=$work/tokens.txt
+mapfile -t texts < <(ls /usr/share/vim/vim*/doc/usr_[0-9][0-9].txt | sort -V)
+((${#texts[@]})) || { echo "benchmarks: no Vim user manual (package vim-runtime)" >&2; exit 1; }
+python3 "$root/bench/running_text.py" "$tokens" --count "$lookups" "${texts[@]}" \
+  | sed "s|from .* ->|from ${#texts[@]} chapters of the Vim user manual ->|; s/^/  /"
+# The host as installed, with the full dictionary beside its library.
+beside=$work/beside
+rm -rf "$beside"
+logged cmake-install cmake --install "$build" --prefix "$beside"
+library=$(find "$beside" -name 'libvokadic.so*' -type f | head -n 1)
+cp "$dict"/VOKADIC?.DAT "$(dirname "$library")/"
+echo "  installed: $beside/bin/vokadic, the data beside ${library#"$beside"/}"
 # sdcv keeps its settings and caches under HOME; a private one keeps other
 # dictionaries out of the run.
 sdcv_home=$work/sdcv-home
 mkdir -p "$sdcv_home"
-sdcv_cmd="env HOME=$sdcv_home sdcv -e -x -2 $work/stardict -u vokadic -0 -1"
 
 # ---------------------------------------------------------------------------
 step 4 "dictd on 127.0.0.1:$port"
@@ -116,45 +131,26 @@ for _ in $(seq 50); do
 done
 dict -h 127.0.0.1 -p "$port" -D >/dev/null || { echo "benchmarks: dictd did not answer" >&2; exit 1; }
 echo "  dictd pid $dictd_pid"
-# All lookups as one dict command line: one connection, one process.
-dict_cmd="xargs -d '\\n' -s 1000000 -x -a $list dict -h 127.0.0.1 -p $port -d vokadic -C"
-# --whole: each line is one lookup, as sdcv and dict take it (without it a
-# line's first word is translated in the context of the rest).
-vokadic_cmd="$bin/vokadic --dict $dict --whole"
 
 # ---------------------------------------------------------------------------
-step 5 "$lookups lookups per process: vokadic, sdcv, dict+dictd (hyperfine)"
-# How many lookups each answered: the work must be the same.
-found=$work/found.json
-vokadic_found=$($vokadic_cmd --json <"$list" | grep -c '"found":true' || true)
-sdcv_found=$($sdcv_cmd <"$list" 2>/dev/null | grep -c '^Found ' || true)
-dict_found=$(eval "$dict_cmd" 2>/dev/null | grep -c 'definitions\{0,1\} found' || true)
-printf '{"lookups": %d, "vokadic": %d, "sdcv": %d, "dict": %d}\n' \
-  "$lookups" "$vokadic_found" "$sdcv_found" "$dict_found" >"$found"
-echo "  answered: vokadic $vokadic_found, sdcv $sdcv_found, dict $dict_found of $lookups"
-hyperfine --warmup 2 --runs "$runs" --style basic --export-json "$work/hyperfine-local.json" \
-  -n vokadic "$vokadic_cmd <$list" -n sdcv "$sdcv_cmd <$list" \
-  >"$work/logs/hyperfine-local.log" 2>&1 || { cat "$work/logs/hyperfine-local.log" >&2; exit 1; }
-grep -E '^(Benchmark|  Time)' "$work/logs/hyperfine-local.log" | sed 's/^/  /'
-hyperfine --warmup 1 --runs "$dict_runs" --style basic --export-json "$work/hyperfine-dictd.json" \
-  -n "dict+dictd" "$dict_cmd" \
-  >"$work/logs/hyperfine-dictd.log" 2>&1 || { cat "$work/logs/hyperfine-dictd.log" >&2; exit 1; }
-grep -E '^(Benchmark|  Time)' "$work/logs/hyperfine-dictd.log" | sed 's/^/  /'
+step 5 "side by side: vokadic, sdcv, dict ($rounds rounds, the tools taking turns)"
+python3 "$root/bench/compare_tools.py" --vokadic "$bin/vokadic" --beside "$beside/bin/vokadic" \
+  --dict "$dict" --stardict "$work/stardict" --sdcv-home "$sdcv_home" --dictd-port "$port" \
+  --tokens "$tokens" --headwords "$headwords" --fresh-word software \
+  --rounds "$rounds" --fresh-rounds "$fresh_rounds" -o "$work/compare.json"
 stop_dictd
 trap - EXIT
 
 # ---------------------------------------------------------------------------
 step 6 "Google Benchmark (dictionary_bench) and the report"
-VOKADIC_DICT=$dict "$bin/dictionary_bench" --benchmark_repetitions=5 \
+VOKADIC_DICT=$dict "$bin/dictionary_bench" --benchmark_repetitions=5 --benchmark_min_time=0.1 \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/dictionary_bench.json" --benchmark_out_format=json \
   >"$work/logs/dictionary_bench.log" 2>&1 || { cat "$work/logs/dictionary_bench.log" >&2; exit 1; }
 python3 "$root/bench/write_report.py" \
-  --gbench "$work/dictionary_bench.json" \
-  --hyperfine "$work/hyperfine-local.json" --hyperfine "$work/hyperfine-dictd.json" \
-  --found "$found" --dictionary-report "$dict/REPORT.txt" \
-  --command "scripts/benchmarks.sh --lookups $lookups --runs $runs --dict-runs $dict_runs" \
-  --peer-command "vokadic=$vokadic_cmd <$list" --peer-command "sdcv=$sdcv_cmd <$list" \
-  --peer-command "dict+dictd=$dict_cmd" \
+  --gbench "$work/dictionary_bench.json" --compare "$work/compare.json" \
+  --dictionary-report "$dict/REPORT.txt" \
+  --tokens-source "the Vim user manual as Debian ships it (package vim-runtime, $(dirname "${texts[0]}")/usr_01.txt onwards, chapters in order)" \
+  --command "scripts/benchmarks.sh --lookups $lookups --rounds $rounds --fresh-rounds $fresh_rounds" \
   -o "$report"
 echo "  wrote $report"
