@@ -72,6 +72,33 @@ INSTANTIATE_TEST_SUITE_P(
              "单词: take\nv. 拿\n\n相关词组: \ntake off\t脱下\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Folded, Requests,
+    ::testing::Values(
+        Case{"Traditional", {"蘋果"}, kFound,
+             "(read as \"苹果\": Traditional Chinese made Simplified)\n单词: 苹果\nn. apple\n"},
+        Case{"TraditionalInASentence", {"--whole", "外套"}, kFound, "单词: 外套\nn. coat\n"},
+        Case{"FullWidth", {"ａｐｐｌｅ"}, kFound,
+             "(read as \"apple\": full-width and accented letters folded)\n单词: apple\nn. 苹果\n"},
+        Case{"Accented", {"cóat"}, kFound,
+             "(read as \"coat\": full-width and accented letters folded)\n单词: coat\nn. 外套\n"},
+        Case{"FoldedAndStillMissing", {"ｘｙｚ"}, kNotFound, "No entry for \"ｘｙｚ\".\n"},
+        Case{"BrowsingTraditional", {"next", "蘋果"}, kNotFound,
+             "(read as \"苹果\": Traditional Chinese made Simplified)\nNothing after \"蘋果\".\n"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(HostFolding, JsonSaysWhatWasLookedUp) {
+  writer::Dictionary d;
+  d.words = {{"cafe", Gb("n. 小餐馆"), {}}};
+  DictionaryFolder folder(d);
+  const auto folded =
+      nlohmann::json::parse(RunTool(HostProgram(), {"--dict", folder.path(), "--json", "Café"}).out);
+  EXPECT_EQ(folded["request"], "Café");
+  EXPECT_EQ(folded["headword"], "cafe");
+  EXPECT_EQ(folded["readAs"], "Cafe");
+  EXPECT_EQ(folded["conversion"], "full-width and accented letters folded");
+}
+
 TEST_F(Host, SuggestsTheNearestHeadwordsForAMissingWord) {
   const Finished run = Vokadic({"applz"});
   EXPECT_EQ(run.status, kNotFound);
@@ -97,8 +124,11 @@ TEST_P(Refusals, ExitWithStatusTwoAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Host, Refusals,
     ::testing::Values(
-        Refusal{"CharacterWithoutGb2312Form", {"mañana"},
-                "character U+00F1 'ñ' has no GB2312 form"},
+        Refusal{"CharacterWithoutGb2312Form", {"한국"},
+                "character U+D55C '한' has no GB2312 form"},
+        // ñ folds to n; ß has no base letter to fold to.
+        Refusal{"LatinLetterWithoutAFoldedForm", {"straße"},
+                "character U+00DF 'ß' has no GB2312 form"},
         Refusal{"Emoji", {"apple 😀"}, "U+1F600"},
         Refusal{"NotUtf8", {"app\xFFle"}, "not UTF-8"},
         Refusal{"TooLongForTheEngine", {std::string(300, 'a')}, "at most 255"},
@@ -150,7 +180,7 @@ TEST_F(Host, BatchStatusCountsEveryLine) {
   EXPECT_EQ(Vokadic({}, "zzz\napple\n").status, kFound);
   // A line the engine cannot take is reported by number; the rest are
   // still answered, and the status says something went wrong.
-  const Finished run = Vokadic({}, "apple\nmañana\ncoat\n");
+  const Finished run = Vokadic({}, "apple\n한국\ncoat\n");
   EXPECT_EQ(run.status, kTrouble);
   EXPECT_NE(run.err.find("line 2: "), std::string::npos) << run.err;
   EXPECT_EQ(Records(run.out), (std::vector<std::string>{"单词: apple\nn. 苹果\n", "",
@@ -217,7 +247,7 @@ TEST(HostRelated, GlossesOverSeveralLinesStayWithTheirPhrase) {
 }
 
 TEST_F(Host, JsonLinesInBatchMode) {
-  const Finished run = Vokadic({"--json"}, "Take off your coat\napplz\nmañana\n");
+  const Finished run = Vokadic({"--json"}, "Take off your coat\napplz\n한국\n");
   std::vector<nlohmann::json> objects;
   size_t start = 0;
   for (size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -229,7 +259,7 @@ TEST_F(Host, JsonLinesInBatchMode) {
   EXPECT_EQ(objects[0]["text"], "脱下");
   EXPECT_EQ(objects[1]["found"], false);
   EXPECT_EQ(objects[1]["suggestions"], nlohmann::json::array({"apple", "apply"}));
-  EXPECT_NE(objects[2]["error"].get<std::string>().find("U+00F1"), std::string::npos);
+  EXPECT_NE(objects[2]["error"].get<std::string>().find("U+D55C"), std::string::npos);
 }
 
 TEST_F(Host, JsonForPagesAndNeighbours) {

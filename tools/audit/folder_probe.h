@@ -23,7 +23,7 @@ bool ProbeDictionaryFolder(const std::string& directory, std::string* why);
 // `why` then says so and names the command that finishes the install.
 bool InstallWasCutShort(const std::string& directory, std::string* why);
 
-// The same, also counting the entries of each table.
+// ProbeDictionaryFolder, also counting the entries of each table.
 struct EntryCounts {
   int64_t words = 0;
   int64_t phrases = 0;

@@ -60,6 +60,11 @@ std::string WithIndentedGlosses(const std::string& text) {
   return out;
 }
 
+Reply WithoutReading(Reply reply) {
+  reply.readAs.clear();
+  return reply;
+}
+
 }  // namespace
 
 const char* ModeName(Mode mode) {
@@ -75,6 +80,10 @@ const char* ModeName(Mode mode) {
 std::string TextReport(const Reply& reply) {
   // An empty request (a blank line in batch mode) asks nothing.
   if (!reply.error.empty() || reply.request.empty()) return {};
+  if (!reply.readAs.empty()) {
+    return "(read as \"" + Printable(reply.readAs) + "\": " + reply.conversion + ")\n" +
+           TextReport(WithoutReading(reply));
+  }
   if (reply.found) {
     std::string text = Printable(reply.answer);
     if (text.back() != '\n') text += '\n';
@@ -102,6 +111,10 @@ std::string JsonReport(const Reply& reply) {
   if (!reply.error.empty()) {
     out["error"] = reply.error;
     return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+  if (!reply.readAs.empty()) {
+    out["readAs"] = reply.readAs;
+    out["conversion"] = reply.conversion;
   }
   out["result"] = reply.result;
   out["found"] = reply.found;

@@ -11,7 +11,8 @@
 namespace vokadic::frontend {
 
 // The reply as text, ending in "\n": the answer as the engine wrote it, or,
-// when nothing was found, a line saying so and the suggestions. Control
+// when nothing was found, a line saying so and the suggestions; after a
+// line "(read as "TEXT": CONVERSION)" when the text was looked up folded. Control
 // characters other than tab and line feed, which a dictionary file could
 // hold, are shown as U+FFFD so they cannot drive the terminal. Empty for a
 // reply with an error, and for an empty request.
@@ -22,7 +23,8 @@ std::string TextReport(const Reply& reply);
 //    "translate", "value"}, "half" (pages), "result", "found", "answer"}
 // plus, by mode: "label", "headword", "text" and "related" for a
 // translation; "entries" for a page; "headword" for a neighbour's text;
-// "suggestions" when a lookup found nothing; "error" instead of the
+// "readAs" and "conversion" when the text was looked up folded (see
+// Reply); "suggestions" when a lookup found nothing; "error" instead of the
 // answer when the request could not be made.
 std::string JsonReport(const Reply& reply);
 

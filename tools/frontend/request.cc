@@ -76,6 +76,28 @@ std::string Session::Call(SearchFunction search, const std::string& source, int3
   return ToLineFeeds(decoder_.DecodeLeniently(destination_.data()));
 }
 
+void Session::Ask(Mode mode, const Options& options, const std::string& source, Reply* reply) {
+  for (size_t i = 0; i < searches_.size(); ++i) {
+    reply->dictionary = i;
+    reply->answer = Call(searches_[i], source, ModeValue(mode, options), reply->flags, &reply->result);
+    reply->found = !reply->answer.empty() && (mode == Mode::kPage || reply->result != 0);
+    if (reply->found) return;
+  }
+}
+
+bool Session::Fold(const std::string& text, std::string* folded, std::string* conversion) {
+  const std::string latin = FoldLatin(text);
+  std::string simplified, ignored;
+  if (!simplifier_.Convert(latin, &simplified, &ignored)) simplified = latin;
+  std::vector<std::string> done;
+  if (latin != text) done.push_back("full-width and accented letters folded");
+  if (simplified != latin) done.push_back("Traditional Chinese made Simplified");
+  if (done.empty()) return false;
+  *folded = simplified;
+  *conversion = done.front() + (done.size() > 1 ? "; " + done.back() : "");
+  return true;
+}
+
 Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
   Reply reply;
   reply.request = text;
@@ -83,15 +105,21 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
   reply.options = options;
   reply.flags = Flags(mode, options);
 
-  std::string source, why;
+  std::string source, why, folded, conversion;
   const size_t invalid = writer::FindInvalidUtf8(text);
   if (invalid != std::string::npos) {
     reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
     return reply;
   }
   if (!encoder_.Encode(text, &source, &why)) {
-    reply.error = "cannot look up \"" + text + "\": " + why;
-    return reply;
+    // Text with no GB2312 form may have one once folded (蘋果 -> 苹果).
+    std::string unused;
+    if (!Fold(text, &folded, &conversion) || !encoder_.Encode(folded, &source, &unused)) {
+      reply.error = "cannot look up \"" + text + "\": " + why;
+      return reply;
+    }
+    reply.readAs = folded;
+    reply.conversion = conversion;
   }
   if (source.size() > kMaxSourceBytes) {
     reply.error = "the text is " + std::to_string(source.size()) +
@@ -103,17 +131,27 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
     return reply;
   }
 
-  for (size_t i = 0; i < searches_.size(); ++i) {
-    reply.dictionary = i;
-    reply.answer = Call(searches_[i], source, ModeValue(mode, options), reply.flags, &reply.result);
-    reply.found = !reply.answer.empty() && (mode == Mode::kPage || reply.result != 0);
-    if (reply.found) break;
+  Ask(mode, options, source, &reply);
+  // A lookup that misses may find the folded text (ａｐｐｌｅ, café), which a
+  // dictionary could also hold as it was typed: that was tried first.
+  if (!reply.found && mode == Mode::kLookup && reply.readAs.empty() &&
+      Fold(text, &folded, &conversion)) {
+    std::string foldedSource, unused;
+    if (encoder_.Encode(folded, &foldedSource, &unused) && foldedSource.size() <= kMaxSourceBytes) {
+      Reply retry = reply;
+      Ask(mode, options, foldedSource, &retry);
+      if (retry.found) {
+        reply = std::move(retry);
+        reply.readAs = folded;
+        reply.conversion = conversion;
+      }
+    }
   }
   if (!reply.found && mode == Mode::kLookup && headwords_ != nullptr) {
     std::string ignored;
     if (const HeadwordIndex* index = headwords_->Get(&ignored)) {
-      reply.suggestions =
-          Suggest(*index, SuggestionKey(text, options.whole), suggestionLimit_);
+      const std::string& asked = reply.readAs.empty() ? text : reply.readAs;
+      reply.suggestions = Suggest(*index, SuggestionKey(asked, options.whole), suggestionLimit_);
     }
   }
   return reply;

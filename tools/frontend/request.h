@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/chinese_script.h"
 #include "frontend/engine_library.h"
 #include "frontend/headword_index.h"
 #include "audit/gb2312_decoder.h"
@@ -50,6 +51,12 @@ struct Reply {
   // the first word of the text, or to all of it with the whole-source
   // flag.
   std::vector<std::string> suggestions;
+  // The text looked up instead of `request`, when that had no GB2312 form
+  // or found nothing and a folded form did: Traditional characters made
+  // Simplified, full-width and accented Latin letters folded. `conversion`
+  // says which of those were done.
+  std::string readAs;
+  std::string conversion;
   // Which engine of the stack answered (0 for a single dictionary).
   size_t dictionary = 0;
 };
@@ -76,7 +83,14 @@ class Session {
   std::string Call(SearchFunction search, const std::string& source, int32_t mode,
                    uint32_t flags, int32_t* result);
 
+  // Sends GB2312 `source` to the engines in turn, until one finds.
+  void Ask(Mode mode, const Options& options, const std::string& source, Reply* reply);
+  // The folded form of `text` and what folding did; false when folding
+  // changes nothing (or the Traditional converter is missing).
+  bool Fold(const std::string& text, std::string* folded, std::string* conversion);
+
   std::vector<SearchFunction> searches_;
+  TraditionalToSimplified simplifier_;
   size_t suggestionLimit_;
   LazyHeadwordIndex* headwords_;
   writer::Gb2312Encoder encoder_;
