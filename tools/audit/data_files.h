@@ -27,6 +27,11 @@ struct DataFiles {
   std::array<std::string, kDataFileCount> absence;
 };
 
+// True when `directory` is a folder. Otherwise false, `why` saying what it
+// is instead: not a folder, not there, a path too long for the system, or
+// out of reach (with the system's reason).
+bool IsFolder(const std::string& directory, std::string* why);
+
 // Reads every one of the twelve files that `directory` holds. Returns
 // false with `error` when `directory` is not a folder at all.
 bool LoadDataFiles(const std::string& directory, DataFiles* files, std::string* error);

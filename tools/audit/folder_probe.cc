@@ -58,10 +58,7 @@ bool ProbeDictionaryFolder(const std::string& directory, std::string* why) {
 
 bool ProbeDictionaryFolder(const std::string& directory, std::string* why, EntryCounts* counts) {
   std::error_code failure;
-  if (!fs::is_directory(directory, failure)) {
-    *why = directory + (fs::exists(directory, failure) ? " is not a folder" : " does not exist");
-    return false;
-  }
+  if (!IsFolder(directory, why)) return false;
   if (InstallWasCutShort(directory, why)) return false;
   std::vector<std::string> missing;
   int64_t sizes[kDataFileCount] = {};

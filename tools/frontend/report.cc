@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/answer.h"
+#include "frontend/shown_text.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -28,7 +29,7 @@ std::string Printable(const std::string& text) {
 }
 
 std::string NothingFound(const Reply& reply) {
-  const std::string quoted = "\"" + reply.request + "\"";
+  const std::string quoted = "\"" + ShownText(reply.request) + "\"";
   switch (reply.mode) {
     case Mode::kLookup: return "No entry for " + quoted + ".";
     case Mode::kNext: return "Nothing after " + quoted + ".";

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frontend/shown_text.h"
 #include "frontend/suggestions.h"
 #include "frontend/text_fold.h"
 
@@ -115,7 +116,7 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
     // Text with no GB2312 form may have one once folded (蘋果 -> 苹果).
     std::string unused;
     if (!Fold(text, &folded, &conversion) || !encoder_.Encode(folded, &source, &unused)) {
-      reply.error = "cannot look up \"" + text + "\": " + why;
+      reply.error = ShownText("cannot look up \"" + text + "\": " + why);
       return reply;
     }
     reply.readAs = folded;

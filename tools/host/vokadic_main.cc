@@ -20,7 +20,9 @@
 #include "frontend/report.h"
 #include "frontend/request.h"
 #include "frontend/suggestions.h"
+#include "host/line_reader.h"
 #include "host/prompt.h"
+#include "output/tool_output.h"
 
 namespace {
 
@@ -64,7 +66,8 @@ one in $XDG_DATA_HOME/vokadic, else the one beside the library.
 Use "vokadic lookup next" to look up a word that is also a command.
 Exit status: 0 when something was found (in batch mode: for some line), 1 when
 nothing was, 2 for bad usage, a missing or broken dictionary, or text the
-engine cannot take (such as a character with no GB2312 form).)";
+engine cannot take (such as a character with no GB2312 form), 3 when the
+answers cannot be written (a full disk, a closed output).)";
 
 struct Command {
   Mode mode = Mode::kLookup;
@@ -133,10 +136,18 @@ int RunBatch(Session* session, Mode mode, const Options& options, bool json) {
   bool anyFound = false, anyTrouble = false;
   std::string line;
   size_t number = 0;
-  while (std::getline(std::cin, line)) {
+  LineReader input(stdin);
+  for (LineStatus status; (status = input.Next(&line)) != LineStatus::kEnd;) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const Reply reply = session->Run(mode, options, line);
+    Reply reply;
+    if (status == LineStatus::kTooLong) {
+      reply.mode = mode;
+      reply.options = options;
+      reply.error = "the line is longer than " + std::to_string(kMaxLineBytes) +
+                    " bytes; it was skipped unread";
+    } else {
+      reply = session->Run(mode, options, line);
+    }
     anyFound = anyFound || reply.found;
     if (!reply.error.empty()) {
       anyTrouble = true;
@@ -144,8 +155,9 @@ int RunBatch(Session* session, Mode mode, const Options& options, bool json) {
     }
     const std::string out = json ? JsonReport(reply) + "\n" : TextReport(reply) + kBatchSeparator;
     std::fwrite(out.data(), 1, out.size(), stdout);
-    // A program that writes a line and waits for its answer gets it now.
-    std::fflush(stdout);
+    // A program that writes a line and waits for its answer gets it now;
+    // once nothing reaches the output, the rest of the input is left.
+    if (!vokadic::output::StreamIsWhole(stdout)) break;
   }
   if (anyTrouble) return kTrouble;
   return anyFound ? kFound : kNotFound;
@@ -207,6 +219,7 @@ int RunInfo(const EngineStack& engines, const DictionaryChoice& choice, const Ho
 }  // namespace
 
 int main(int argc, char** argv) {
+  vokadic::output::GuardStandardStreams();
   CLI::App app{"Looks English and Chinese words up in a vokadic dictionary. Text is\n"
                "read and written in UTF-8.",
                "vokadic"};
@@ -315,15 +328,21 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   LazyHeadwordIndex headwords(engines.folders());
-  if (info) return RunInfo(engines, choice, config);
-  if (listing) {
-    const bool byPattern = app.count("--glob") != 0;
-    return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
-  }
-  Session session(engines.searches(), &headwords);
-  session.set_suggestion_limit(static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
-  if (prompt) return RunPrompt(&session, options, json);
-  std::ios::sync_with_stdio(false);
-  if (readInput) return RunBatch(&session, command.mode, options, json);
-  return RunOne(&session, command.mode, options, json, Join(command.words));
+  // Whatever runs, its output is checked once it is done.
+  const auto run = [&]() -> int {
+    if (info) return RunInfo(engines, choice, config);
+    if (listing) {
+      const bool byPattern = app.count("--glob") != 0;
+      return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
+    }
+    Session session(engines.searches(), &headwords);
+    session.set_suggestion_limit(
+        static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
+    if (prompt) return RunPrompt(&session, options, json);
+    if (readInput) return RunBatch(&session, command.mode, options, json);
+    return RunOne(&session, command.mode, options, json, Join(command.words));
+  };
+  const int status = run();
+  return vokadic::output::FinishStandardOutput("vokadic") ? status
+                                                           : vokadic::output::kWriteErrorStatus;
 }

@@ -10,6 +10,9 @@ namespace vokadic::output {
 namespace {
 
 bool gReported = false;
+// The reason of the first failed flush of standard output: later flushes of
+// a stream in error may not set errno again.
+int gStdoutError = 0;
 
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 
@@ -26,15 +29,14 @@ void GuardStandardStreams() {
 
 bool StreamIsWhole(FILE* stream) {
   errno = 0;
-  const bool flushed = std::fflush(stream) == 0;
-  return flushed && std::ferror(stream) == 0;
+  const bool whole = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+  if (!whole && stream == stdout && gStdoutError == 0) gStdoutError = errno;
+  return whole;
 }
 
 bool FinishStandardOutput(const char* program) {
   if (StreamIsWhole(stdout)) return true;
-  // fflush leaves the reason in errno; a failure met by an earlier write
-  // may have lost it.
-  ReportWriteError(program, "standard output", errno);
+  ReportWriteError(program, "standard output", gStdoutError);
   return false;
 }
 

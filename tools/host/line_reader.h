@@ -1,0 +1,34 @@
+// Lines of standard input for batch mode, each read into a buffer of
+// bounded size: a line longer than any request is skipped to its end
+// without being held, however long it is.
+#ifndef VOKADIC_TOOLS_HOST_LINE_READER_H_
+#define VOKADIC_TOOLS_HOST_LINE_READER_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace vokadic::host {
+
+// Far more than the longest request the engine takes (255 GB2312 bytes,
+// at most 1.5 times that in UTF-8), so that such a line still gets the
+// engine's own message about its length.
+inline constexpr size_t kMaxLineBytes = 4096;
+
+enum class LineStatus { kLine, kTooLong, kEnd };
+
+class LineReader {
+ public:
+  explicit LineReader(FILE* in) : in_(in) {}
+  // The next line, without its line feed (and a carriage return before
+  // it). kTooLong: the line had more than kMaxLineBytes bytes, and
+  // `line` is empty; kEnd: no more input.
+  LineStatus Next(std::string* line);
+
+ private:
+  FILE* in_;
+};
+
+}  // namespace vokadic::host
+
+#endif  // VOKADIC_TOOLS_HOST_LINE_READER_H_
