@@ -29,7 +29,7 @@ install(TARGETS vokadic EXPORT vokadicTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/vokadic.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-foreach(_tool vokadic_host vokadic-build vokadic-check vokadic-dump)
+foreach(_tool vokadic_host vokadic-build vokadic-check vokadic-dump vokadic-server)
   if(TARGET ${_tool})
     install(TARGETS ${_tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

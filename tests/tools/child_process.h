@@ -30,6 +30,8 @@ class ChildProcess {
   void Write(const std::string& bytes);
   // Reads standard output until it holds `marker`, for at most `seconds`.
   bool WaitForOutput(const std::string& marker, double seconds);
+  // Standard output read so far.
+  const std::string& output() const { return result_.out; }
   void Signal(int signal);
   // Closes standard input, reads both outputs to their end, and reaps.
   Finished Wait();

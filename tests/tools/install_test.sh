@@ -25,6 +25,18 @@ answer=$("$prefix/bin/vokadic" "Take off your coat")
 [[ $answer == "词组: take off"* ]] || fail "installed vokadic answered: $answer"
 "$prefix/bin/vokadic-check" --quiet "$libdir" > /dev/null || fail "vokadic-check on $libdir"
 
+# The installed server, on a port of the system's choosing, asked by the dict client.
+if command -v dict > /dev/null; then
+  "$prefix/bin/vokadic-server" --dict-listen 127.0.0.1:0 --http-listen off \
+    > "$scratch/server.out" 2> "$scratch/server.err" &
+  server=$!
+  for _ in $(seq 100); do grep -q "DICT on" "$scratch/server.out" && break; sleep 0.05; done
+  port=$(sed -n 's/^DICT on 127.0.0.1:\([0-9]*\)$/\1/p' "$scratch/server.out")
+  served=$(dict -h 127.0.0.1 -p "${port:-0}" apple 2>&1 || true)
+  kill "$server"; wait "$server" || true
+  [[ $served == *"n. 苹果"* ]] || fail "the installed vokadic-server answered: $served"
+fi
+
 # A CMake host: find_package(vokadic) and vokadic::vokadic.
 "$cmake" -S "$consumer" -B "$scratch/cmake-consumer" -DCMAKE_PREFIX_PATH="$prefix" \
   > "$scratch/configure.log" || { cat "$scratch/configure.log"; fail "configuring a CMake host"; }

@@ -1,0 +1,154 @@
+// The server's limits, each met: idle and request timeouts of both
+// protocols, the connection cap, a client that does not read, and input
+// of every kind of wrongness, after which the server still answers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "server_process.h"
+
+namespace vokadic::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr char kShort[] = "0.3";  // seconds: a timeout the tests wait out
+constexpr double kWithin = 3;     // seconds the server has to act on it
+constexpr milliseconds kTrickle{60};
+
+bool ClosedWithin(Client* client, double seconds, std::string* received = nullptr) {
+  bool closed = false;
+  const std::string rest = client->ReadToClose(seconds, &closed);
+  if (received != nullptr) *received = rest;
+  return closed;
+}
+
+// Sends `bytes` one at a time, until they are sent or the server closes.
+void Trickle(Client* client, const std::string& bytes) {
+  for (const char c : bytes) {
+    client->Send(std::string(1, c));
+    if (!client->Receive(static_cast<int>(kTrickle.count()))) return;
+  }
+}
+
+class Limits : public ::testing::Test {
+ protected:
+  DictionaryFolder folder_{ServerDictionary()};
+};
+
+TEST_F(Limits, IdleDictConnectionIsClosed) {
+  ServerProcess server(folder_.path(), {"--dict-idle-timeout", kShort});
+  ASSERT_TRUE(server.started());
+  Client client(server.dictPort());
+  EXPECT_TRUE(client.ReadLine().starts_with("220 "));
+  EXPECT_TRUE(ClosedWithin(&client, kWithin));
+}
+
+TEST_F(Limits, DictLineTrickledPastTheRequestTimeoutIsCutOff) {
+  ServerProcess server(folder_.path(), {"--request-timeout", kShort});
+  ASSERT_TRUE(server.started());
+  Client client(server.dictPort());
+  client.ReadLine();
+  const auto start = std::chrono::steady_clock::now();
+  Trickle(&client, "DEFINE * " + std::string(200, 'a'));
+  EXPECT_TRUE(ClosedWithin(&client, kWithin));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(Limits, IdleHttpConnectionIsClosed) {
+  ServerProcess server(folder_.path(), {"--http-idle-timeout", kShort});
+  ASSERT_TRUE(server.started());
+  Client client(server.httpPort());
+  EXPECT_TRUE(ClosedWithin(&client, kWithin));
+}
+
+TEST_F(Limits, HttpRequestTrickledPastTheRequestTimeoutIsCutOff) {
+  ServerProcess server(folder_.path(), {"--request-timeout", kShort});
+  ASSERT_TRUE(server.started());
+  Client client(server.httpPort());
+  Trickle(&client, "GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " +
+                       std::string(200, 's') + "\r\n\r\n");
+  std::string received;
+  EXPECT_TRUE(ClosedWithin(&client, kWithin, &received));
+  EXPECT_EQ(received.find("200 OK"), std::string::npos);
+}
+
+TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
+  ServerProcess server(folder_.path(), {"--max-connections", "2"});
+  ASSERT_TRUE(server.started());
+  Client first(server.dictPort()), second(server.httpPort());
+  EXPECT_TRUE(first.ReadLine().starts_with("220 "));
+  // The HTTP connection counts once the server has taken it.
+  second.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(ReadHttpReply(&second).status, 200u);
+
+  Client dict(server.dictPort());
+  std::string refusal;
+  EXPECT_TRUE(ClosedWithin(&dict, kWithin, &refusal));
+  EXPECT_TRUE(refusal.starts_with("420 ")) << refusal;
+
+  Client http(server.httpPort());
+  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  const HttpReply busy = ReadHttpReply(&http);
+  EXPECT_EQ(busy.status, 503u);
+  EXPECT_EQ(busy.header("content-type"), "application/json; charset=utf-8");
+  EXPECT_NE(busy.body.find("too many connections"), std::string::npos);
+  EXPECT_FALSE(busy.header("retry-after").empty());
+
+  // A place that is given back can be taken again.
+  first.Send("QUIT\r\n");
+  EXPECT_TRUE(ClosedWithin(&first, kWithin));
+  bool served = false;
+  for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    Client again(server.dictPort());
+    served = again.ReadLine().starts_with("220 ");
+    if (!served) std::this_thread::sleep_for(milliseconds(20));
+  }
+  EXPECT_TRUE(served);
+}
+
+TEST_F(Limits, AClientThatDoesNotReadIsDroppedWithoutHoldingOthers) {
+  ServerProcess server(folder_.path(), {"--request-timeout", "1"});
+  ASSERT_TRUE(server.started());
+  Client greedy(server.dictPort());
+  std::string commands;
+  for (int i = 0; i < 20000; ++i) commands += "DEFINE * take\r\n";
+  // Sent from another thread: the socket buffers fill, and the server stops
+  // reading from it.
+  std::thread sender([&] { greedy.Send(commands); });
+  for (int i = 0; i < 20; ++i) {
+    const HttpReply reply = HttpGet(server.httpPort(), "/api/lookup?q=coat");
+    EXPECT_EQ(reply.status, 200u);
+  }
+  sender.join();
+  Client other(server.dictPort());
+  EXPECT_TRUE(other.ReadLine().starts_with("220 "));
+}
+
+TEST_F(Limits, MalformedInputOfEveryKindLeavesTheServerAnswering) {
+  ServerProcess server(folder_.path(), {"--request-timeout", "0.5"});
+  ASSERT_TRUE(server.started());
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> byte(0, 255), length(1, 3000);
+  const std::string seeds[] = {"DEFINE * \"", "MATCH * prefix ", "GET /api/lookup?q=",
+                               "GET /api/list?word=a&half=", "\r\n\r\n", "%", "\xE4\xB8"};
+  for (int round = 0; round < 60; ++round) {
+    std::string junk = seeds[static_cast<size_t>(round) % std::size(seeds)];
+    const int n = length(random);
+    for (int i = 0; i < n; ++i) junk += static_cast<char>(byte(random));
+    Client client(round % 2 == 0 ? server.dictPort() : server.httpPort());
+    client.Send(junk + "\r\n\r\n");
+    bool closed = false;
+    client.ReadToClose(0.05, &closed);
+  }
+  EXPECT_EQ(HttpGet(server.httpPort(), "/api/lookup?q=coat").status, 200u);
+  Client dict(server.dictPort());
+  dict.ReadLine();
+  dict.Send("DEFINE * coat\r\n");
+  EXPECT_TRUE(ReadDictAnswer(&dict).starts_with("150 "));
+}
+
+}  // namespace
+}  // namespace vokadic::test

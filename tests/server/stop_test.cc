@@ -1,0 +1,53 @@
+// SIGTERM and SIGINT stop the server gracefully: the answer under way is
+// sent, waiting DICT clients hear 421, the private folder of links goes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+
+#include "server_process.h"
+
+namespace vokadic::test {
+namespace {
+
+class Stop : public ::testing::TestWithParam<int> {};
+
+TEST_P(Stop, AnswersWhatIsUnderWayThenEnds) {
+  DictionaryFolder folder(ServerDictionary());
+  TempDir temporary;
+  ServerProcess server(folder.path(), {}, {"TMPDIR=" + temporary.path()});
+  ASSERT_TRUE(server.started());
+  // The engine is loaded through a private folder under TMPDIR.
+  EXPECT_FALSE(std::filesystem::is_empty(temporary.path()));
+
+  Client dict(server.dictPort());
+  dict.ReadLine();
+  Client http(server.httpPort());
+  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(ReadHttpReply(&http).status, 200u);
+  // Sent with the signal: a request the server may read before or after it.
+  dict.Send("DEFINE * apple\r\n");
+  server.child().Signal(GetParam());
+
+  bool closed = false;
+  const std::string said = dict.ReadToClose(10, &closed);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(said.ends_with("421 Server shutting down\r\n")) << said;
+  if (said != "421 Server shutting down\r\n") {
+    EXPECT_TRUE(said.starts_with("150 1 definitions retrieved\r\n")) << said;
+  }
+  EXPECT_TRUE((http.ReadToClose(10, &closed), closed));
+  const Finished run = server.child().Wait();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("vokadic-server: stopped"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, Stop, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "Sigterm" : "Sigint");
+                         });
+
+}  // namespace
+}  // namespace vokadic::test

@@ -1,0 +1,162 @@
+#include "server/dict_connection.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <utility>
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+
+#include "server/stream_close.h"
+
+namespace vokadic::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+std::string MsgId(ServerContext* context) {
+  return "<" + std::to_string(++context->dictSessions) + "." + std::to_string(getpid()) + "@" +
+         context->dictInfo.host + ">";
+}
+
+}  // namespace
+
+DictConnection::DictConnection(tcp::socket socket, ServerContext* context)
+    : stream_(std::move(socket)), context_(context), protocol_(&context->dictInfo, MsgId(context)) {}
+
+DictConnection::~DictConnection() {
+  if (id_ != 0) context_->registry->Remove(id_);
+}
+
+void DictConnection::Start() {
+  asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+    self->id_ = self->context_->registry->Add(self->weak_from_this());
+    if (self->context_->stopping) {
+      self->stopping_ = true;
+      self->Send(ShuttingDown(), true);
+      return;
+    }
+    self->Send(self->protocol_.Banner(), false);
+  });
+}
+
+void DictConnection::Shutdown() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    self->stopping_ = true;
+    // A connection waiting for a command is told now; one with an answer
+    // under way gets it first.
+    if (self->reading_) self->stream_.cancel();
+  });
+}
+
+void DictConnection::Refuse(tcp::socket socket, std::chrono::milliseconds timeout) {
+  auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
+  auto text = std::make_shared<std::string>(Unavailable());
+  stream->expires_after(timeout);
+  asio::async_write(*stream, asio::buffer(*text), [stream, text](beast::error_code, size_t) {
+    CloseStream(stream.get());
+  });
+}
+
+void DictConnection::Next() {
+  if (closed_) return;
+  for (;;) {
+    const size_t lineFeed = pending_.find('\n');
+    if (lineFeed == std::string::npos) {
+      if (discarding_) {
+        pending_.clear();
+      } else if (pending_.size() >= kMaxCommandLine) {
+        // Whatever follows, this line cannot end within the limit.
+        pending_.clear();
+        discarding_ = true;
+        Send(LineTooLong(), false);
+        return;
+      }
+      Read();
+      return;
+    }
+    std::string line = pending_.substr(0, lineFeed);
+    pending_.erase(0, lineFeed + 1);
+    if (!pending_.empty()) lineStarted_ = Clock::now();
+    if (discarding_) {
+      discarding_ = false;
+      continue;
+    }
+    if (lineFeed + 1 > kMaxCommandLine) {
+      Send(LineTooLong(), false);
+      return;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    DictAction action = protocol_.Handle(line);
+    if (!action.engine) {
+      Send(std::move(action.reply), action.close);
+      return;
+    }
+    auto guard = asio::make_work_guard(stream_.get_executor());
+    context_->engine->Submit(
+        [self = shared_from_this(), guard, work = std::move(action.engine)](frontend::Session& session) {
+          std::string reply;
+          try {
+            reply = work(&session);
+          } catch (const std::exception&) {
+            reply = StatusLine(dict::kUnavailable, "Server temporarily unavailable");
+          }
+          asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
+            self->Send(std::move(reply), false);
+          });
+        });
+    return;
+  }
+}
+
+void DictConnection::Read() {
+  const bool midLine = !pending_.empty() || discarding_;
+  stream_.expires_at(midLine ? lineStarted_ + context_->config.requestTimeout
+                             : Clock::now() + context_->config.dictIdleTimeout);
+  reading_ = true;
+  stream_.async_read_some(
+      asio::buffer(chunk_), [self = shared_from_this()](beast::error_code error, size_t bytes) {
+        self->reading_ = false;
+        if (error) {
+          if (error == asio::error::operation_aborted && self->stopping_) {
+            self->Send(ShuttingDown(), true);
+          } else {
+            self->Close();
+          }
+          return;
+        }
+        if (self->pending_.empty() && !self->discarding_) self->lineStarted_ = Clock::now();
+        self->pending_.append(self->chunk_.data(), bytes);
+        self->Next();
+      });
+}
+
+void DictConnection::Send(std::string text, bool close) {
+  if (closed_) return;
+  auto buffer = std::make_shared<std::string>(std::move(text));
+  stream_.expires_after(context_->config.requestTimeout);
+  asio::async_write(stream_, asio::buffer(*buffer),
+                    [self = shared_from_this(), buffer, close](beast::error_code error, size_t) {
+                      if (error || close) {
+                        self->Close();
+                      } else if (self->stopping_) {
+                        self->Send(ShuttingDown(), true);
+                      } else {
+                        self->Next();
+                      }
+                    });
+}
+
+void DictConnection::Close() {
+  if (closed_) return;
+  closed_ = true;
+  CloseStream(&stream_);
+}
+
+}  // namespace vokadic::server

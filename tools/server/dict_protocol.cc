@@ -1,0 +1,254 @@
+#include "server/dict_protocol.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/answer.h"
+#include "server/dict_command.h"
+#include "server/word_matches.h"
+
+namespace vokadic::server {
+namespace {
+
+using frontend::Mode;
+using frontend::Options;
+using frontend::Reply;
+using frontend::Session;
+
+constexpr std::string_view kCrlf = "\r\n";
+constexpr char kDatabase[] = "vokadic";
+constexpr char kDatabaseDescription[] = "vokadic English-Chinese dictionary";
+// "*": every database; "!": the first that has an answer. With one
+// database both name it.
+constexpr std::string_view kAllDatabases = "*";
+constexpr std::string_view kFirstMatch = "!";
+constexpr char kMimeHeader[] =
+    "Content-type: text/plain; charset=utf-8\r\nContent-transfer-encoding: 8bit\r\n\r\n";
+constexpr char kRelatedHeading[] = "Related phrases:";
+constexpr char kRelatedIndent[] = "  ";
+constexpr char kRelatedGap[] = "  ";
+// Room left for a status line's text within the line limit.
+constexpr size_t kMaxStatusText = kMaxCommandLine - 8;
+constexpr uint8_t kFirstPrintable = 0x20;
+
+constexpr char kHelpText[] =
+    "DEFINE database word         -- look a word, phrase or Chinese word up\n"
+    "MATCH database strategy word -- list headwords that match the word\n"
+    "SHOW DB                      -- list the databases\n"
+    "SHOW STRAT                   -- list the matching strategies\n"
+    "SHOW INFO database           -- what a database holds\n"
+    "SHOW SERVER                  -- about this server\n"
+    "STATUS                       -- how long the server has been up\n"
+    "CLIENT info                  -- say which client this is\n"
+    "OPTION MIME                  -- MIME headers before each text\n"
+    "HELP                         -- this text\n"
+    "QUIT                         -- end the connection\n"
+    "Databases: vokadic, or * and ! for all of them. Quote words that hold\n"
+    "spaces: DEFINE * \"take off\".\n";
+
+constexpr char kDatabaseInfo[] =
+    "vokadic: an English-Chinese dictionary of English headwords, phrases and\n"
+    "Chinese words.\n"
+    "\n"
+    "DEFINE resolves the word as a whole, as the engine does: an inflected\n"
+    "form reaches its headword (running -> run), a phrase its entry\n"
+    "(\"take off\"), and Chinese text is looked up as one Chinese word. A\n"
+    "definition is the headword line, the entry text, and then, when the\n"
+    "word has any, the phrases that begin with it and their glosses.\n";
+
+std::string Ok() { return StatusLine(dict::kOk, "ok"); }
+
+bool IsDatabase(const std::string& name) {
+  return name == kAllDatabases || name == kFirstMatch || name == kDatabase;
+}
+
+std::string InvalidDatabase() {
+  return StatusLine(dict::kInvalidDatabase, "Invalid database, use \"SHOW DB\" for list of databases");
+}
+
+std::string IllegalParameters() {
+  return StatusLine(dict::kIllegalParameters, "Syntax error, illegal parameters");
+}
+
+// A block of text after its status line, with the MIME header when asked.
+std::string Text(bool mime, std::string_view text) {
+  return (mime ? std::string(kMimeHeader) : std::string()) + TextBlock(text);
+}
+
+std::string DefinitionText(const frontend::Translation& entry) {
+  std::string text = entry.headword + "\n" + entry.text + "\n";
+  if (!entry.related.empty()) {
+    text += std::string("\n") + kRelatedHeading + "\n";
+    for (const frontend::RelatedPhrase& p : entry.related) {
+      text += kRelatedIndent + p.phrase + (p.gloss.empty() ? "" : kRelatedGap + p.gloss) + "\n";
+    }
+  }
+  return text;
+}
+
+std::string Define(Session* session, const std::string& word, bool mime) {
+  Options options;
+  options.whole = true;
+  options.related = true;
+  const Reply reply = session->Run(Mode::kLookup, options, word);
+  if (!reply.error.empty()) return StatusLine(dict::kIllegalParameters, reply.error);
+  if (!reply.found) return StatusLine(dict::kNoMatch, "No match");
+  const frontend::Translation entry = frontend::ParseTranslation(reply.answer, true);
+  const std::string headword = entry.headword.empty() ? word : entry.headword;
+  return StatusLine(dict::kDefinitions, "1 definitions retrieved") +
+         StatusLine(dict::kDefinition,
+                    QuoteWord(headword) + " " + kDatabase + " " + QuoteWord(kDatabaseDescription)) +
+         Text(mime, DefinitionText(entry)) + Ok();
+}
+
+std::string Match(Session* session, const std::string& strategy, const std::string& word,
+                  bool mime) {
+  const Matches matches = FindMatches(session, strategy, word);
+  if (!matches.error.empty()) return StatusLine(dict::kIllegalParameters, matches.error);
+  if (matches.words.empty()) return StatusLine(dict::kNoMatch, "No match");
+  std::string lines;
+  for (const std::string& m : matches.words) lines += std::string(kDatabase) + " " + QuoteWord(m) + "\n";
+  return StatusLine(dict::kMatches, std::to_string(matches.words.size()) + " matches found") +
+         Text(mime, lines) + Ok();
+}
+
+}  // namespace
+
+std::string StatusLine(int code, std::string_view text) {
+  std::string line = std::to_string(code) + " ";
+  size_t kept = 0;
+  for (size_t i = 0; i < text.size() && kept < kMaxStatusText; ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    // Stop before a UTF-8 sequence that would not fit whole.
+    if (kept + 4 > kMaxStatusText && byte >= 0xC0) break;
+    line += byte < kFirstPrintable ? ' ' : text[i];
+    ++kept;
+  }
+  return line + std::string(kCrlf);
+}
+
+std::string LineTooLong() { return StatusLine(dict::kUnknownCommand, "Syntax error, line too long"); }
+std::string Unavailable() {
+  return StatusLine(dict::kUnavailable, "Server temporarily unavailable, too many connections");
+}
+std::string ShuttingDown() { return StatusLine(dict::kShuttingDown, "Server shutting down"); }
+
+std::string TextBlock(std::string_view text) {
+  std::string block;
+  block.reserve(text.size() + text.size() / 16 + 8);
+  for (const std::string& raw : frontend::SplitLines(std::string(text))) {
+    std::string_view line = raw;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.front() == '.') block += '.';
+    block += line;
+    block += kCrlf;
+  }
+  return block + "." + std::string(kCrlf);
+}
+
+DictProtocol::DictProtocol(const DictServerInfo* info, std::string msgId)
+    : info_(info), msgId_(std::move(msgId)) {}
+
+std::string DictProtocol::Banner() const {
+  return StatusLine(dict::kBanner,
+                    info_->host + " vokadic-server " + info_->version + " <mime> " + msgId_);
+}
+
+std::string DictProtocol::Show(const std::vector<std::string>& words) const {
+  if (words.size() < 2) return IllegalParameters();
+  const std::string what = AsciiLower(words[1]);
+  if ((what == "db" || what == "databases") && words.size() == 2) {
+    return StatusLine(dict::kDatabases, "1 databases present") +
+           Text(mime_, std::string(kDatabase) + " " + QuoteWord(kDatabaseDescription) + "\n") + Ok();
+  }
+  if ((what == "strat" || what == "strategies") && words.size() == 2) {
+    std::string lines;
+    for (const Strategy& s : kStrategies) lines += std::string(s.name) + " " + QuoteWord(s.description) + "\n";
+    return StatusLine(dict::kStrategies, std::to_string(std::size(kStrategies)) + " strategies available") +
+           Text(mime_, lines) + Ok();
+  }
+  if (what == "info" && words.size() == 3) {
+    if (words[2] != kDatabase) return InvalidDatabase();
+    return StatusLine(dict::kDatabaseInfo, "database information follows") +
+           Text(mime_, kDatabaseInfo) + Ok();
+  }
+  if (what == "server" && words.size() == 2) {
+    const std::string text = "vokadic-server " + info_->version + " on " + info_->host +
+                             "\nOne database (vokadic); idle connections are closed after " +
+                             std::to_string(info_->idleTimeout.count()) + " s.\n";
+    return StatusLine(dict::kServerInfo, "server information follows") + Text(mime_, text) + Ok();
+  }
+  return IllegalParameters();
+}
+
+DictAction DictProtocol::Handle(std::string_view line) {
+  DictAction action;
+  std::vector<std::string> words;
+  if (!SplitCommandLine(line, &words)) {
+    action.reply = IllegalParameters();
+    return action;
+  }
+  if (words.empty()) {
+    action.reply = StatusLine(dict::kUnknownCommand, "Syntax error, command not recognized");
+    return action;
+  }
+  const std::string command = AsciiLower(words[0]);
+  const bool mime = mime_;
+  if (command == "define") {
+    if (words.size() != 3) {
+      action.reply = IllegalParameters();
+    } else if (!IsDatabase(words[1])) {
+      action.reply = InvalidDatabase();
+    } else {
+      action.engine = [word = words[2], mime](Session* s) { return Define(s, word, mime); };
+    }
+  } else if (command == "match") {
+    const std::string strategy = words.size() == 4 ? AsciiLower(words[2]) : std::string();
+    if (words.size() != 4) {
+      action.reply = IllegalParameters();
+    } else if (!IsDatabase(words[1])) {
+      action.reply = InvalidDatabase();
+    } else if (!IsStrategy(strategy)) {
+      action.reply = StatusLine(dict::kInvalidStrategy,
+                                "Invalid strategy, use \"SHOW STRAT\" for a list of strategies");
+    } else {
+      action.engine = [strategy, word = words[3], mime](Session* s) {
+        return Match(s, strategy, word, mime);
+      };
+    }
+  } else if (command == "show") {
+    action.reply = Show(words);
+  } else if (command == "client") {
+    if (words.size() < 2) {
+      action.reply = IllegalParameters();
+    } else {
+      client_ = words[1];
+      action.reply = Ok();
+    }
+  } else if (command == "status") {
+    const auto up = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - info_->started);
+    action.reply = StatusLine(dict::kStatus, "status [up " + std::to_string(up.count()) + " s]");
+  } else if (command == "help") {
+    action.reply = StatusLine(dict::kHelp, "help text follows") + Text(mime_, kHelpText) + Ok();
+  } else if (command == "option") {
+    if (words.size() != 2) {
+      action.reply = IllegalParameters();
+    } else if (AsciiLower(words[1]) == "mime") {
+      mime_ = true;
+      action.reply = Ok();
+    } else {
+      action.reply = StatusLine(dict::kParameterNotImplemented, "Command parameter not implemented");
+    }
+  } else if (command == "quit") {
+    action.reply = StatusLine(dict::kBye, "bye");
+    action.close = true;
+  } else if (command == "auth" || command == "saslauth" || command == "saslresp") {
+    action.reply = StatusLine(dict::kNotImplemented, "Command not implemented");
+  } else {
+    action.reply = StatusLine(dict::kUnknownCommand, "Syntax error, command not recognized");
+  }
+  return action;
+}
+
+}  // namespace vokadic::server

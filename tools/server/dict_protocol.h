@@ -1,0 +1,96 @@
+// The DICT protocol (RFC 2229) of one connection, apart from its socket:
+// a command line in, the answer text out (CRLF lines, text blocks
+// dot-stuffed and ended by a lone "."). Commands that need the engine come
+// back as work for the engine thread, which writes the answer there.
+#ifndef VOKADIC_TOOLS_SERVER_DICT_PROTOCOL_H_
+#define VOKADIC_TOOLS_SERVER_DICT_PROTOCOL_H_
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "frontend/request.h"
+
+namespace vokadic::server {
+
+// Status codes used, as RFC 2229 numbers them.
+namespace dict {
+inline constexpr int kDatabases = 110;
+inline constexpr int kStrategies = 111;
+inline constexpr int kDatabaseInfo = 112;
+inline constexpr int kHelp = 113;
+inline constexpr int kServerInfo = 114;
+inline constexpr int kDefinitions = 150;
+inline constexpr int kDefinition = 151;
+inline constexpr int kMatches = 152;
+inline constexpr int kStatus = 210;
+inline constexpr int kBanner = 220;
+inline constexpr int kBye = 221;
+inline constexpr int kOk = 250;
+inline constexpr int kUnavailable = 420;
+inline constexpr int kShuttingDown = 421;
+inline constexpr int kUnknownCommand = 500;
+inline constexpr int kIllegalParameters = 501;
+inline constexpr int kNotImplemented = 502;
+inline constexpr int kParameterNotImplemented = 503;
+inline constexpr int kInvalidDatabase = 550;
+inline constexpr int kInvalidStrategy = 551;
+inline constexpr int kNoMatch = 552;
+inline constexpr int kNoDatabases = 554;
+}  // namespace dict
+
+// The longest command line, its CRLF included (RFC 2229, section 2.2).
+inline constexpr size_t kMaxCommandLine = 1024;
+
+// What every connection's answers share.
+struct DictServerInfo {
+  std::string host;      // for the banner and the msg-id
+  std::string version;   // the server's version
+  std::chrono::steady_clock::time_point started;
+  std::chrono::seconds idleTimeout{0};
+};
+
+struct DictAction {
+  std::string reply;  // sent now
+  // When set, the answer comes from the engine thread instead.
+  std::function<std::string(frontend::Session*)> engine;
+  bool close = false;  // close the connection after the answer
+};
+
+// One connection's protocol state (OPTION MIME, the CLIENT text).
+class DictProtocol {
+ public:
+  DictProtocol(const DictServerInfo* info, std::string msgId);
+
+  // The greeting: 220, the host, capabilities and the msg-id.
+  std::string Banner() const;
+  // The answer to one command line (without its CRLF).
+  DictAction Handle(std::string_view line);
+
+  const std::string& client() const { return client_; }
+
+ private:
+  std::string Show(const std::vector<std::string>& words) const;
+
+  const DictServerInfo* info_;
+  std::string msgId_;
+  bool mime_ = false;
+  std::string client_;
+};
+
+// A status line: "NNN text\r\n", the text kept to one line.
+std::string StatusLine(int code, std::string_view text);
+// A refusal for a line over kMaxCommandLine bytes, for a connection over the
+// cap, and for one the server is closing.
+std::string LineTooLong();
+std::string Unavailable();
+std::string ShuttingDown();
+
+// `text` as a DICT text block: CRLF lines, a "." doubled at the start of a
+// line, ended by ".\r\n".
+std::string TextBlock(std::string_view text);
+
+}  // namespace vokadic::server
+
+#endif  // VOKADIC_TOOLS_SERVER_DICT_PROTOCOL_H_

@@ -1,0 +1,55 @@
+// What the HTTP side answers, apart from its sockets: a request's method
+// and target in, a status, headers and body out. The JSON API's requests
+// come back as work for the engine thread; the page's files and every
+// refusal are answered at once.
+#ifndef VOKADIC_TOOLS_SERVER_HTTP_API_H_
+#define VOKADIC_TOOLS_SERVER_HTTP_API_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "frontend/request.h"
+
+namespace vokadic::server {
+
+namespace status {
+inline constexpr unsigned kOk = 200;
+inline constexpr unsigned kNoContent = 204;
+inline constexpr unsigned kBadRequest = 400;
+inline constexpr unsigned kNotFound = 404;
+inline constexpr unsigned kMethodNotAllowed = 405;
+inline constexpr unsigned kPayloadTooLarge = 413;
+inline constexpr unsigned kHeadersTooLarge = 431;
+inline constexpr unsigned kInternalError = 500;
+inline constexpr unsigned kUnavailable = 503;
+}  // namespace status
+
+inline constexpr std::string_view kJsonType = "application/json; charset=utf-8";
+inline constexpr std::string_view kAllowedMethods = "GET, HEAD, OPTIONS";
+
+struct HttpAnswer {
+  unsigned status = status::kOk;
+  std::string contentType;
+  std::string body;
+  bool api = false;  // a JSON API answer (gets the cross-origin header)
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct HttpAction {
+  HttpAnswer answer;  // sent now
+  // When set, the answer comes from the engine thread instead.
+  std::function<HttpAnswer(frontend::Session*)> engine;
+};
+
+// The answer to `method` on `target` ("/api/lookup?q=apple").
+HttpAction RouteRequest(std::string_view method, std::string_view target);
+
+// A JSON error answer: {"error": message, "status": code}.
+HttpAnswer ErrorAnswer(unsigned code, std::string_view message);
+
+}  // namespace vokadic::server
+
+#endif  // VOKADIC_TOOLS_SERVER_HTTP_API_H_

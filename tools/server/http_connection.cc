@@ -1,0 +1,202 @@
+#include "server/http_connection.h"
+
+#include <exception>
+#include <utility>
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include "server/stream_close.h"
+
+namespace vokadic::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+constexpr unsigned kHttp11 = 11;
+// Room for a whole head and a little of what a client sends after it.
+constexpr size_t kBufferBytes = kMaxHttpHeaderBytes + 1024;
+constexpr size_t kFirstRead = 1024;
+constexpr char kCorsMaxAge[] = "600";
+
+HttpAnswer ParseErrorAnswer(const beast::error_code& error) {
+  if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+    return ErrorAnswer(status::kHeadersTooLarge, "the request line and header fields are too large");
+  }
+  if (error == http::error::body_limit || error == http::error::unexpected_body) {
+    return ErrorAnswer(status::kPayloadTooLarge, "requests take no body");
+  }
+  return ErrorAnswer(status::kBadRequest, "malformed request: " + error.message());
+}
+
+}  // namespace
+
+http::response<http::string_body> MakeResponse(const HttpAnswer& answer,
+                                               const ServerContext& context, unsigned version,
+                                               bool keepAlive, bool head) {
+  http::response<http::string_body> response{static_cast<http::status>(answer.status), version};
+  response.set(http::field::server, "vokadic-server/" + context.version);
+  if (!answer.contentType.empty()) response.set(http::field::content_type, answer.contentType);
+  response.set("X-Content-Type-Options", "nosniff");
+  if (answer.api) {
+    response.set(http::field::cache_control, "no-store");
+  } else {
+    // The page loads nothing from elsewhere, and may not be framed.
+    response.set("Content-Security-Policy",
+                 "default-src 'self'; frame-ancestors 'none'");
+  }
+  if (answer.api && !context.config.allowOrigin.empty()) {
+    response.set(http::field::access_control_allow_origin, context.config.allowOrigin);
+    response.set(http::field::access_control_allow_methods, kAllowedMethods);
+    response.set(http::field::access_control_max_age, kCorsMaxAge);
+    response.set(http::field::vary, "Origin");
+  }
+  for (const auto& [name, value] : answer.headers) response.set(name, value);
+  response.keep_alive(keepAlive);
+  if (answer.status != status::kNoContent) {
+    response.content_length(answer.body.size());
+    if (!head) response.body() = answer.body;
+  }
+  return response;
+}
+
+HttpConnection::HttpConnection(tcp::socket socket, ServerContext* context)
+    : stream_(std::move(socket)), context_(context), buffer_(kBufferBytes) {}
+
+HttpConnection::~HttpConnection() {
+  if (id_ != 0) context_->registry->Remove(id_);
+}
+
+void HttpConnection::Start() {
+  asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+    self->id_ = self->context_->registry->Add(self->weak_from_this());
+    if (self->context_->stopping) {
+      self->Close();
+      return;
+    }
+    self->WaitForRequest();
+  });
+}
+
+void HttpConnection::Shutdown() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    self->stopping_ = true;
+    // Idle between requests: nothing to finish. Otherwise the request
+    // under way is answered, and the connection closed after it.
+    if (self->waiting_) self->Close();
+  });
+}
+
+void HttpConnection::Refuse(tcp::socket socket, const ServerContext& context) {
+  auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
+  auto response = std::make_shared<http::response<http::string_body>>(MakeResponse(
+      ErrorAnswer(status::kUnavailable, "too many connections; try again later"), context, kHttp11,
+      false, false));
+  response->set(http::field::retry_after, "1");
+  stream->expires_after(context.config.requestTimeout);
+  http::async_write(*stream, *response, [stream, response](beast::error_code, size_t) {
+    CloseStream(stream.get());
+  });
+}
+
+void HttpConnection::WaitForRequest() {
+  if (closed_) return;
+  if (stopping_) {
+    Close();
+    return;
+  }
+  if (buffer_.size() != 0) {
+    ReadRequest();
+    return;
+  }
+  stream_.expires_after(context_->config.httpIdleTimeout);
+  waiting_ = true;
+  stream_.async_read_some(buffer_.prepare(kFirstRead),
+                          [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                            self->waiting_ = false;
+                            if (error) {
+                              self->Close();
+                              return;
+                            }
+                            self->buffer_.commit(bytes);
+                            self->ReadRequest();
+                          });
+}
+
+void HttpConnection::ReadRequest() {
+  parser_.emplace();
+  parser_->header_limit(kMaxHttpHeaderBytes);
+  parser_->body_limit(kMaxHttpBodyBytes);
+  stream_.expires_after(context_->config.requestTimeout);
+  http::async_read(stream_, buffer_, *parser_,
+                   [self = shared_from_this()](beast::error_code error, size_t) {
+                     self->OnRequest(error);
+                   });
+}
+
+void HttpConnection::OnRequest(beast::error_code error) {
+  if (error == http::error::end_of_stream || error == beast::error::timeout ||
+      error == asio::error::operation_aborted || error == asio::error::connection_reset) {
+    Close();
+    return;
+  }
+  if (error) {
+    // What is left of a malformed request cannot be read past: answer, close.
+    head_ = false;
+    Send(ParseErrorAnswer(error), false);
+    return;
+  }
+  const Request& request = parser_->get();
+  head_ = request.method() == http::verb::head;
+  const bool keepAlive = request.keep_alive() && !stopping_;
+  HttpAction action = RouteRequest(request.method_string(), request.target());
+  if (!action.engine) {
+    Send(std::move(action.answer), keepAlive);
+    return;
+  }
+  auto guard = asio::make_work_guard(stream_.get_executor());
+  context_->engine->Submit([self = shared_from_this(), guard, keepAlive,
+                            work = std::move(action.engine)](frontend::Session& session) {
+    HttpAnswer answer;
+    try {
+      answer = work(&session);
+    } catch (const std::exception&) {
+      answer = ErrorAnswer(status::kInternalError, "the lookup failed");
+    }
+    asio::post(self->stream_.get_executor(), [self, keepAlive, answer = std::move(answer)]() mutable {
+      self->Send(std::move(answer), keepAlive);
+    });
+  });
+}
+
+void HttpConnection::Send(HttpAnswer answer, bool keepAlive) {
+  if (closed_) return;
+  const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : kHttp11;
+  keepAlive = keepAlive && !stopping_;
+  auto response = std::make_shared<Response>(
+      MakeResponse(answer, *context_, version, keepAlive, head_));
+  stream_.expires_after(context_->config.requestTimeout);
+  http::async_write(stream_, *response,
+                    [self = shared_from_this(), response](beast::error_code error, size_t) {
+                      if (error || !response->keep_alive()) {
+                        self->Close();
+                        return;
+                      }
+                      self->WaitForRequest();
+                    });
+}
+
+void HttpConnection::Close() {
+  if (closed_) return;
+  closed_ = true;
+  CloseStream(&stream_);
+}
+
+}  // namespace vokadic::server

@@ -1,0 +1,28 @@
+// What every connection of the server shares.
+#ifndef VOKADIC_TOOLS_SERVER_SERVER_CONTEXT_H_
+#define VOKADIC_TOOLS_SERVER_SERVER_CONTEXT_H_
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "server/connection_registry.h"
+#include "server/dict_protocol.h"
+#include "server/engine_thread.h"
+#include "server/server_config.h"
+
+namespace vokadic::server {
+
+struct ServerContext {
+  ServerConfig config;
+  std::string version;
+  EngineThread* engine = nullptr;
+  ConnectionRegistry* registry = nullptr;
+  DictServerInfo dictInfo;
+  std::atomic<uint64_t> dictSessions{0};  // numbers the msg-ids
+  std::atomic<bool> stopping{false};
+};
+
+}  // namespace vokadic::server
+
+#endif  // VOKADIC_TOOLS_SERVER_SERVER_CONTEXT_H_

@@ -1,0 +1,144 @@
+// vokadic-server: the dictionary for other programs. Serves the DICT
+// protocol (RFC 2229), an HTTP JSON API and a web page, on loopback unless
+// told otherwise, from one engine thread.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "frontend/engine_library.h"
+#include "server/engine_thread.h"
+#include "server/server.h"
+#include "server/server_config.h"
+
+namespace {
+
+using namespace vokadic::server;
+
+constexpr int kTrouble = 2;
+// Descriptors kept for the listeners, the dictionary files and the rest.
+constexpr rlim_t kSpareDescriptors = 64;
+constexpr int kMaxNetworkThreads = 64;
+constexpr double kMaxTimeoutSeconds = 86400;
+constexpr double kMinTimeoutSeconds = 0.01;
+
+constexpr char kExamples[] = R"(Examples:
+  vokadic-server                                 DICT on 127.0.0.1:2628, HTTP on 127.0.0.1:8628
+  vokadic-server --dict ~/dict                   the dictionary in ~/dict
+  vokadic-server --http-listen off               DICT only
+  vokadic-server --dict-listen 127.0.0.1:2629 --http-listen 127.0.0.1:8080
+  dict -h 127.0.0.1 apple                        a DICT client's lookup
+  curl 'http://127.0.0.1:8628/api/lookup?q=apple'
+Open http://127.0.0.1:8628/ in a browser for the dictionary page.
+SIGINT or SIGTERM stops the server once the answers under way are sent.)";
+
+std::chrono::milliseconds Milliseconds(double seconds) {
+  return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+}
+
+// Room for every connection: the soft descriptor limit raised as far as
+// the hard one allows. False when even that is too small.
+bool MakeRoomFor(size_t connections, std::string* error) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return true;
+  const rlim_t wanted = static_cast<rlim_t>(connections) + kSpareDescriptors;
+  if (limit.rlim_cur >= wanted) return true;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  getrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur >= wanted) return true;
+  *error = "--max-connections " + std::to_string(connections) + " needs " + std::to_string(wanted) +
+           " file descriptors; the limit is " + std::to_string(limit.rlim_cur);
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Serves a vokadic dictionary over the DICT protocol (RFC 2229), an HTTP JSON\n"
+               "API and a web page.",
+               "vokadic-server"};
+  app.set_version_flag("--version", "vokadic-server " VOKADIC_SERVER_VERSION);
+  app.footer(kExamples);
+
+  ServerConfig config;
+  std::string dictionary, dictListen, httpListen;
+  double dictIdle = std::chrono::duration<double>(config.dictIdleTimeout).count();
+  double httpIdle = std::chrono::duration<double>(config.httpIdleTimeout).count();
+  double request = std::chrono::duration<double>(config.requestTimeout).count();
+  app.add_option("--dict", dictionary, "Use the dictionary in DIR (its twelve VOKADIC?.DAT files)")
+      ->type_name("DIR");
+  app.add_option("--dict-listen", dictListen,
+                 "DICT address, ADDR:PORT or off (default 127.0.0.1:2628)")
+      ->type_name("ADDR:PORT");
+  app.add_option("--http-listen", httpListen,
+                 "HTTP address, ADDR:PORT or off (default 127.0.0.1:8628)")
+      ->type_name("ADDR:PORT");
+  app.add_option("--allow-origin", config.allowOrigin,
+                 "Let pages from ORIGIN (or *) call the API from a browser")
+      ->type_name("ORIGIN");
+  app.add_option("--max-connections", config.maxConnections,
+                 "Open connections at most, both protocols together (default 1000)")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--dict-idle-timeout", dictIdle,
+                 "Close a DICT connection after SECONDS without a command (default 300)")
+      ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
+      ->type_name("SECONDS");
+  app.add_option("--http-idle-timeout", httpIdle,
+                 "Close a kept-alive HTTP connection after SECONDS without a request (default 30)")
+      ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
+      ->type_name("SECONDS");
+  app.add_option("--request-timeout", request,
+                 "A command line or request, once begun, must arrive within SECONDS, and an "
+                 "answer be taken within it (default 10)")
+      ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
+      ->type_name("SECONDS");
+  app.add_option("--threads", config.networkThreads,
+                 "Network threads (default 2); the engine has one thread of its own")
+      ->check(CLI::Range(1, kMaxNetworkThreads));
+  CLI11_PARSE(app, argc, argv);
+
+  std::string error;
+  if ((!dictListen.empty() && !ParseListenAddress(dictListen, &config.dict, &error)) ||
+      (!httpListen.empty() && !ParseListenAddress(httpListen, &config.http, &error))) {
+    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
+    return kTrouble;
+  }
+  if (!config.dict.enabled && !config.http.enabled) {
+    std::fprintf(stderr, "vokadic-server: both protocols are off; nothing to serve\n");
+    return kTrouble;
+  }
+  config.dictIdleTimeout = Milliseconds(dictIdle);
+  config.httpIdleTimeout = Milliseconds(httpIdle);
+  config.requestTimeout = Milliseconds(request);
+  if (!MakeRoomFor(config.maxConnections, &error)) {
+    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
+    return kTrouble;
+  }
+
+  vokadic::frontend::EngineLibrary library;
+  if (!library.Open(dictionary, &error)) {
+    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
+    return kTrouble;
+  }
+  // A client that goes away mid-answer is the server's business, not a
+  // reason to end.
+  std::signal(SIGPIPE, SIG_IGN);
+  {
+    EngineThread engine(library.search());
+    // Built after the library, so its SIGINT and SIGTERM handling (a
+    // graceful stop) replaces the library folder's.
+    Server server(config, &engine, VOKADIC_SERVER_VERSION);
+    if (!server.Listen(&error)) {
+      std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
+      return kTrouble;
+    }
+    std::fprintf(stderr, "vokadic-server: serving %s\n", library.dictionaryFolder().c_str());
+    server.Run();
+  }
+  std::fprintf(stderr, "vokadic-server: stopped\n");
+  return 0;
+}
