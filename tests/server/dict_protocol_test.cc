@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "152 1 matches found\r\nvokadic \"apple\"\r\n.\r\n250 ok\r\n"},
         Exchange{"DefaultStrategyForAMiss", "MATCH * . applz",
                  "152 2 matches found\r\nvokadic \"apple\"\r\nvokadic \"apply\"\r\n.\r\n250 ok\r\n"},
-        Exchange{"DefaultStrategyFallsBackToNeighbours", "MATCH ! . tzzz",
+        // Two edits by Levenshtein, one swap for the suggestions.
+        Exchange{"DefaultStrategyFallsBackToNearest", "MATCH ! . taek",
+                 "152 1 matches found\r\nvokadic \"take\"\r\n.\r\n250 ok\r\n"},
+        Exchange{"LevCountsASwapAsTwoEdits", "MATCH ! lev taek", "552 No match\r\n"},
+        Exchange{"NearestFirst", "MATCH * nearest tabel",
                  "152 3 matches found\r\nvokadic \"table\"\r\nvokadic \"take\"\r\nvokadic \"tale\"\r\n"
                  ".\r\n250 ok\r\n"},
         Exchange{"ShowDatabases", "SHOW DB",

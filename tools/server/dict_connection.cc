@@ -100,10 +100,10 @@ void DictConnection::Next() {
     }
     auto guard = asio::make_work_guard(stream_.get_executor());
     context_->engine->Submit(
-        [self = shared_from_this(), guard, work = std::move(action.engine)](frontend::Session& session) {
+        [self = shared_from_this(), guard, work = std::move(action.engine)](Engine& engine) {
           std::string reply;
           try {
-            reply = work(&session);
+            reply = work(&engine);
           } catch (const std::exception&) {
             reply = StatusLine(dict::kUnavailable, "Server temporarily unavailable");
           }

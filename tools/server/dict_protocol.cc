@@ -101,9 +101,9 @@ std::string Define(Session* session, const std::string& word, bool mime) {
          Text(mime, DefinitionText(entry)) + Ok();
 }
 
-std::string Match(Session* session, const std::string& strategy, const std::string& word,
+std::string Match(Engine* engine, const std::string& strategy, const std::string& word,
                   bool mime) {
-  const Matches matches = FindMatches(session, strategy, word);
+  const Matches matches = FindMatches(engine, strategy, word);
   if (!matches.error.empty()) return StatusLine(dict::kIllegalParameters, matches.error);
   if (matches.words.empty()) return StatusLine(dict::kNoMatch, "No match");
   std::string lines;
@@ -200,7 +200,7 @@ DictAction DictProtocol::Handle(std::string_view line) {
     } else if (!IsDatabase(words[1])) {
       action.reply = InvalidDatabase();
     } else {
-      action.engine = [word = words[2], mime](Session* s) { return Define(s, word, mime); };
+      action.engine = [word = words[2], mime](Engine* e) { return Define(&e->session, word, mime); };
     }
   } else if (command == "match") {
     const std::string strategy = words.size() == 4 ? AsciiLower(words[2]) : std::string();
@@ -212,8 +212,8 @@ DictAction DictProtocol::Handle(std::string_view line) {
       action.reply = StatusLine(dict::kInvalidStrategy,
                                 "Invalid strategy, use \"SHOW STRAT\" for a list of strategies");
     } else {
-      action.engine = [strategy, word = words[3], mime](Session* s) {
-        return Match(s, strategy, word, mime);
+      action.engine = [strategy, word = words[3], mime](Engine* e) {
+        return Match(e, strategy, word, mime);
       };
     }
   } else if (command == "show") {

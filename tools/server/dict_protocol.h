@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/request.h"
+#include "server/engine_thread.h"
 
 namespace vokadic::server {
 
@@ -54,7 +54,7 @@ struct DictServerInfo {
 struct DictAction {
   std::string reply;  // sent now
   // When set, the answer comes from the engine thread instead.
-  std::function<std::string(frontend::Session*)> engine;
+  std::function<std::string(Engine*)> engine;
   bool close = false;  // close the connection after the answer
 };
 

@@ -5,8 +5,10 @@
 
 namespace vokadic::server {
 
-EngineThread::EngineThread(frontend::SearchFunction search)
-    : session_(search), thread_([this] { Loop(); }) {}
+EngineThread::EngineThread(std::vector<frontend::SearchFunction> searches,
+                           frontend::LazyHeadwordIndex* headwords)
+    : engine_{frontend::Session(std::move(searches), headwords), headwords},
+      thread_([this] { Loop(); }) {}
 
 EngineThread::~EngineThread() {
   {
@@ -48,7 +50,7 @@ void EngineThread::Loop() {
     uint64_t done = 0, threw = 0;
     for (Job& job : batch) {
       try {
-        job(session_);
+        job(engine_);
       } catch (const std::exception&) {
         ++threw;
       }

@@ -14,15 +14,27 @@
 #include <mutex>
 #include <thread>
 
+#include <vector>
+
+#include "frontend/headword_index.h"
 #include "frontend/request.h"
 
 namespace vokadic::server {
 
+// What a job on the engine thread has: the session that calls the engines,
+// and the headword list of their dictionaries.
+struct Engine {
+  frontend::Session session;
+  frontend::LazyHeadwordIndex* headwords;
+};
+
 class EngineThread {
  public:
-  using Job = std::function<void(frontend::Session&)>;
+  using Job = std::function<void(Engine&)>;
 
-  explicit EngineThread(frontend::SearchFunction search);
+  // `headwords` must outlive the thread.
+  EngineThread(std::vector<frontend::SearchFunction> searches,
+               frontend::LazyHeadwordIndex* headwords);
   // Runs what is queued, then ends the thread.
   ~EngineThread();
   EngineThread(const EngineThread&) = delete;
@@ -38,7 +50,7 @@ class EngineThread {
  private:
   void Loop();
 
-  frontend::Session session_;
+  Engine engine_;
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Job> queue_;

@@ -16,7 +16,6 @@ namespace {
 using frontend::Mode;
 using frontend::Options;
 using frontend::Reply;
-using frontend::Session;
 
 constexpr std::string_view kApiPrefix = "/api/";
 
@@ -104,8 +103,8 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
   }
-  action.engine = [mode = endpoint.mode, options, word = text->second](Session* session) {
-    return JsonAnswer(session->Run(mode, options, word));
+  action.engine = [mode = endpoint.mode, options, word = text->second](Engine* engine) {
+    return JsonAnswer(engine->session.Run(mode, options, word));
   };
   return action;
 }

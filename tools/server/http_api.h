@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/request.h"
+#include "server/engine_thread.h"
 
 namespace vokadic::server {
 
@@ -41,7 +41,7 @@ struct HttpAnswer {
 struct HttpAction {
   HttpAnswer answer;  // sent now
   // When set, the answer comes from the engine thread instead.
-  std::function<HttpAnswer(frontend::Session*)> engine;
+  std::function<HttpAnswer(Engine*)> engine;
 };
 
 // The answer to `method` on `target` ("/api/lookup?q=apple").

@@ -163,10 +163,10 @@ void HttpConnection::OnRequest(beast::error_code error) {
   }
   auto guard = asio::make_work_guard(stream_.get_executor());
   context_->engine->Submit([self = shared_from_this(), guard, keepAlive,
-                            work = std::move(action.engine)](frontend::Session& session) {
+                            work = std::move(action.engine)](Engine& engine) {
     HttpAnswer answer;
     try {
-      answer = work(&session);
+      answer = work(&engine);
     } catch (const std::exception&) {
       answer = ErrorAnswer(status::kInternalError, "the lookup failed");
     }

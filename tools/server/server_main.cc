@@ -5,11 +5,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "frontend/engine_library.h"
+#include "frontend/headword_index.h"
+#include "frontend/host_config.h"
 #include "server/engine_thread.h"
 #include "server/server.h"
 #include "server/server_config.h"
@@ -17,6 +21,7 @@
 namespace {
 
 using namespace vokadic::server;
+using namespace vokadic::frontend;
 
 constexpr int kTrouble = 2;
 // Descriptors kept for the listeners, the dictionary files and the rest.
@@ -27,7 +32,8 @@ constexpr double kMinTimeoutSeconds = 0.01;
 
 constexpr char kExamples[] = R"(Examples:
   vokadic-server                                 DICT on 127.0.0.1:2628, HTTP on 127.0.0.1:8628
-  vokadic-server --dict ~/dict                   the dictionary in ~/dict
+  vokadic-server --dict ~/dict                   the dictionary in ~/dict (without --dict:
+                                                 the host's choice, see vokadic --info)
   vokadic-server --http-listen off               DICT only
   vokadic-server --dict-listen 127.0.0.1:2629 --http-listen 127.0.0.1:8080
   dict -h 127.0.0.1 apple                        a DICT client's lookup
@@ -65,12 +71,16 @@ int main(int argc, char** argv) {
   app.footer(kExamples);
 
   ServerConfig config;
-  std::string dictionary, dictListen, httpListen;
+  std::vector<std::string> dictionaries;
+  std::string dictListen, httpListen;
   double dictIdle = std::chrono::duration<double>(config.dictIdleTimeout).count();
   double httpIdle = std::chrono::duration<double>(config.httpIdleTimeout).count();
   double request = std::chrono::duration<double>(config.requestTimeout).count();
-  app.add_option("--dict", dictionary, "Use the dictionary in DIR (its twelve VOKADIC?.DAT files)")
-      ->type_name("DIR");
+  app.add_option("--dict", dictionaries,
+                 "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, a "
+                 "stack looked up in order, the first that finds answering")
+      ->type_name("DIR")
+      ->allow_extra_args(false);
   app.add_option("--dict-listen", dictListen,
                  "DICT address, ADDR:PORT or off (default 127.0.0.1:2628)")
       ->type_name("ADDR:PORT");
@@ -119,16 +129,27 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
 
-  vokadic::frontend::EngineLibrary library;
-  if (!library.Open(dictionary, &error)) {
+  // The dictionaries the host would use: --dict, VOKADIC_DICT, the config
+  // file, the data folder, or the one beside the library.
+  const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
+  HostConfig hostConfig;
+  if (!ReadHostConfig(ConfigPath(environment), environment, &hostConfig, &error)) {
     std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
     return kTrouble;
   }
+  const DictionaryChoice choice = ChooseDictionaries(dictionaries, hostConfig, environment);
+  EngineStack engines;
+  if (!engines.Open(choice.folders, &error)) {
+    std::fprintf(stderr, "vokadic-server: %s%s\n", error.c_str(),
+                 choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
+    return kTrouble;
+  }
+  LazyHeadwordIndex headwords(engines.folders());
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
   {
-    EngineThread engine(library.search());
+    EngineThread engine(engines.searches(), &headwords);
     // Built after the library, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folder's.
     Server server(config, &engine, VOKADIC_SERVER_VERSION);
@@ -136,7 +157,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
-    std::fprintf(stderr, "vokadic-server: serving %s\n", library.dictionaryFolder().c_str());
+    for (const std::string& folder : engines.folders()) {
+      std::fprintf(stderr, "vokadic-server: serving %s\n", folder.c_str());
+    }
     server.Run();
   }
   std::fprintf(stderr, "vokadic-server: stopped\n");

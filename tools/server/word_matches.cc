@@ -1,57 +1,23 @@
 #include "server/word_matches.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "frontend/answer.h"
+#include "frontend/suggestions.h"
+#include "frontend/text_fold.h"
 #include "server/dict_command.h"
 
 namespace vokadic::server {
 namespace {
 
-using frontend::Mode;
-using frontend::Options;
-using frontend::Reply;
-using frontend::Session;
+using frontend::HeadwordIndex;
 
-// Half-widths of the pages that candidates come from: the prefix page is
-// as wide as the answer may be long; near misses stand close to the word.
-constexpr int32_t kPrefixHalf = static_cast<int32_t>(kMaxMatches);
-constexpr int32_t kNearMissHalf = 50;
 constexpr size_t kNearMissDistance = 1;
 
-// The code points of UTF-8 text, ASCII folded; a stray byte counts as one.
-std::vector<uint32_t> CodePoints(std::string_view text) {
-  std::vector<uint32_t> points;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    size_t length = 1;
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
-    length = std::min(length, text.size() - i);
-    uint32_t point = 0;
-    for (size_t k = 0; k < length; ++k) point = point << 8 | static_cast<uint8_t>(text[i + k]);
-    if (point >= 'A' && point <= 'Z') point += 'a' - 'A';
-    points.push_back(point);
-    i += length;
-  }
-  return points;
-}
-
-std::vector<std::string> Page(Session* session, const std::string& word, int32_t half,
-                              std::string* error) {
-  Options options;
-  options.half = half;
-  const Reply reply = session->Run(Mode::kPage, options, word);
-  if (!reply.error.empty()) *error = reply.error;
-  return reply.found ? frontend::SplitLines(reply.answer) : std::vector<std::string>{};
-}
-
-Matches Exact(Session* session, const std::string& word) {
-  Options options;
+Matches Exact(frontend::Session* session, const std::string& word) {
+  frontend::Options options;
   options.whole = true;
-  const Reply reply = session->Run(Mode::kLookup, options, word);
+  const frontend::Reply reply = session->Run(frontend::Mode::kLookup, options, word);
   Matches matches;
   matches.error = reply.error;
   if (!reply.found) return matches;
@@ -60,25 +26,16 @@ Matches Exact(Session* session, const std::string& word) {
   return matches;
 }
 
-Matches Filtered(Session* session, const std::string& word, int32_t half,
-                 bool (*keep)(const std::string& candidate, const std::string& word)) {
-  Matches matches;
-  for (std::string& candidate : Page(session, word, half, &matches.error)) {
-    if (matches.words.size() == kMaxMatches) break;
-    if (keep(candidate, word)) matches.words.push_back(std::move(candidate));
-  }
-  return matches;
+// The headwords within one edit: the nearest suggestions, which rank
+// every headword one edit away before those further off.
+std::vector<std::string> NearMisses(const HeadwordIndex& index, const std::string& word) {
+  std::vector<std::string> near = frontend::Suggest(index, word, kMaxMatches);
+  const std::string key = frontend::FoldKey(word);
+  std::erase_if(near, [&key](const std::string& candidate) {
+    return EditDistance(frontend::FoldKey(candidate), key, kNearMissDistance) > kNearMissDistance;
+  });
+  return near;
 }
-
-bool HasPrefix(const std::string& candidate, const std::string& word) {
-  return AsciiLower(candidate).starts_with(AsciiLower(word));
-}
-
-bool IsNearMiss(const std::string& candidate, const std::string& word) {
-  return EditDistance(candidate, word, kNearMissDistance) <= kNearMissDistance;
-}
-
-bool Any(const std::string&, const std::string&) { return true; }
 
 }  // namespace
 
@@ -89,7 +46,7 @@ bool IsStrategy(std::string_view name) {
 }
 
 size_t EditDistance(std::string_view a, std::string_view b, size_t limit) {
-  const std::vector<uint32_t> x = CodePoints(a), y = CodePoints(b);
+  const std::u32string x = frontend::CodePoints(a), y = frontend::CodePoints(b);
   const size_t gap = x.size() > y.size() ? x.size() - y.size() : y.size() - x.size();
   if (gap > limit) return limit + 1;
   std::vector<size_t> previous(y.size() + 1), current(y.size() + 1);
@@ -108,15 +65,22 @@ size_t EditDistance(std::string_view a, std::string_view b, size_t limit) {
   return std::min(previous[y.size()], limit + 1);
 }
 
-Matches FindMatches(Session* session, std::string_view strategy, const std::string& word) {
-  if (strategy == "exact") return Exact(session, word);
-  if (strategy == "prefix") return Filtered(session, word, kPrefixHalf, HasPrefix);
-  if (strategy == "nearest") return Filtered(session, word, frontend::kDefaultHalf, Any);
-  Matches near = Filtered(session, word, kNearMissHalf, IsNearMiss);
-  if (strategy == kDefaultStrategy && near.error.empty() && near.words.empty()) {
-    return Filtered(session, word, frontend::kDefaultHalf, Any);
+Matches FindMatches(Engine* engine, std::string_view strategy, const std::string& word) {
+  if (strategy == "exact") return Exact(&engine->session, word);
+  Matches matches;
+  const HeadwordIndex* index = engine->headwords->Get(&matches.error);
+  if (index == nullptr) return matches;
+  if (strategy == "prefix") {
+    matches.words = index->WithPrefix(word, kMaxMatches);
+  } else if (strategy == "nearest") {
+    matches.words = frontend::Suggest(*index, word, frontend::kDefaultSuggestions);
+  } else {
+    matches.words = NearMisses(*index, word);
+    if (strategy == kDefaultStrategy && matches.words.empty()) {
+      matches.words = frontend::Suggest(*index, word, frontend::kDefaultSuggestions);
+    }
   }
-  return near;
+  return matches;
 }
 
 }  // namespace vokadic::server

@@ -1,6 +1,7 @@
-// The headwords that match a word by one of the DICT MATCH strategies,
-// found through the engine's own requests: a translate request for exact
-// matches, and pages of the word list around the word for the others.
+// The headwords that match a word by one of the DICT MATCH strategies:
+// exact matches through the engine's translate request, the others from
+// the headword list of the dictionaries (frontend/headword_index.h), the
+// same list the host's suggestions come from.
 #ifndef VOKADIC_TOOLS_SERVER_WORD_MATCHES_H_
 #define VOKADIC_TOOLS_SERVER_WORD_MATCHES_H_
 
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/request.h"
+#include "server/engine_thread.h"
 
 namespace vokadic::server {
 
@@ -22,7 +23,7 @@ inline constexpr Strategy kStrategies[] = {
     {"exact", "Match the headword exactly (letter case aside)"},
     {"prefix", "Match headwords that begin with the word"},
     {"lev", "Match headwords within one edit (Levenshtein distance 1) of the word"},
-    {"nearest", "The headwords around the word in the word list"},
+    {"nearest", "The nearest headwords, as suggested for a miss"},
 };
 // The strategy "." stands for: lev's matches, or nearest's when lev has none.
 inline constexpr std::string_view kDefaultStrategy = ".";
@@ -31,17 +32,21 @@ inline constexpr std::string_view kDefaultStrategy = ".";
 bool IsStrategy(std::string_view name);
 
 struct Matches {
-  std::string error;  // the word cannot be looked up (no GB2312 form, too long)
+  // The word cannot be looked up (no GB2312 form, too long), or the
+  // headword list cannot be read.
+  std::string error;
   std::vector<std::string> words;
 };
 
-// Runs on the engine thread. At most kMaxMatches words, in list order.
-Matches FindMatches(frontend::Session* session, std::string_view strategy, const std::string& word);
-
 inline constexpr size_t kMaxMatches = 200;
 
-// The Levenshtein distance between two UTF-8 texts, counted in code points,
-// ASCII letter case aside; stops counting past `limit` (returns limit + 1).
+// Runs on the engine thread. At most kMaxMatches words: prefix matches in
+// list order, the others nearest first.
+Matches FindMatches(Engine* engine, std::string_view strategy, const std::string& word);
+
+// The Levenshtein distance between two UTF-8 texts, counted in characters
+// (compare FoldKey forms to set letter case aside); stops counting past
+// `limit` (returns limit + 1).
 size_t EditDistance(std::string_view a, std::string_view b, size_t limit);
 
 }  // namespace vokadic::server
