@@ -97,6 +97,21 @@ TEST(Lists, Wildcards) {
   EXPECT_EQ(index.Matching("a*", 2).size(), 2u);
 }
 
+TEST(Lists, AcrossAFirstLetter) {
+  HeadwordIndex index;
+  index.Assign({"apple", "apply", "Bee", "cab", "cat", "dog", "苹果"});
+  const struct {
+    const char* word;
+    bool after;
+    const char* expected;
+  } cases[] = {{"apply", true, "cab"},  {"cat", false, "apply"}, {"apple", false, "Bee"},
+               {"Bee", true, "apple"},  {"dog", true, ""},       {"Bee", false, ""},
+               {"苹果", true, ""},       {"cab", true, "dog"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(index.AcrossInitial(c.word, c.after), c.expected) << c.word << " " << c.after;
+  }
+}
+
 TEST(WildcardMatch, BacktracksOverStars) {
   EXPECT_TRUE(WildcardMatch(U"*a*b*c", U"xxaxxbxxc"));
   EXPECT_FALSE(WildcardMatch(U"*a*b*c", U"xxaxxcxxb"));

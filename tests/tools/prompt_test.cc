@@ -33,14 +33,30 @@ class Terminal : public ::testing::Test {
     if (Tmux({"-V"}).status != 0) GTEST_SKIP() << "tmux is not installed";
     // A server of its own, so the test neither sees nor disturbs others.
     socket_ = "vokadic-test-" + std::to_string(getpid());
-    const std::string command = "TMPDIR='" + temporary_.path() + "' '" + HostProgram() +
-                                "' --dict '" + dictionary_.path() + "'";
+    Start();
+  }
+
+  // Starts the prompt in a new tmux session, the history under state_.
+  void Start() {
+    const std::string command = "TMPDIR='" + temporary_.path() + "' XDG_STATE_HOME='" +
+                                state_.path() + "' '" + HostProgram() + "' --dict '" +
+                                dictionary_.path() + "'";
     const Finished started =
         Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "prompt", "-x", "100", "-y", "40",
               command});
     ASSERT_EQ(started.status, 0) << started.err;
     // The screen is read without trailing blanks.
     ASSERT_TRUE(WaitForScreen("vokadic>", 1));
+  }
+
+  // Ctrl-D, then waits for the session to end.
+  void Leave() {
+    Keys({"C-d"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SessionAlive() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(SessionAlive());
   }
 
   void TearDown() override {
@@ -86,6 +102,7 @@ class Terminal : public ::testing::Test {
 
   DictionaryFolder dictionary_;
   TempDir temporary_;
+  TempDir state_;
   std::string socket_;
 };
 
@@ -95,14 +112,18 @@ TEST_F(Terminal, LooksUpBrowsesEditsAndRecalls) {
   Line("苹果");
   EXPECT_TRUE(WaitForScreen("n. apple", 1));
 
-  // Browsing starts from the word last shown, among the headwords that
-  // share its first letter.
+  // Browsing starts from the word last shown and shows the neighbour's
+  // entry; past the end of a first letter it goes on into the next.
   Line("apple");
   EXPECT_TRUE(WaitForScreen("n. 苹果", 1));
   Line(":next");
-  EXPECT_TRUE(WaitForScreen("\napply\n", 1));
+  EXPECT_TRUE(WaitForScreen("单词: apply\nv. 申请; 应用\n", 1));
+  Line(":n");
+  EXPECT_TRUE(WaitForScreen("单词: coat\nn. 外套\n", 1));
   Line(":prev");
-  EXPECT_TRUE(WaitForScreen("\napple\n", 1));
+  EXPECT_TRUE(WaitForScreen("单词: apply\nv. 申请; 应用\n", 2));
+  Line(":p");
+  EXPECT_TRUE(WaitForScreen("单词: apple\nn. 苹果\n", 2));
   Line(":prev");
   EXPECT_TRUE(WaitForScreen("Nothing before \"apple\".", 1));
 
@@ -111,8 +132,8 @@ TEST_F(Terminal, LooksUpBrowsesEditsAndRecalls) {
   ASSERT_EQ(Tmux({"send-keys", "-t", "prompt", "-l", "coax"}).status, 0);
   Keys({"BSpace", "t", "Enter"});
   EXPECT_TRUE(WaitForScreen("n. 外套", 1));
-  Keys({"Up", "Up", "Up", "Up", "Up", "Enter"});
-  EXPECT_TRUE(WaitForScreen("n. 苹果", 2));
+  Keys({"Up", "Up", "Up", "Up", "Up", "Up", "Up", "Enter"});
+  EXPECT_TRUE(WaitForScreen("n. 苹果", 3));
 
   Line(":page 2");
   EXPECT_TRUE(WaitForScreen("\napple\napply\n", 1));
@@ -122,13 +143,48 @@ TEST_F(Terminal, LooksUpBrowsesEditsAndRecalls) {
 
 TEST_F(Terminal, EndOfInputLeavesAndRemovesThePrivateFolder) {
   EXPECT_FALSE(fs::is_empty(temporary_.path()));
-  Keys({"C-d"});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (SessionAlive() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_FALSE(SessionAlive());
+  Leave();
   EXPECT_TRUE(fs::is_empty(temporary_.path()));
+}
+
+TEST_F(Terminal, CtrlCClearsTheLineAndTheProgramGoesOn) {
+  ASSERT_EQ(Tmux({"send-keys", "-t", "prompt", "-l", "xyzzy"}).status, 0);
+  ASSERT_TRUE(WaitForScreen("vokadic> xyzzy", 1));
+  Keys({"C-c"});
+  Line("coat");
+  EXPECT_TRUE(WaitForScreen("单词: coat", 1));
+  // Had the line stayed, "xyzzycoat" would have been looked up.
+  EXPECT_EQ(Occurrences(Screen(), "xyzzy"), 0u) << Screen();
+  EXPECT_EQ(Occurrences(Screen(), "No entry"), 0u) << Screen();
+  EXPECT_TRUE(SessionAlive());
+}
+
+TEST_F(Terminal, TabCompletesHeadwords) {
+  // One headword begins with "co": completed whole.
+  ASSERT_EQ(Tmux({"send-keys", "-t", "prompt", "-l", "co"}).status, 0);
+  Keys({"Tab", "Enter"});
+  EXPECT_TRUE(WaitForScreen("单词: coat", 1));
+  // Two begin with "app": a second Tab lists them, Chinese too.
+  ASSERT_EQ(Tmux({"send-keys", "-t", "prompt", "-l", "app"}).status, 0);
+  Keys({"Tab", "Tab"});
+  EXPECT_TRUE(WaitForScreen("apple  apply", 1));
+  Keys({"C-u"});
+  ASSERT_EQ(Tmux({"send-keys", "-t", "prompt", "-l", "外"}).status, 0);
+  Keys({"Tab", "Enter"});
+  EXPECT_TRUE(WaitForScreen("n. coat", 1));
+}
+
+TEST_F(Terminal, HistoryOutlivesTheSession) {
+  Line("take");
+  EXPECT_TRUE(WaitForScreen("v. 拿", 1));
+  Line("苹果");
+  EXPECT_TRUE(WaitForScreen("n. apple", 1));
+  Leave();
+  Start();
+  Keys({"Up", "Up", "Enter"});
+  EXPECT_TRUE(WaitForScreen("v. 拿", 1));
+  Keys({"Up", "Up", "Enter"});
+  EXPECT_TRUE(WaitForScreen("n. apple", 1));
 }
 
 }  // namespace

@@ -207,6 +207,28 @@ std::vector<std::string> HeadwordIndex::Matching(std::string_view pattern, size_
   return out;
 }
 
+std::string HeadwordIndex::AcrossInitial(std::string_view word, bool after) const {
+  constexpr unsigned char kFirstNonAscii = 0x80;
+  if (word.empty() || static_cast<unsigned char>(word[0]) >= kFirstNonAscii) return {};
+  const auto initial = static_cast<unsigned char>(word[0]);
+  const std::string* best = nullptr;
+  for (const Headword& headword : sorted_) {
+    if (headword.text.empty()) continue;
+    const auto first = static_cast<unsigned char>(headword.text[0]);
+    if (first >= kFirstNonAscii || (after ? first <= initial : first >= initial)) continue;
+    if (best == nullptr) {
+      best = &headword.text;
+      continue;
+    }
+    const auto bestFirst = static_cast<unsigned char>((*best)[0]);
+    const bool nearer = after ? first < bestFirst : first > bestFirst;
+    const bool sameButFurther = first == bestFirst && (after ? headword.text < *best
+                                                             : headword.text > *best);
+    if (nearer || sameButFurther) best = &headword.text;
+  }
+  return best == nullptr ? std::string() : *best;
+}
+
 const HeadwordIndex* LazyHeadwordIndex::Get(std::string* error) {
   std::call_once(once_, [this] { loaded_ = index_.Load(folders_, &error_); });
   if (!loaded_) {

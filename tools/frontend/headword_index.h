@@ -50,6 +50,12 @@ class HeadwordIndex {
   // of a set; at most `limit`, in key order.
   std::vector<std::string> Matching(std::string_view pattern, size_t limit) const;
 
+  // For browsing past the end of a first letter: the first English
+  // headword, in byte order, of the nearest first byte after `word`'s
+  // (`after`), or the last one of the nearest before it. Empty when there
+  // is none, or `word` does not begin with an ASCII byte.
+  std::string AcrossInitial(std::string_view word, bool after) const;
+
  private:
   std::vector<Headword> sorted_;
   std::vector<std::vector<uint32_t>> byLength_;

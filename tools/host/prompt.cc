@@ -2,13 +2,20 @@
 
 #include <editline/readline.h>
 #include <langinfo.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "frontend/answer.h"
 #include "frontend/report.h"
@@ -17,14 +24,31 @@ namespace vokadic::host {
 namespace {
 
 constexpr char kPrompt[] = "vokadic> ";
+// Lines the history file keeps.
+constexpr int kHistoryLines = 1000;
+// Headwords offered for one Tab.
+constexpr size_t kMostCompletions = 200;
+// What a Ctrl-C becomes for the line editor: Ctrl-U, which empties the
+// line in both its key maps.
+constexpr int kKillLine = 0x15;
+// UTF-8 lead bytes and the bits they and continuation bytes carry.
+constexpr int kFirstMultiByte = 0x80;
+constexpr int kTwoByteLead = 0xC0;
+constexpr int kThreeByteLead = 0xE0;
+constexpr int kFourByteLead = 0xF0;
+constexpr int kLeadBits = 0x3F;
+constexpr int kContinuationBits = 0x3F;
+constexpr int kContinuationShift = 6;
 constexpr char kHelp[] =
     "Type a word, a phrase or a sentence (its first word is looked up in it),\n"
     "or Chinese text. Commands:\n"
-    "  :next [WORD]   the headword after the last one shown (or after WORD)\n"
-    "  :prev [WORD]   the headword before it\n"
+    "  :next [WORD]   the entry of the headword after the last one shown (or after\n"
+    "                 WORD), on into the next first letter\n"
+    "  :prev [WORD]   the entry of the headword before it\n"
     "  :page [N]      the headwords around it, N on either side\n"
     "  :help          this text\n"
-    "  :quit          leave (so does Ctrl-D)\n";
+    "  :quit          leave (so does Ctrl-D)\n"
+    "Tab completes a headword; Ctrl-C clears the line.\n";
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -34,8 +58,9 @@ std::string Trim(const std::string& text) {
 
 class Prompt {
  public:
-  Prompt(Session* session, const Options& options, bool json)
-      : session_(session), options_(options), json_(json) {}
+  Prompt(Session* session, const PromptSetup& setup)
+      : session_(session), options_(setup.options), json_(setup.json),
+        headwords_(setup.headwords) {}
   // False when the line asks to leave.
   bool Handle(const std::string& line);
 
@@ -45,9 +70,14 @@ class Prompt {
   // The word a reply leaves in view, for the next browse.
   void Follow(const Reply& reply);
 
+  // After "Nothing after WORD": the entry of the first headword of the
+  // next first letter (or the last of the one before), if any.
+  bool Across(Mode mode, const std::string& word, const Options& options);
+
   Session* session_;
   Options options_;
   bool json_;
+  LazyHeadwordIndex* headwords_;
   std::string focus_;
 };
 
@@ -95,9 +125,29 @@ void Prompt::Browse(Mode mode, const std::string& argument) {
     std::puts("Look a word up first, or name one: :next WORD");
     return;
   }
+  // Stepping shows the neighbour's entry, not only its headword.
+  if (mode != Mode::kPage) options.translate = true;
   const Reply reply = session_->Run(mode, options, around);
+  if (mode != Mode::kPage && reply.error.empty() && !reply.found && Across(mode, around, options)) {
+    return;
+  }
   Show(reply);
   if (mode != Mode::kPage) Follow(reply);
+}
+
+bool Prompt::Across(Mode mode, const std::string& word, const Options& options) {
+  std::string ignored;
+  const HeadwordIndex* index = headwords_ == nullptr ? nullptr : headwords_->Get(&ignored);
+  if (index == nullptr) return false;
+  const std::string beyond = index->AcrossInitial(word, mode == Mode::kNext);
+  if (beyond.empty()) return false;
+  Options lookup = options;
+  lookup.whole = true;
+  const Reply reply = session_->Run(Mode::kLookup, lookup, beyond);
+  if (!reply.found) return false;
+  Show(reply);
+  Follow(reply);
+  return true;
 }
 
 void Prompt::Follow(const Reply& reply) {
@@ -126,26 +176,113 @@ void Prompt::Show(const Reply& reply) {
   std::fflush(stdout);
 }
 
+volatile sig_atomic_t gInterrupted = 0;
+LazyHeadwordIndex* gCompletionWords = nullptr;
+
+void OnInterrupt(int) { gInterrupted = 1; }
+
+// One byte of the terminal; kKillLine for the SIGINT of a Ctrl-C, EOF at
+// the end of input.
+int ReadByte() {
+  for (;;) {
+    unsigned char byte = 0;
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0 || errno != EINTR) return EOF;
+    if (gInterrupted) {
+      gInterrupted = 0;
+      return kKillLine;
+    }
+  }
+}
+
+// The line editor's key reader, so that a Ctrl-C empties the line instead
+// of ending the program. The editor takes what it returns as one wide
+// character, so a UTF-8 sequence is read whole and returned decoded.
+int ReadKey(FILE*) {
+  const int lead = ReadByte();
+  if (lead == EOF || lead < kFirstMultiByte) return lead;
+  const int more = lead >= kFourByteLead ? 3 : lead >= kThreeByteLead ? 2 : lead >= kTwoByteLead ? 1 : 0;
+  if (more == 0) return lead;
+  int c = lead & (kLeadBits >> more);
+  for (int i = 0; i < more; ++i) {
+    const int next = ReadByte();
+    if (next == EOF || next == kKillLine) return next;
+    c = (c << kContinuationShift) | (next & kContinuationBits);
+  }
+  return c;
+}
+
+// Tab: the headwords that begin with the word being typed.
+char* NextCompletion(const char* text, int state) {
+  static std::vector<std::string> matches;
+  static size_t next = 0;
+  if (state == 0) {
+    matches.clear();
+    next = 0;
+    std::string ignored;
+    const HeadwordIndex* index = gCompletionWords == nullptr ? nullptr : gCompletionWords->Get(&ignored);
+    if (index != nullptr && text[0] != '\0' && text[0] != ':') {
+      matches = index->WithPrefix(text, kMostCompletions);
+    }
+  }
+  if (next >= matches.size()) return nullptr;
+  return strdup(matches[next++].c_str());
+}
+
+char** Complete(const char* text, int, int) {
+  // No file names when no headword fits.
+  rl_attempted_completion_over = 1;
+  return rl_completion_matches(text, NextCompletion);
+}
+
+void PrepareHistory(const std::string& file) {
+  using_history();
+  stifle_history(kHistoryLines);
+  if (file.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+  read_history(file.c_str());
+}
+
 }  // namespace
 
-int RunPrompt(Session* session, const Options& options, bool json) {
+int RunPrompt(Session* session, const PromptSetup& setup) {
   // Line editing counts characters by the locale's encoding; the host
   // reads and writes UTF-8 whatever the locale says.
   std::setlocale(LC_CTYPE, "");
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
-  using_history();
-  Prompt prompt(session, options, json);
+  // Set before the editor starts, which using_history does.
+  gCompletionWords = setup.headwords;
+  rl_attempted_completion_function = Complete;
+  // The editor's own signal handling would end the program on Ctrl-C.
+  rl_catch_signals = 0;
+  rl_getc_function = ReadKey;
+  PrepareHistory(setup.historyFile);
+  struct sigaction interrupt {};
+  interrupt.sa_handler = OnInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  interrupt.sa_flags = 0;  // no SA_RESTART: the read must see EINTR
+  struct sigaction previous {};
+  sigaction(SIGINT, &interrupt, &previous);
+
+  Prompt prompt(session, setup);
   std::puts("vokadic: type a word to look it up; :help for commands, Ctrl-D to leave.");
   for (;;) {
     const std::unique_ptr<char, decltype(&std::free)> line(readline(kPrompt), &std::free);
     if (line == nullptr) {
       std::putchar('\n');
-      return 0;
+      break;
     }
     const std::string text = Trim(line.get());
-    if (!text.empty()) add_history(text.c_str());
-    if (!prompt.Handle(text)) return 0;
+    if (!text.empty()) {
+      add_history(text.c_str());
+      if (!setup.historyFile.empty()) write_history(setup.historyFile.c_str());
+    }
+    if (!prompt.Handle(text)) break;
   }
+  sigaction(SIGINT, &previous, nullptr);
+  return 0;
 }
 
 }  // namespace vokadic::host

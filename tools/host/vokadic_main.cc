@@ -338,7 +338,10 @@ int main(int argc, char** argv) {
     Session session(engines.searches(), &headwords);
     session.set_suggestion_limit(
         static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
-    if (prompt) return RunPrompt(&session, options, json);
+    if (prompt) {
+      PromptSetup setup{options, json, StateFolder(environment) + "/history", &headwords};
+      return RunPrompt(&session, setup);
+    }
     if (readInput) return RunBatch(&session, command.mode, options, json);
     return RunOne(&session, command.mode, options, json, Join(command.words));
   };
