@@ -126,6 +126,7 @@ def main(argv=None):
     parser.add_argument("--gbench", required=True)
     parser.add_argument("--compare", required=True, help="compare_tools.py's JSON")
     parser.add_argument("--dictionary-report")
+    parser.add_argument("--wine", help="windows_lookups.exe's JSON line, under Wine")
     parser.add_argument("--tokens-source", required=True, help="where the tokens came from")
     parser.add_argument("--command", required=True, help="the command that made the run")
     parser.add_argument("-o", "--output", required=True)
@@ -310,6 +311,24 @@ def main(argv=None):
         add("|---|---|---|")
         for row in host:
             add(f"| {row['label']} | {fmt_us(row['real_us'])} | {row.get('suggestions', 0):.0f} |")
+        add("")
+
+    if args.wine and os.path.isfile(args.wine):
+        with open(args.wine, encoding="utf-8") as data:
+            wine = json.load(data)
+        add("## The Windows DLL under Wine (for information)")
+        add("")
+        add("`bench/windows_lookups.c`, a Windows host program cross-built with the DLL, "
+            "loads `vokadic.dll` beside the same dictionary and translates every token "
+            f"of the running text, {wine['rounds']} rounds, under Wine on this machine. "
+            "The DLL opens, seeks, reads and closes a data file for every record (see "
+            "docs/windows.md), each a round trip to the Wine server here; Windows itself "
+            "is not measured.")
+        add("")
+        add("| Lookups | Answered | Median a lookup | Fastest round | Slowest round |")
+        add("|---|---|---|---|---|")
+        add(f"| {wine['lookups']:,} | {wine['answered']:,} | {wine['median_us']:.1f} us | "
+            f"{wine['min_us']:.1f} us | {wine['max_us']:.1f} us |")
         add("")
 
     add("## Attach, memory, browsing")

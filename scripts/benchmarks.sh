@@ -7,11 +7,13 @@
 # run, on running text with its misses, its hits, its misses, the headword
 # list and one lookup in a fresh process; then the Google Benchmark program
 # (record reads against their floor, the host's lookups, the lock, attach,
-# memory, fills). The whole run takes a few minutes.
+# memory, fills); and, for information, the Windows DLL's lookups under Wine
+# when the cross compiler and Wine are installed (--no-wine skips them). The
+# whole run takes a few minutes.
 #
 #   scripts/benchmarks.sh [--dict DIR] [--work DIR] [--build DIR]
 #                         [--lookups N] [--rounds N] [--fresh-rounds N]
-#                         [--port N] [--report FILE] [--no-install]
+#                         [--port N] [--report FILE] [--no-install] [--no-wine]
 #
 # The dictionary is built first (scripts/open-dictionary.sh) when DIR holds
 # none.
@@ -31,7 +33,8 @@ install=1
 # vim-runtime: the running text, the chapters of the Vim user manual.
 apt_packages=(sdcv dictd dictfmt dict vim-runtime)
 
-usage() { sed -n '2,17s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+wine=1
+usage() { sed -n '2,19s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
@@ -43,6 +46,7 @@ while (($#)); do
     --port) port=$2; shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-install) install=0; shift ;;
+    --no-wine) wine=0; shift ;;
     -h|--help) usage 0 ;;
     *) echo "benchmarks: unknown argument $1" >&2; usage 2 >&2 ;;
   esac
@@ -52,7 +56,7 @@ report=$(realpath -m "$report")
 mkdir -p "$work/logs"
 
 script=benchmarks
-steps=6
+steps=7
 # shellcheck source=lib/steps.sh
 . "$root/scripts/lib/steps.sh"
 
@@ -142,12 +146,34 @@ stop_dictd
 trap - EXIT
 
 # ---------------------------------------------------------------------------
-step 6 "Google Benchmark (dictionary_bench) and the report"
+step 6 "Google Benchmark (dictionary_bench)"
 VOKADIC_DICT=$dict "$bin/dictionary_bench" --benchmark_repetitions=5 --benchmark_min_time=0.1 \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/dictionary_bench.json" --benchmark_out_format=json \
   >"$work/logs/dictionary_bench.log" 2>&1 || { cat "$work/logs/dictionary_bench.log" >&2; exit 1; }
-python3 "$root/bench/write_report.py" \
+
+# ---------------------------------------------------------------------------
+step 7 "the Windows DLL under Wine, for information; the report"
+wine_json=$work/wine.json
+rm -f "$wine_json"
+if ((wine)) && command -v i686-w64-mingw32-gcc >/dev/null && command -v wine >/dev/null; then
+  win_build=$build-win
+  logged cmake-configure-win cmake -S "$root" -B "$win_build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_TOOLS=OFF -DVOKADIC_BUILD_BENCH=ON
+  logged cmake-build-win cmake --build "$win_build" -j 8 --target windows_lookups
+  # The DLL beside the data, as a Windows host installs it.
+  wine_dir=$work/wine
+  rm -rf "$wine_dir" && mkdir -p "$wine_dir"
+  cp "$win_build/bin/windows_lookups.exe" "$win_build/bin/vokadic.dll" "$dict"/VOKADIC?.DAT "$wine_dir/"
+  "$root/tests/windows/run-wine.sh" "${HOME:-$work}/.cache/vokadic/wine-prefix-win32" \
+    "$wine_dir/windows_lookups.exe" "$tokens" 3 >"$wine_json"
+  echo "  $(cat "$wine_json")"
+else
+  echo "  skipped (--no-wine, or no i686-w64-mingw32-gcc and wine: scripts/install-windows-deps.sh)"
+fi
+wine_flag=(); [ -s "$wine_json" ] && wine_flag=(--wine "$wine_json")
+python3 "$root/bench/write_report.py" "${wine_flag[@]}" \
   --gbench "$work/dictionary_bench.json" --compare "$work/compare.json" \
   --dictionary-report "$dict/REPORT.txt" \
   --tokens-source "the Vim user manual as Debian ships it (package vim-runtime, $(dirname "${texts[0]}")/usr_01.txt onwards, chapters in order)" \
