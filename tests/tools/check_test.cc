@@ -268,6 +268,19 @@ INSTANTIATE_TEST_SUITE_P(
                kClean}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// The host's look before loading reads the same group table.
+TEST(Check, HostRefusesAGroupTableAtTheEndsOfTheRange) {
+  DictionaryFolder folder;
+  PutU32(folder.File(kWordTableFile), 4 * 34, 0x80000000u);
+  constexpr int kHostTrouble = 2;
+  const Finished run = RunTool(HostProgram(), {"--dict", folder.path(), "apple"});
+  EXPECT_EQ(run.status, kHostTrouble);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("group 35 (entries of 35 bytes) spans 2147483669 bytes"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(Check, SoundDictionaryGivesItsCounts) {
   DictionaryFolder folder;
   const Finished run = RunTool(CheckProgram(), {folder.path()});

@@ -104,6 +104,10 @@ int ChildEndedBy(int signal, const std::string& target) {
     PrivateFolder folder;
     std::string error;
     if (!folder.Create(&error) || !folder.Link(target, "link", &error)) _exit(1);
+    // A stacked dictionary's folder holds a copy of the library too.
+    const std::string copied = target + "/library";
+    WriteFileBytes(copied, "library");
+    if (!folder.Copy(copied, "copy", &error)) _exit(1);
     raise(signal);
     _exit(1);
   }
@@ -142,10 +146,10 @@ TEST_F(PrivateFolders, FolderOfAKilledOwnerIsRemovedByTheNextOne) {
   ASSERT_EQ(ChildEndedBy(SIGKILL, target_.path()), SIGKILL);
   const std::vector<fs::path> left = Folders();
   ASSERT_EQ(left.size(), 1u);
-  // A folder of this name holding something other than links is not ours.
+  ASSERT_TRUE(fs::is_regular_file(left[0] / "copy"));
+  // A folder of this name holding a folder is not a private folder.
   const fs::path foreign = root_.File("vokadic-999999999-keepme");
-  fs::create_directory(foreign);
-  WriteFileBytes((foreign / "notes").string(), "mine");
+  fs::create_directories(foreign / "notes");
 
   PrivateFolder next;
   std::string error;

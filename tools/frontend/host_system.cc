@@ -126,8 +126,9 @@ pid_t OwnerOf(std::string_view name) {
 bool OwnerIsDead(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Removes the private folders, under `root`, of this user's processes that
-// no longer run. Only folders that hold nothing but links are removed:
-// anything else was not made by a private folder and is left alone.
+// no longer run. Only folders that hold what a private folder holds (links
+// and copied files, no more of them than it may hold, no folders) are
+// removed: anything else was not made by one and is left alone.
 void RemoveFoldersOfDeadOwners(const std::string& root) {
   std::error_code failure;
   for (const auto& entry : fs::directory_iterator(root, failure)) {
@@ -138,11 +139,14 @@ void RemoveFoldersOfDeadOwners(const std::string& root) {
         info.st_uid != getuid()) {
       continue;
     }
-    bool onlyLinks = true;
+    bool ours = true;
+    int entries = 0;
     for (const auto& inner : fs::directory_iterator(entry.path(), failure)) {
-      if (!inner.is_symlink(failure)) onlyLinks = false;
+      const fs::file_status status = inner.symlink_status(failure);
+      if (!fs::is_symlink(status) && !fs::is_regular_file(status)) ours = false;
+      if (++entries > kMaxPrivateLinks) ours = false;
     }
-    if (failure || !onlyLinks) continue;
+    if (failure || !ours) continue;
     for (const auto& inner : fs::directory_iterator(entry.path(), failure)) {
       unlink(inner.path().c_str());
     }
