@@ -10,4 +10,4 @@ install_missing_packages \
   libcli11-dev nlohmann-json3-dev libedit-dev \
   libicu-dev libopencc-dev help2man \
   tmux python3 strace \
-  libboost-dev dict chromium chromium-driver python3-selenium
+  libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei

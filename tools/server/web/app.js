@@ -1,1 +1,213 @@
+// The dictionary page: the word list around what is typed, moved through
+// with the arrow keys (neighbour requests), and the entry shown on Enter
+// or a click. Everything comes from this server's /api.
 "use strict";
+
+const LIST_HALF = 7;       // headwords on either side of the marked one
+const TYPING_PAUSE_MS = 120;
+
+const query = document.getElementById("query");
+const form = document.getElementById("search");
+const list = document.getElementById("word-list");
+const entry = document.getElementById("entry");
+
+let entries = [];     // the headwords shown in the list
+let marked = "";      // the marked one
+let movedByKeys = false;  // the mark was moved since the last typing
+let listRequest = 0;  // numbers requests, so a late answer cannot overwrite a newer one
+let entryRequest = 0;
+let typingTimer = 0;
+
+async function api(path, params) {
+  const search = new URLSearchParams(params);
+  const response = await fetch(`/api/${path}?${search}`, { headers: { Accept: "application/json" } });
+  let body = {};
+  try { body = await response.json(); } catch (e) { body = { error: response.statusText }; }
+  return { status: response.status, body };
+}
+
+function element(tag, className, text) {
+  const node = document.createElement(tag);
+  if (className) node.className = className;
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+function fold(text) { return text.toLowerCase(); }
+
+// The entry nearest to `text` in a page of the word list: the same word,
+// else the first that begins with it, else the first that sorts after it
+// (Latin text), else the middle of the page, which the server centres on it.
+function nearestIndex(page, text) {
+  const key = fold(text.trim());
+  let at = page.findIndex((word) => fold(word) === key);
+  if (at < 0) at = page.findIndex((word) => fold(word).startsWith(key));
+  if (at < 0 && /^[\x20-\x7e]+$/.test(key)) at = page.findIndex((word) => fold(word) > key);
+  if (at < 0) at = Math.floor(page.length / 2);
+  return at;
+}
+
+function renderList() {
+  list.replaceChildren();
+  for (const word of entries) {
+    const item = element("li", word === marked ? "marked" : "", word);
+    item.addEventListener("mousedown", (event) => event.preventDefault());
+    item.addEventListener("click", () => {
+      mark(word);
+      show(word, true, true);
+    });
+    list.append(item);
+  }
+  const current = list.querySelector(".marked");
+  if (current) current.scrollIntoView({ block: "nearest" });
+}
+
+function mark(word) {
+  marked = word;
+  for (const item of list.children) item.classList.toggle("marked", item.textContent === word);
+}
+
+// The page of the word list around `text`, with `want` (or the nearest
+// entry to the text) marked.
+async function loadList(text, want) {
+  const number = ++listRequest;
+  if (!text.trim()) {
+    entries = [];
+    marked = "";
+    renderList();
+    return;
+  }
+  // A sentence's list is its first word's.
+  const word = text.trim().split(/\s+/)[0];
+  const { status, body } = await api("list", { word, half: LIST_HALF });
+  if (number !== listRequest) return;
+  entries = status === 200 && Array.isArray(body.entries) ? body.entries : [];
+  marked = want && entries.includes(want) ? want : entries[nearestIndex(entries, word)] || "";
+  renderList();
+}
+
+// One step through the word list: the neighbour of the marked headword.
+async function step(direction) {
+  if (!marked) return;
+  const number = ++listRequest;
+  const { status, body } = await api(direction > 0 ? "next" : "prev", { word: marked });
+  if (number !== listRequest || status !== 200 || !body.headword) return;
+  movedByKeys = true;
+  if (entries.includes(body.headword)) {
+    mark(body.headword);
+    list.querySelector(".marked").scrollIntoView({ block: "nearest" });
+  } else {
+    await loadList(body.headword, body.headword);
+  }
+}
+
+function lookupLink(text) {
+  const link = element("a", "", text);
+  link.href = `?${new URLSearchParams({ q: text, whole: 1 })}`;
+  link.addEventListener("click", (event) => {
+    event.preventDefault();
+    query.value = text;
+    show(text, true, true);
+  });
+  return link;
+}
+
+function renderEntry(text, status, body) {
+  entry.replaceChildren();
+  if (status === 200) {
+    const heading = element("h2", "", body.headword || text);
+    entry.append(heading);
+    if (body.label) entry.append(element("div", "label", body.label === "词组" ? "phrase 词组" : "word 单词"));
+    entry.append(element("div", "text", body.text || ""));
+    if (Array.isArray(body.related) && body.related.length) {
+      entry.append(element("h3", "", "Related phrases 相关词组"));
+      const phrases = element("ul", "related");
+      for (const item of body.related) {
+        const line = element("li");
+        line.append(lookupLink(item.phrase));
+        if (item.gloss) line.append(element("span", "gloss", item.gloss));
+        phrases.append(line);
+      }
+      entry.append(phrases);
+    }
+  } else if (status === 404) {
+    entry.append(element("p", "miss", `No entry for “${text}”.`));
+    const near = Array.isArray(body.suggestions) ? body.suggestions : [];
+    if (near.length) {
+      entry.append(element("h3", "", "Nearest headwords"));
+      const words = element("ul", "suggestions");
+      for (const word of near) {
+        const line = element("li");
+        line.append(lookupLink(word));
+        words.append(line);
+      }
+      entry.append(words);
+    }
+  } else {
+    entry.append(element("p", "error", body.error || `The server answered ${status}.`));
+  }
+}
+
+// Shows the entry for `text`: with `whole`, the text as one word or phrase;
+// otherwise its first word in its context. `record` adds it to the history.
+async function show(text, whole, record) {
+  text = text.trim();
+  if (!text) return;
+  const number = ++entryRequest;
+  if (record) {
+    const params = { q: text };
+    if (whole) params.whole = 1;
+    history.pushState({ q: text, whole }, "", `?${new URLSearchParams(params)}`);
+  }
+  document.title = `${text} — vokadic`;
+  const params = { q: text, related: 1 };
+  if (whole) params.whole = 1;
+  const { status, body } = await api("lookup", params);
+  if (number !== entryRequest) return;
+  renderEntry(text, status, body);
+  movedByKeys = false;
+  // The list follows the entry shown.
+  if (status === 200 && body.headword && body.label !== "词组") {
+    await loadList(body.headword, body.headword);
+  }
+}
+
+// The page as the address bar has it: a link or Back.
+function fromAddress() {
+  const params = new URLSearchParams(location.search);
+  const text = params.get("q") || "";
+  query.value = text;
+  if (text) {
+    show(text, params.get("whole") === "1", false);
+    loadList(text);
+  } else {
+    entry.replaceChildren(element("p", "hint", "Type a word to look it up."));
+    loadList("");
+  }
+}
+
+query.addEventListener("input", () => {
+  movedByKeys = false;
+  clearTimeout(typingTimer);
+  typingTimer = setTimeout(() => loadList(query.value), TYPING_PAUSE_MS);
+});
+
+query.addEventListener("keydown", (event) => {
+  if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+    event.preventDefault();
+    step(event.key === "ArrowDown" ? 1 : -1);
+  }
+});
+
+form.addEventListener("submit", (event) => {
+  event.preventDefault();
+  if (movedByKeys && marked) {
+    query.value = marked;
+    show(marked, true, true);
+  } else {
+    show(query.value, false, true);
+  }
+});
+
+window.addEventListener("popstate", fromAddress);
+fromAddress();
