@@ -8,6 +8,6 @@ install_missing_packages \
   build-essential cmake pkg-config ninja-build \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   libcli11-dev nlohmann-json3-dev libedit-dev \
-  libicu-dev libopencc-dev help2man \
+  libicu-dev libopencc-dev opencc help2man \
   tmux python3 strace \
   libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei

@@ -1,6 +1,7 @@
 """Unit tests of the CC-CEDICT and WordNet importers (tools/import)."""
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -9,7 +10,8 @@ ROOT = os.path.realpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "import"))
 FIXTURES = os.path.join(HERE, "fixtures")
 
-from vokadic_import import build, cedict, entries, gb2312, pinyin, reverse, source, wordnet  # noqa: E402
+from vokadic_import import (build, cedict, cleaning, ecdict, entries, forms,  # noqa: E402
+                            gb2312, phrases, pinyin, senses, source, wordnet, xsampa)
 from vokadic_import.gb2312 import encoded_length  # noqa: E402
 
 
@@ -112,45 +114,6 @@ class Gb2312Test(unittest.TestCase):
         self.assertEqual(encoded_length("ab中国"), 6)
 
 
-class ReverseTest(unittest.TestCase):
-    def test_sense_matches(self):
-        P, Q, M = reverse.PLAIN, reverse.QUALIFIED, reverse.MARKED
-        cases = [
-            ("dog", [("dog", False, P)]),
-            ("to take off", [("take off", True, P)]),
-            ("(of an aircraft) to take off", [("take off", True, Q)]),
-            ("to look after sb", [("look after sb", True, P), ("look after", True, Q)]),
-            ("(archaic) you", [("you", False, M)]),
-            ("(Tw) to steal", [("steal", True, M)]),
-            ("to see; to look at", [("see", True, P), ("look at", True, P)]),
-            ("variant of 瞭[liao4]", [("variant of 瞭[liao4]", False, P)]),
-            ("(completed action marker)", []),
-        ]
-        for sense, expected in cases:
-            got = sorted((m.key, m.verb, m.strength) for m in reverse.sense_matches(sense))
-            self.assertEqual(got, sorted(expected), sense)
-
-    def test_ranking_prefers_plain_early_and_common(self):
-        index = reverse.ReverseIndex([
-            ("犬", ["dog"]),
-            ("狗", ["dog"]),
-            ("狗熊", ["bear"]), ("狗屁", ["nonsense"]), ("热狗", ["hot dog"]),
-            ("獒", ["(archaic) dog"]),
-            ("走狗", ["running dog", "dog"]),
-        ])
-        # 狗 forms more compounds than 犬; the marked and the late sense follow.
-        self.assertEqual(index.bare("dog", 10), ["狗", "犬", "走狗", "獒"])
-        self.assertEqual(index.bare("dog", 2), ["狗", "犬"])
-        self.assertEqual(index.verb("dog", 10), [])
-
-    def test_verb_and_bare_kept_apart_and_merged_for_phrases(self):
-        index = reverse.ReverseIndex([("脱", ["to take off"]), ("起飞", ["(of a plane) to take off"]),
-                                      ("起飞", ["take off"])])
-        self.assertEqual(index.verb("take off", 5), ["脱", "起飞"])
-        self.assertEqual(index.bare("take off", 5), ["起飞"])
-        self.assertEqual(index.merged("take off", 5), ["脱", "起飞"])
-
-
 class WordNetTest(unittest.TestCase):
     def setUp(self):
         self.lemmas = wordnet.read(os.path.join(FIXTURES, "wordnet"))
@@ -192,22 +155,6 @@ class EntriesTest(unittest.TestCase):
         self.assertTrue(cut.endswith("..."))
         self.assertEqual(entries.cut("abcdefgh", 2), "")
 
-    def test_word_text_lines(self):
-        lemma = wordnet.Lemma("run", {"v.": ["move fast"], "n.": ["a score"]}, {"v.": 5, "n.": 1})
-        text = entries.word_text(fitter(), lemma, ["跑分"], ["跑", "奔跑"])
-        # The main part of speech is a verb: its Chinese line comes first.
-        self.assertEqual(text.split("\n"), ["v. 跑; 奔跑", "跑分", "v. move fast", "n. a score"])
-        self.assertIsNone(entries.word_text(fitter(), None, [], []))
-
-    def test_texts_stay_within_their_limits(self):
-        long_definitions = [f"definition number {i} " + "x" * 300 for i in range(3)]
-        lemma = wordnet.Lemma("w", {l: list(long_definitions) for l in ("n.", "v.", "adj.")}, {})
-        self.assertLessEqual(encoded_length(entries.word_text(fitter(), lemma, ["中"] * 6, [])) +
-                             2 * 20, entries.TEXT_LIMIT + 2 * 20)
-        gloss = entries.phrase_gloss(fitter(), lemma, ["中文词语"] * 4)
-        self.assertLessEqual(encoded_length(gloss.replace("\n", "\r\n")), entries.PHRASE_GLOSS_LIMIT)
-        self.assertTrue(gloss.startswith("中文词语; "))
-
     def test_chinese_text_readings(self):
         readings = [
             entries.Reading("Zhang1", ["surname Zhang"]),
@@ -223,10 +170,6 @@ class EntriesTest(unittest.TestCase):
         ])
         self.assertIsNone(entries.chinese_text(fitter(), [entries.Reading("x1", ["€"])]))
 
-    def test_form_text_points_to_its_headwords(self):
-        text = entries.form_text(fitter(), ["run"], {"run": "v. 跑\nv. move fast"})
-        self.assertEqual(text.split("\n"), ["→ run", "v. 跑", "v. move fast"])
-
 
 class SourceTest(unittest.TestCase):
     def test_escape(self):
@@ -240,29 +183,204 @@ class SourceTest(unittest.TestCase):
             self.assertEqual(build.english_key_ok(key, phrase), ok, key)
 
 
+def fake_t2s(texts):
+    """OpenCC's t2s for the characters the fixtures use."""
+    table = str.maketrans({"學": "学", "習": "习"})
+    return [t.translate(table) for t in texts]
+
+
+def sample_rows():
+    return ecdict.read(os.path.join(FIXTURES, "ecdict_sample.csv"))
+
+
+class EcdictTest(unittest.TestCase):
+    def test_rows_lines_and_ranks(self):
+        rows = {r.word: r for r in sample_rows()}
+        go = rows["go"]
+        self.assertEqual(go.translation, ["vi. 去, 走", "n. 去, 尝试"])
+        self.assertEqual(go.forms, {"i": ["going"], "p": ["went"], "d": ["gone"], "3": ["goes"]})
+        self.assertEqual((rows["went"].lemma, rows["went"].lemma_kinds), ("go", "p"))
+        self.assertTrue(go.has_evidence())
+        self.assertFalse(rows["zzyzx"].has_evidence())
+        self.assertEqual(rows["doe"].frequency_rank(), 9000)
+        self.assertEqual(rows["does"].frequency_rank(), 0)
+
+    def test_not_ecdict(self):
+        with self.assertRaises(ValueError):
+            ecdict.read(os.path.join(FIXTURES, "cedict_sample.u8"))
+
+    def test_lemma_list_leaves_contractions_out(self):
+        lemmas = ecdict.read_lemmas(os.path.join(FIXTURES, "lemma_sample.txt"))
+        self.assertEqual(lemmas["went"], ["go"])
+        self.assertEqual(lemmas["am"], ["be"])
+        self.assertNotIn("'s", lemmas)
+        self.assertNotIn("goin'", lemmas)
+
+
+class SensesTest(unittest.TestCase):
+    def test_general_lines_first_fields_capped_web_last(self):
+        lines = ["[计] 与", "conj. 和, 与", "abbr. 安德", "[网络] 以及", "[医] 一", "[化] 二"]
+        self.assertEqual([l.text for l in senses.ordered(lines)],
+                         ["conj. 和, 与", "abbr. 安德", "[计] 与"])
+        # Without a general line the others stand in, web senses too.
+        self.assertEqual([l.text for l in senses.ordered(["[网络] 以及", "[计] 与"])],
+                         ["[计] 与", "[网络] 以及"])
+
+    def test_english_line_only_of_the_main_part_of_speech(self):
+        cases = [
+            (["n North American republic"], "pron.", None),
+            (["n. a member of the genus Canis"], "n.", "n. a member of the genus Canis"),
+            (["v. carry out"], "vt.", "v. carry out"),
+            (["conj. A particle which expresses", "   addition."], "conj.", None),
+            (["a. " + "long " * 40], "a.", None),
+        ]
+        for definitions, part, expected in cases:
+            self.assertEqual(senses.english_line(definitions, part), expected, definitions)
+
+
+class CleaningTest(unittest.TestCase):
+    def test_traditional_private_use_and_missing_characters(self):
+        cleaner = cleaning.Cleaner(fitter(), fake_t2s)
+        cases = [
+            ("n. 學習, 研究", "n. 学习, 研究"),                 # t2s
+            ("n. 命名; \ue000命名法", "n. 命名; 命名法"),          # private use dropped
+            ("n. 让·保罗—萨特", "n. 让・保罗―萨特"),          # GB2312 A1A4, A1AA
+            ("n. 猫, \U0002000b猫科", "n. 猫"),                # the sense is left out
+            ("\U0002000b", ""),
+        ]
+        for text, expected in cases:
+            self.assertEqual(cleaner.clean(text), expected, text)
+        self.assertEqual(cleaner.counts["converted"], 1)
+        self.assertEqual(cleaner.counts["private_use"], 1)
+        self.assertEqual(cleaner.counts["senses_dropped"], 2)
+        self.assertEqual(cleaner.dropped["\U0002000b"], 2)
+
+    @unittest.skipUnless(shutil.which("opencc"), "the opencc command is missing")
+    def test_opencc_command(self):
+        self.assertEqual(cleaning.opencc_t2s(["學習", "電腦 龍"]), ["学习", "电脑 龙"])
+
+
+class XsampaTest(unittest.TestCase):
+    def test_ecdict_transcriptions(self):
+        cases = [
+            ("ænd", "{nd"), ("ðә", "D@"), ("'stʌdi", '"stVdi'), ("ә'pɒn", '@"pQn'),
+            (",skrɑ:vən'hɑ:ɡə", '%skrA:v@n"hA:g@'), ("ˈθɪŋ", '"TIN'),
+            ("ʃʊʒ ɜː", "SUZ 3:"), ("dʌz; dәz", None), ("Adam", None), ("利", None), ("", None),
+        ]
+        for ipa, expected in cases:
+            self.assertEqual(xsampa.to_xsampa(ipa), expected, ipa)
+        self.assertEqual(xsampa.bracketed("dʌz; dәz"), "[dVz]")
+        self.assertEqual(xsampa.bracketed("Adam"), "")
+
+
+class PhrasesTest(unittest.TestCase):
+    def test_literal_shapes(self):
+        cases = [("sleep in", True), ("on it", True), ("in the", True), ("makes it", True),
+                 ("take off", False), ("ice cream", False), ("look after", False),
+                 ("in order to", False)]
+        for key, literal in cases:
+            self.assertEqual(phrases.literal_prone(key.split()), literal, key)
+
+    def test_cap_keeps_common_words_first(self):
+        ranks = {"a": 5, "lot": 238, "of": 3, "cappella": 0, "few": 100}
+        candidates = [("a cappella", phrases.STRONG), ("a lot of", phrases.PLAIN),
+                      ("a few", phrases.WORDNET)]
+        self.assertEqual(phrases.cap_per_head(candidates, ranks.get, limit=2),
+                         {"a few", "a lot of"})
+
+    def test_one_line_cuts_at_a_sense(self):
+        self.assertEqual(phrases.one_line(["拿掉, 脱下", "[经] 取消"]), "拿掉, 脱下; [经] 取消")
+        gloss = phrases.one_line(["义" * 50 + ", " + "长" * 60, "后"])
+        self.assertEqual(gloss, "义" * 50)
+        self.assertEqual(len(phrases.one_line(["字" * 300])), phrases.GLOSS_LIMIT // 2)
+        self.assertEqual(phrases.one_line(["拿掉"], lead="take off: "), "take off: 拿掉")
+
+
+class FormsTest(unittest.TestCase):
+    def test_describe(self):
+        self.assertEqual(forms.describe("make", ["d", "p"]), "make 的过去式和过去分词")
+        self.assertEqual(forms.describe("go", ["?"]), "go 的变形")
+        self.assertEqual(forms.describe("be", ["note:be的现在时复数"]), "be的现在时复数")
+
+    def test_phrase_variants(self):
+        verb = {"p": ["took"], "d": ["taken"], "i": ["taking"], "3": ["takes"], "s": ["takes"]}
+        self.assertEqual([v for v, _ in forms.phrase_variants("take off", lambda w: verb)],
+                         ["took off", "taken off", "taking off", "takes off"])
+        self.assertEqual(forms.phrase_variants("take", lambda w: verb), [])
+
+
 class BuildTest(unittest.TestCase):
-    def test_sections_from_both_sources(self):
-        read = cedict.read(os.path.join(FIXTURES, "cedict_sample.u8"))
+    @classmethod
+    def setUpClass(cls):
         folder = os.path.join(FIXTURES, "wordnet")
-        words, phrases, chinese, stats = build.build(
-            read, wordnet.read(folder), fitter(), exceptions=wordnet.read_exceptions(folder))
-        words, phrases, chinese = dict(words), dict(phrases), dict(chinese)
-        self.assertEqual(words["dog"].split("\n")[0], "狗; 犬")
-        self.assertIn("照顾", phrases["look after"].split("\n")[0])
-        self.assertEqual(phrases["take off"].split("\n"), ["脱; 起飞", "v. leave"])
-        # Not in WordNet, but a plain CC-CEDICT sense: a headword of its own.
-        self.assertEqual(words["and"], "和")
-        self.assertEqual(words["china"], "中国")
-        # Irregular forms point to their headwords.
-        self.assertTrue(words["ran"].startswith("→ run\n"))
-        self.assertTrue(words["mice"].startswith("→ mouse\n"))
-        self.assertEqual(chinese["绿色"], "[lǜ sè] green")
-        self.assertEqual(chinese["狗"], "[gǒu] dog (CL: 只[zhi1], 条[tiao2])")
-        self.assertNotIn("AA制", chinese)      # a one-byte character
-        self.assertNotIn("𠀋", chinese)        # outside GB2312
-        self.assertEqual(stats["cedict_not_gb2312"], 2)
-        self.assertEqual(stats["extra_headwords"], 4)  # and, china, see, shed
-        self.assertEqual(stats["irregular_forms"], 3)
+        cls.cleaner = cleaning.Cleaner(fitter(), fake_t2s)
+        words, phrase_list, chinese, cls.stats = build.build(
+            sample_rows(), cedict.read(os.path.join(FIXTURES, "cedict_sample.u8")),
+            wordnet.read(folder), fitter(), cls.cleaner,
+            ecdict.read_lemmas(os.path.join(FIXTURES, "lemma_sample.txt")))
+        cls.words, cls.phrases, cls.chinese = dict(words), dict(phrase_list), dict(chinese)
+
+    def lines(self, word):
+        return self.words[word].split("\n")
+
+    def test_words_general_senses_first_with_phonetics(self):
+        self.assertEqual(self.lines("and"), ["[{nd] conj. 和, 与", "[计] 与"])
+        self.assertEqual(self.lines("us"), ["[Vs] pron. 我们", "abbr. 美国(United States)"])
+        self.assertEqual(self.lines("dog"), ['[dQg] n. 狗, 犬', "vt. 跟踪",
+                                             "n. a member of the genus Canis"])
+        self.assertEqual(self.lines("study")[0], '["stVdi] n. 学习, 研究')
+
+    def test_selection(self):
+        self.assertIn("sartre", self.words)      # frequency
+        self.assertNotIn("zzyzx", self.words)    # no evidence, no WordNet lemma
+        self.assertNotIn("aafc", self.words)
+        self.assertEqual(self.stats["words_by_evidence"], 20)
+        # went, does, naming (forms or web-only), aafc, zzyzx
+        self.assertEqual(self.stats["words_not_selected"], 5)
+
+    def test_forms_name_their_lemma_then_its_senses(self):
+        self.assertEqual(self.lines("went"), ["[went] go 的过去式", "vi. 去, 走", "n. 去, 尝试"])
+        self.assertEqual(self.lines("gone"), ["go 的过去分词", "vi. 去, 走", "n. 去, 尝试"])
+        self.assertEqual(self.lines("is"), ["[iz] be 的第三人称单数", "v. 是, 表示, 在"])
+        # ECDICT's own note on a form that the lemma's row does not list.
+        self.assertEqual(self.lines("are"), ["[A:] be的现在时复数或第二人称单数", "v. 是, 表示, 在"])
+        # The more frequent lemma first; the form's own sense after them.
+        self.assertEqual(self.lines("does"), ["[dVz] do 的第三人称单数", "v. 做, 进行",
+                                              "doe 的复数: n. 母鹿, 雌兔", "n. 美国能源部"])
+        self.assertEqual(self.lines("greener")[0], "green 的比较级")
+        self.assertEqual(self.lines("am")[0], "be 的变形")   # from lemma.en.txt alone
+
+    def test_contractions(self):
+        self.assertEqual(self.lines("it's"), ["[its] = it is / it has", "it is的缩写, it has的缩写"])
+        # Not in ECDICT: the words it stands for.
+        self.assertEqual(self.lines("isn't"), ["= is not", "is: be的现在式第三人称"])
+        self.assertEqual(self.lines("don't")[0], "= do not")
+        self.assertIn("do: v. 做, 进行", self.lines("don't"))
+
+    def test_phrases_and_their_variants(self):
+        self.assertEqual(self.phrases["ice cream"], "冰淇淋")
+        self.assertEqual(self.phrases["take off"], "拿掉, 脱下, 起飞")
+        self.assertEqual(self.phrases["look after"], "照顾, 关心")
+        for variant in ("took off", "taken off", "taking off", "takes off"):
+            self.assertEqual(self.phrases[variant], "take off: 拿掉, 脱下, 起飞")
+        # Not a verb phrase: no "iced cream".
+        self.assertNotIn("iced cream", self.phrases)
+        for dropped in ("sleep in", "on it", "acid oil", "web thing"):
+            self.assertNotIn(dropped, self.phrases)
+
+    def test_chinese_side_from_cedict(self):
+        self.assertEqual(self.chinese["绿色"], "[lǜ sè] green")
+        self.assertEqual(self.chinese["狗"], "[gǒu] dog (CL: 只[zhi1], 条[tiao2])")
+        self.assertNotIn("AA制", self.chinese)
+        self.assertEqual(self.stats["cedict_not_gb2312"], 2)
+
+    def test_texts_fit_the_data_files(self):
+        for word, text in self.words.items():
+            self.assertTrue(build.english_key_ok(word, False), word)
+            self.assertLessEqual(encoded_length(text.replace("\n", "\r\n")), entries.TEXT_LIMIT)
+        for phrase, gloss in self.phrases.items():
+            self.assertNotIn("\n", gloss)
+            self.assertLessEqual(encoded_length(gloss), phrases.GLOSS_LIMIT)
 
 
 if __name__ == "__main__":

@@ -45,6 +45,8 @@ class PipelineTest(unittest.TestCase):
         for name in ("cedict_sample.u8", "cedict_sample.js"):
             source = os.path.join(cls.folder, name + ".vokadic")
             run(sys.executable, os.path.join(IMPORT, "import_dictionary.py"),
+                "--ecdict", os.path.join(FIXTURES, "ecdict_sample.csv"),
+                "--lemmas", os.path.join(FIXTURES, "lemma_sample.txt"),
                 "--cedict", os.path.join(FIXTURES, name),
                 "--wordnet", os.path.join(FIXTURES, "wordnet"), "-o", source,
                 "--stats", source + ".json")
@@ -68,16 +70,16 @@ class PipelineTest(unittest.TestCase):
 
     def test_answers_through_the_engine(self):
         dictionary = self.dictionaries["cedict_sample.u8"]
-        dog, phrase, chinese, irregular, form = self.lookup(
-            dictionary, "dog", "Take off your coat", "狗", "ran", "dogs")
+        dog, phrase, variant, chinese, form, plural = self.lookup(
+            dictionary, "dog", "Take off your coat", "taking off his coat", "狗", "went", "dogs")
         self.assertEqual(dog["headword"], "dog")
-        self.assertTrue(dog["text"].startswith("狗; 犬\n"))
-        self.assertIn("n. a member of the genus Canis", dog["text"])
-        self.assertEqual(phrase["label"], "词组")
-        self.assertEqual(phrase["headword"], "take off")
+        self.assertTrue(dog["text"].startswith("[dQg] n. 狗, 犬\n"))
+        self.assertEqual((phrase["label"], phrase["headword"]), ("词组", "take off"))
+        self.assertEqual(variant["headword"], "taking off")
+        self.assertEqual(variant["text"], "take off: 拿掉, 脱下, 起飞")
         self.assertEqual(chinese["text"], "[gǒu] dog (CL: 只[zhi1], 条[tiao2])")
-        self.assertTrue(irregular["text"].startswith("→ run"))
-        self.assertEqual(form["headword"], "dog")  # through the engine's rules
+        self.assertTrue(form["text"].startswith("[went] go 的过去式\n"))
+        self.assertEqual(plural["headword"], "dogs")  # a form of its own
 
     def test_package_format_gives_the_same_chinese_answer(self):
         [answer] = self.lookup(self.dictionaries["cedict_sample.js"], "绿色")
@@ -102,7 +104,7 @@ class PipelineTest(unittest.TestCase):
         self.assertEqual(keys, sorted(keys, key=export_stardict.stardict_order))
         texts = dict(records)
         self.assertEqual(texts["狗".encode()].decode(), "[gǒu] dog (CL: 只[zhi1], 条[tiao2])")
-        self.assertTrue(texts[b"take off"].decode().startswith("脱; 起飞"))
+        self.assertTrue(texts[b"take off"].decode().startswith("拿掉, 脱下, 起飞"))
         with open(os.path.join(out, "vokadic.ifo"), encoding="utf-8") as info:
             lines = info.read().splitlines()
         self.assertEqual(lines[0], "StarDict's dict ifo file")
@@ -119,25 +121,31 @@ class PipelineTest(unittest.TestCase):
             blocks = text.read().split("_____\n\n")[1:]
         entries = {block.split("\n", 1)[0]: block.split("\n", 1)[1] for block in blocks}
         self.assertEqual(entries["狗"], "[gǒu] dog (CL: 只[zhi1], 条[tiao2])\n")
-        self.assertTrue(entries["dog"].startswith("狗; 犬\n"))
+        self.assertTrue(entries["dog"].startswith("[dQg] n. 狗, 犬\n"))
 
     def test_coverage_report(self):
         text = os.path.join(self.folder, "text.txt")
         with open(text, "w", encoding="utf-8") as out:
-            out.write("The dog's dogs ran; mice took green zzyzx, dog.\n")
+            out.write("The dog's dogs went; (zzyzx) took off ice cream.\n")
         figures_path = os.path.join(self.folder, "coverage.json")
+        sample_path = os.path.join(self.folder, "sample.tsv")
         report = run(sys.executable, os.path.join(IMPORT, "coverage_report.py"),
                      "--vokadic", PROGRAMS["host"], "--dict",
-                     self.dictionaries["cedict_sample.u8"], "--json", figures_path, text)
+                     self.dictionaries["cedict_sample.u8"], "--json", figures_path,
+                     "--phrase-sample", sample_path, text)
         with open(figures_path, encoding="utf-8") as data:
             figures = json.load(data)
-        # the, dog, dogs, ran, mice, took, green, zzyzx: "dog's" counts as dog.
-        self.assertEqual(figures["forms"], 8)
+        # The, dog's, dogs, went, zzyzx, took, off, ice, cream: dog's and
+        # zzyzx find nothing; took and ice answer with their phrases.
         self.assertEqual(figures["tokens"], 9)
-        self.assertIn("zzyzx", figures["misses"])
-        self.assertIn("the", figures["misses"])
-        self.assertEqual(figures["resolved"], 6)
-        self.assertIn("resolved to a headword: 6", report)
+        self.assertEqual(dict(figures["misses"]), {"dog's": 1, "zzyzx": 1})
+        self.assertEqual(figures["answered"], 7)
+        self.assertEqual(figures["chinese"], 7)
+        self.assertEqual(figures["phrases"], 2)
+        self.assertIn("answered in Chinese:  7 (77.8%)", report)
+        with open(sample_path, encoding="utf-8") as sample:
+            rows = sorted(line.split("\t")[1] for line in sample.read().splitlines()[1:])
+        self.assertEqual(rows, ["ice cream", "took off"])
 
 
 if __name__ == "__main__":

@@ -1,79 +1,114 @@
 #!/usr/bin/env python3
-"""How much of ordinary English a compiled dictionary answers.
+"""How much of ordinary English a compiled dictionary answers, word by word
+in running text.
 
     coverage_report.py --vokadic PATH --dict DIR TEXT... [--json OUT]
+                       [--phrase-sample OUT.tsv] [--sample-size N]
 
-Takes every distinct word form of the given texts (a licence file that
-Debian installs serves well: plain running English with its inflected and
-derived forms), lower-cased, asks the engine for each through the vokadic
-host's batch mode, and counts the forms that resolve to a headword: as
-they stand, or through the engine's inflection and affix rules.
+Every word of the texts (a run between spaces without its outer
+punctuation: it's, don't, machine-readable) is looked up as a reader would look it up: with the rest of its sentence
+after it as context, through the vokadic host's batch mode (`--json`, one
+request a line), so that phrases are detected as they stand in the text.
+A token counts as answered when the engine answers, and as answered in
+Chinese when the answer holds a Chinese character. --phrase-sample writes
+a fixed random sample of the phrase answers with their sentences, for
+judging by reading.
 """
 
 import argparse
 import collections
+import gzip
 import json
 import os
+import random
 import re
 import subprocess
 import sys
 
-_WORD = re.compile(r"[A-Za-z]+")
-# A possessive or a contraction's tail is no word form of its own.
-_APOSTROPHE_TAIL = re.compile(r"['\u2019](?:s|t|d|ll|re|ve|m)\b", re.IGNORECASE)
-# Unresolved forms listed in the report, most frequent first.
+# A token is what a reader picks: a run of text between spaces, without
+# the punctuation around it (machine-readable and and/or stay whole, as a
+# host passes them).
+_TOKEN = re.compile(r"\S+")
+_OUTER = re.compile(r"^[^A-Za-z]+|[^A-Za-z]+$")
+_SENTENCE_END = re.compile(r"(?<=[.!?;:])\s+|\n\s*\n")
+_CHINESE = re.compile(r"[\u4e00-\u9fff]")
+# The host takes at most 255 bytes of source; a sentence is cut to this
+# many characters at a space.
+MAX_SOURCE = 200
 SHOWN_MISSES = 25
+SAMPLE_SEED = 20261224
 
 
-def word_forms(paths):
-    """form -> number of occurrences, over all texts."""
-    counts = collections.Counter()
+def read_text(path):
+    opener = gzip.open if path.endswith(".gz") else open
+    with opener(path, "rt", encoding="utf-8", errors="replace") as text:
+        return text.read()
+
+
+def sentences(text):
+    for part in _SENTENCE_END.split(text):
+        part = " ".join(part.split())
+        if part:
+            yield part
+
+
+def requests(paths):
+    """(token, source) for every token of the texts, in order."""
     for path in paths:
-        with open(path, encoding="utf-8", errors="replace") as text:
-            for line in text:
-                line = _APOSTROPHE_TAIL.sub("", line)
-                counts.update(w.lower() for w in _WORD.findall(line))
-    return counts
+        for sentence in sentences(read_text(path)):
+            for found in _TOKEN.finditer(sentence):
+                token = _OUTER.sub("", found.group(0))
+                if not token:
+                    continue
+                start = found.start() + found.group(0).index(token)
+                source = sentence[start:]
+                if len(source) > MAX_SOURCE:
+                    cut = source.rfind(" ", 0, MAX_SOURCE)
+                    source = source[:cut if cut > 0 else MAX_SOURCE]
+                source = source.replace("\u2019", "'")
+                if not source.isascii():
+                    source = source[:len(token)]
+                if source.isascii():
+                    yield token.replace("\u2019", "'"), source, sentence
 
 
-def resolve(vokadic, folder, forms):
-    """form -> headword, or None, through `vokadic --dict folder --json`."""
-    request = "".join(form + "\n" for form in forms)
+def ask(vokadic, folder, sources):
+    """source -> the host's JSON reply, for each distinct source."""
+    distinct = sorted(set(sources))
+    request = "".join(s + "\n" for s in distinct)
     done = subprocess.run([vokadic, "--dict", folder, "--json"], input=request.encode(),
                           capture_output=True, check=False)
     if done.returncode not in (0, 1):
         raise RuntimeError(done.stderr.decode(errors="replace").strip())
-    answers = [json.loads(line) for line in done.stdout.decode().splitlines() if line]
-    if len(answers) != len(forms):
-        raise RuntimeError(f"{len(answers)} answers for {len(forms)} requests")
-    resolved = {}
-    for form, answer in zip(forms, answers):
-        found = answer.get("found") and answer.get("label") == "单词"
-        resolved[form] = answer.get("headword") if found else None
-    return resolved
-
-
-def report(counts, resolved):
-    forms = len(counts)
-    hits = [f for f in counts if resolved.get(f)]
-    exact = [f for f in hits if resolved[f] == f]
-    tokens = sum(counts.values())
-    hit_tokens = sum(counts[f] for f in hits)
-    misses = sorted((f for f in counts if not resolved.get(f)),
-                    key=lambda f: (-counts[f], f))
-    return {
-        "forms": forms,
-        "resolved": len(hits),
-        "resolved_as_headword": len(exact),
-        "resolved_by_rules": len(hits) - len(exact),
-        "tokens": tokens,
-        "resolved_tokens": hit_tokens,
-        "misses": misses,
-    }
+    replies = [json.loads(line) for line in done.stdout.decode().splitlines() if line]
+    if len(replies) != len(distinct):
+        raise RuntimeError(f"{len(replies)} answers for {len(distinct)} requests")
+    return dict(zip(distinct, replies))
 
 
 def percent(part, whole):
     return f"{100.0 * part / whole:.1f}%" if whole else "-"
+
+
+def measure(items, replies):
+    figures = collections.Counter()
+    misses, no_chinese = collections.Counter(), collections.Counter()
+    phrase_answers = []
+    for token, source, sentence in items:
+        reply = replies[source]
+        figures["tokens"] += 1
+        if not reply.get("found"):
+            misses[token.lower()] += 1
+            continue
+        figures["answered"] += 1
+        if _CHINESE.search(reply.get("text", "")):
+            figures["chinese"] += 1
+        else:
+            no_chinese[token.lower()] += 1
+        if reply.get("label") == "词组":
+            figures["phrases"] += 1
+            phrase_answers.append((token, reply["headword"], reply.get("text", ""), sentence))
+    return figures, misses, no_chinese, phrase_answers
 
 
 def main(argv=None):
@@ -81,39 +116,45 @@ def main(argv=None):
     parser.add_argument("--vokadic", required=True, help="the vokadic host program")
     parser.add_argument("--dict", required=True, help="the dictionary folder")
     parser.add_argument("--json", help="write the figures as JSON here")
+    parser.add_argument("--phrase-sample", help="write sampled phrase answers (TSV) here")
+    parser.add_argument("--sample-size", type=int, default=80)
     parser.add_argument("texts", nargs="+")
     args = parser.parse_args(argv)
 
-    counts = word_forms(args.texts)
-    forms = sorted(counts)
+    items = list(requests(args.texts))
     try:
-        resolved = resolve(args.vokadic, args.dict, forms)
+        replies = ask(args.vokadic, args.dict, [s for _, s, _ in items])
     except (OSError, RuntimeError, ValueError) as error:
         print(f"coverage_report: {error}", file=sys.stderr)
         return 1
-    figures = report(counts, resolved)
-    by_rules = sorted(((f, resolved[f]) for f in forms
-                       if resolved.get(f) and resolved[f] != f),
-                      key=lambda pair: (-counts[pair[0]], pair[0]))
+    figures, misses, no_chinese, phrase_answers = measure(items, replies)
+    tokens = figures["tokens"]
     where = (", ".join(args.texts) if len(args.texts) <= 3 else
-             f"{len(args.texts)} texts ({', '.join(os.path.basename(t) for t in args.texts)})")
-    print(f"word forms in {where}: {figures['forms']} distinct, "
-          f"{figures['tokens']} in running text")
-    print(f"  resolved to a headword: {figures['resolved']} "
-          f"({percent(figures['resolved'], figures['forms'])}); "
-          f"{figures['resolved_as_headword']} as they stand, "
-          f"{figures['resolved_by_rules']} through the inflection and affix rules")
-    print(f"  running text covered:   {figures['resolved_tokens']} of {figures['tokens']} "
-          f"({percent(figures['resolved_tokens'], figures['tokens'])})")
-    if by_rules:
-        print("  e.g. " + ", ".join(f"{f} -> {h}" for f, h in by_rules[:12]))
-    if figures["misses"]:
-        print("  not resolved, most frequent first: " +
-              ", ".join(figures["misses"][:SHOWN_MISSES]))
+             f"{len(args.texts)} texts")
+    print(f"running text: {tokens} word tokens in {where}, each looked up with the rest of its sentence")
+    print(f"  answered:             {figures['answered']} ({percent(figures['answered'], tokens)})")
+    print(f"  answered in Chinese:  {figures['chinese']} ({percent(figures['chinese'], tokens)})")
+    print(f"  answered by a phrase: {figures['phrases']} ({percent(figures['phrases'], tokens)})")
+    if misses:
+        print("  not answered, most frequent first: " +
+              ", ".join(f"{w} ({n})" for w, n in misses.most_common(SHOWN_MISSES)))
+    if no_chinese:
+        print("  answered without Chinese: " +
+              ", ".join(f"{w} ({n})" for w, n in no_chinese.most_common(SHOWN_MISSES)))
+    if args.phrase_sample and phrase_answers:
+        chosen = random.Random(SAMPLE_SEED).sample(
+            phrase_answers, min(args.sample_size, len(phrase_answers)))
+        with open(args.phrase_sample, "w", encoding="utf-8") as out:
+            out.write("token\tphrase\tgloss\tsentence\n")
+            for row in chosen:
+                out.write("\t".join(f.replace("\t", " ").replace("\n", " / ") for f in row) + "\n")
     if args.json:
-        figures["by_rules_examples"] = by_rules[:50]
+        result = dict(figures)
+        result["texts"] = args.texts
+        result["misses"] = misses.most_common(200)
+        result["without_chinese"] = no_chinese.most_common(200)
         with open(args.json, "w", encoding="utf-8") as out:
-            json.dump(figures, out, indent=2, ensure_ascii=False)
+            json.dump(result, out, indent=2, ensure_ascii=False)
     return 0
 
 

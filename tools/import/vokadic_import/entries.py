@@ -14,14 +14,6 @@ from .gb2312 import encoded_length
 # An English or Chinese entry text stays within this many bytes, so that a
 # 1 KiB answer buffer holds any answer with its headword line.
 TEXT_LIMIT = 1000
-# The word lookup shows the first 196 bytes of a phrase gloss; a gloss kept
-# within them is never cut in the middle of a character.
-PHRASE_GLOSS_LIMIT = 196
-# Chinese equivalents on one line of an English entry, and in a phrase gloss.
-WORD_EQUIVALENTS = 6
-PHRASE_EQUIVALENTS = 4
-# WordNet senses shown per part of speech.
-SENSES_PER_PART = 3
 
 _LINE_BREAK_BYTES = 2   # "\n" becomes CR LF
 _ELLIPSIS = "..."
@@ -49,7 +41,7 @@ def cut(text, room):
     return head + _ELLIPSIS if head else ""
 
 
-def _take_lines(lines, limit):
+def take_lines(lines, limit):
     """As many whole lines, in order, as fit within limit bytes; a first
     line that is too long by itself is cut."""
     kept, used = [], 0
@@ -64,52 +56,6 @@ def _take_lines(lines, limit):
         kept.append(line)
         used += cost
     return kept
-
-
-def _gloss_lines(fitter, lemma, per_part):
-    lines = []
-    if lemma is None:
-        return lines
-    for label in lemma.labels():
-        for definition in lemma.senses[label][:per_part]:
-            fitted = fitter.fit(definition)
-            if fitted:
-                lines.append(f"{label} {fitted}")
-    return lines
-
-
-def word_text(fitter, lemma, bare, verb):
-    """English headword entry: its Chinese equivalents (verb senses marked
-    "v."), then its WordNet definitions. None when there is nothing."""
-    chinese = []
-    if bare:
-        chinese.append("; ".join(bare))
-    if verb:
-        verb_line = "v. " + "; ".join(verb)
-        main_is_verb = lemma is not None and lemma.labels()[:1] == ["v."]
-        chinese.insert(0 if main_is_verb else len(chinese), verb_line)
-    lines = _take_lines(chinese + _gloss_lines(fitter, lemma, SENSES_PER_PART),
-                        TEXT_LIMIT)
-    return "\n".join(lines) or None
-
-
-def phrase_gloss(fitter, lemma, equivalents):
-    """Phrase gloss: Chinese equivalents, then the main WordNet definition,
-    within PHRASE_GLOSS_LIMIT bytes."""
-    lines = []
-    chinese = list(equivalents)
-    while chinese and encoded_length("; ".join(chinese)) > PHRASE_GLOSS_LIMIT // 2:
-        chinese.pop()
-    if chinese:
-        lines.append("; ".join(chinese))
-    english = _gloss_lines(fitter, lemma, 1)[:1]
-    if english:
-        room = PHRASE_GLOSS_LIMIT - sum(encoded_length(l) + _LINE_BREAK_BYTES
-                                        for l in lines)
-        line = cut(english[0], room)
-        if line:
-            lines.append(line)
-    return "\n".join(lines) or None
 
 
 @dataclass
@@ -145,15 +91,5 @@ def chinese_text(fitter, readings):
         if classifiers:
             line += " (CL: " + ", ".join(classifiers) + ")"
         lines.append(line)
-    lines = _take_lines(lines, TEXT_LIMIT)
+    lines = take_lines(lines, TEXT_LIMIT)
     return "\n".join(lines) or None
-
-
-def form_text(fitter, bases, base_texts):
-    """Entry of an irregular form ("ran"): a pointer to its headwords
-    ("→ run"), then their own entries, within TEXT_LIMIT bytes."""
-    arrow = fitter.fit("\u2192") or "->"
-    lines = [f"{arrow} " + "; ".join(bases)]
-    for base in bases:
-        lines.extend(base_texts[base].split("\n"))
-    return "\n".join(_take_lines(lines, TEXT_LIMIT))
