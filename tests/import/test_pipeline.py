@@ -73,7 +73,9 @@ class PipelineTest(unittest.TestCase):
         dog, phrase, variant, chinese, form, plural = self.lookup(
             dictionary, "dog", "Take off your coat", "taking off his coat", "狗", "went", "dogs")
         self.assertEqual(dog["headword"], "dog")
-        self.assertTrue(dog["text"].startswith("[dQg] n. 狗, 犬\n"))
+        # Stored as X-SAMPA, shown as IPA.
+        self.assertTrue(dog["text"].startswith("[d\u0252\u0261] n. 狗, 犬\n"))
+        self.assertEqual(dog["phonetic"], {"xsampa": "dQg", "ipa": "d\u0252\u0261"})
         self.assertEqual((phrase["label"], phrase["headword"]), ("词组", "take off"))
         self.assertEqual(variant["headword"], "taking off")
         self.assertEqual(variant["text"], "take off: 拿掉, 脱下, 起飞")

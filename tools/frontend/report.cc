@@ -125,6 +125,9 @@ std::string JsonReport(const Reply& reply) {
     out["label"] = parsed.label;
     out["headword"] = parsed.headword;
     out["text"] = parsed.text;
+    if (!reply.phonetic.xsampa.empty()) {
+      out["phonetic"] = {{"xsampa", reply.phonetic.xsampa}, {"ipa", reply.phonetic.ipa}};
+    }
     if (reply.options.related) {
       json related = json::array();
       for (const RelatedPhrase& p : parsed.related) {

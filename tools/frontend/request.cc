@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frontend/context.h"
+#include "frontend/lookalikes.h"
 #include "frontend/shown_text.h"
 #include "frontend/suggestions.h"
 #include "frontend/text_fold.h"
@@ -112,10 +114,11 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
     reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
     return reply;
   }
-  if (!encoder_.Encode(text, &source, &why)) {
+  if (!encoder_.Encode(ToGb2312Forms(text), &source, &why)) {
     // Text with no GB2312 form may have one once folded (蘋果 -> 苹果).
     std::string unused;
-    if (!Fold(text, &folded, &conversion) || !encoder_.Encode(folded, &source, &unused)) {
+    if (!Fold(text, &folded, &conversion) ||
+        !encoder_.Encode(ToGb2312Forms(folded), &source, &unused)) {
       reply.error = ShownText("cannot look up \"" + text + "\": " + why);
       return reply;
     }
@@ -131,6 +134,7 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
     reply.error = "the text holds a NUL character";
     return reply;
   }
+  if (mode == Mode::kLookup && !options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
 
   Ask(mode, options, source, &reply);
   // A lookup that misses may find the folded text (ａｐｐｌｅ, café), which a
@@ -139,6 +143,7 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
       Fold(text, &folded, &conversion)) {
     std::string foldedSource, unused;
     if (encoder_.Encode(folded, &foldedSource, &unused) && foldedSource.size() <= kMaxSourceBytes) {
+      if (!options.whole) foldedSource = SeparatePunctuation(foldedSource, kMaxSourceBytes);
       Reply retry = reply;
       Ask(mode, options, foldedSource, &retry);
       if (retry.found) {
@@ -148,6 +153,8 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
       }
     }
   }
+  reply.answer = FromGb2312Forms(reply.answer);
+  if (reply.found) RenderPhonetic(&reply.answer, &reply.phonetic);
   if (!reply.found && mode == Mode::kLookup && headwords_ != nullptr) {
     std::string ignored;
     if (const HeadwordIndex* index = headwords_->Get(&ignored)) {

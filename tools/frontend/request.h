@@ -10,6 +10,7 @@
 #include "frontend/chinese_script.h"
 #include "frontend/engine_library.h"
 #include "frontend/headword_index.h"
+#include "frontend/phonetic.h"
 #include "audit/gb2312_decoder.h"
 #include "writer/gb2312.h"
 
@@ -59,6 +60,9 @@ struct Reply {
   std::string conversion;
   // Which engine of the stack answered (0 for a single dictionary).
   size_t dictionary = 0;
+  // The transcription at the head of a word answer, shown in `answer` as
+  // IPA (see RenderPhonetic); empty when there is none.
+  Phonetic phonetic;
 };
 
 // The longest source the engine takes, its NUL not counted.
