@@ -334,7 +334,7 @@ class BuildTest(unittest.TestCase):
         self.assertIn("sartre", self.words)      # frequency
         self.assertNotIn("zzyzx", self.words)    # no evidence, no WordNet lemma
         self.assertNotIn("aafc", self.words)
-        self.assertEqual(self.stats["words_by_evidence"], 20)
+        self.assertEqual(self.stats["words_by_evidence"], 23)
         # went, does, naming (forms or web-only), aafc, zzyzx
         self.assertEqual(self.stats["words_not_selected"], 5)
 
@@ -353,9 +353,12 @@ class BuildTest(unittest.TestCase):
     def test_contractions(self):
         self.assertEqual(self.lines("it's"), ["[its] = it is / it has", "it is的缩写, it has的缩写"])
         # Not in ECDICT: the words it stands for.
-        self.assertEqual(self.lines("isn't"), ["= is not", "is: be的现在式第三人称"])
+        self.assertEqual(self.lines("isn't"), ["= is not", "is: be的现在式第三人称", "not: adv. 不, 非"])
         self.assertEqual(self.lines("don't")[0], "= do not")
         self.assertIn("do: v. 做, 进行", self.lines("don't"))
+        # ECDICT's row says only "=have not": the words' Chinese follow.
+        self.assertEqual(self.lines("haven't"),
+                         ["= have not", "=have not", "have: vt. 有, 怀有", "not: adv. 不, 非"])
 
     def test_phrases_and_their_variants(self):
         self.assertEqual(self.phrases["ice cream"], "冰淇淋")

@@ -184,7 +184,9 @@ class EnglishSide:
         lines = ["= " + forms.CONTRACTIONS[word]]
         if word in self.rows:
             lines += [l.text for l in self.lines(word)]
-        else:
+        # ECDICT's own row may only repeat the expansion (" =have not"):
+        # then the Chinese of the words it stands for.
+        if not any(has_chinese(l) for l in lines):
             for part in forms.CONTRACTIONS[word].split(" / ")[0].split():
                 head = self.general(part) or self.general(part.lower())
                 if head:
