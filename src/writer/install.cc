@@ -128,6 +128,8 @@ bool OutputFolder::Open(const std::string& directory, void (*onWait)(const std::
         return false;
       }
       created_ = true;
+      // The new folder's own entry must outlast a crash as its files will.
+      if (!SyncFolder(target_.parent_path().string(), error)) return false;
     }
     if (!lock_.Lock(target_.string(), onWait, error)) return false;
     // Another build may have removed the folder while this one waited.
