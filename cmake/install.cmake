@@ -63,3 +63,81 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/vokadicConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/vokadicConfig.cmake
               ${PROJECT_BINARY_DIR}/vokadicConfigVersion.cmake
         DESTINATION ${_vokadic_cmake_dir})
+
+# vokadic-export and the exporters it loads.
+if(DEFINED VOKADIC_EXPORT_PROGRAM)
+  install(PROGRAMS ${VOKADIC_EXPORT_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${VOKADIC_EXPORT_MODULES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vokadic/export)
+endif()
+
+# Texts that must travel with the dictionary's data (attribution,
+# licences): installed beside the data files and with the documentation.
+set(VOKADIC_DICTIONARY_NOTICES "" CACHE STRING
+    "Text files installed with the dictionary (e.g. ATTRIBUTION.txt of an imported one)")
+if(TARGET vokadic_dictionary AND VOKADIC_DICTIONARY_NOTICES)
+  install(FILES ${VOKADIC_DICTIONARY_NOTICES} DESTINATION ${_vokadic_library_dir})
+  install(FILES ${VOKADIC_DICTIONARY_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# Shell completion, where bash-completion and zsh look for it.
+if(NOT WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/host/completion/vokadic.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vokadic)
+  foreach(_tool vokadic-build vokadic-check vokadic-dump vokadic-export)
+    # bash-completion loads a command's file by the command's name.
+    install(CODE "file(CREATE_LINK vokadic
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions/${_tool}\"
+                  SYMBOLIC)")
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/host/completion/_vokadic
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+endif()
+
+# Man pages, written by help2man from each tool's --help and --version at
+# build time. Without help2man the build goes on without them.
+find_program(VOKADIC_HELP2MAN help2man)
+set(_vokadic_man_tools vokadic_host vokadic-build vokadic-check vokadic-dump vokadic-server)
+set(_vokadic_about_vokadic "look English and Chinese words up in a vokadic dictionary")
+set(_vokadic_about_vokadic-build "compile dictionary sources into vokadic's data files")
+set(_vokadic_about_vokadic-check "check a vokadic dictionary's data files")
+set(_vokadic_about_vokadic-dump "write a vokadic dictionary back out as source")
+set(_vokadic_about_vokadic-server "serve a vokadic dictionary over DICT and HTTP")
+set(_vokadic_about_vokadic-export "export a vokadic dictionary for other dictionary programs")
+if(VOKADIC_HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
+  set(_vokadic_man_pages "")
+  set(_vokadic_man_dir ${PROJECT_BINARY_DIR}/share/man/man1)
+  set(_vokadic_man_programs "")
+  foreach(_tool IN LISTS _vokadic_man_tools)
+    if(TARGET ${_tool})
+      get_target_property(_name ${_tool} OUTPUT_NAME)
+      if(NOT _name)
+        set(_name ${_tool})
+      endif()
+      list(APPEND _vokadic_man_programs "${_name}|$<TARGET_FILE:${_tool}>|${_tool}")
+    endif()
+  endforeach()
+  if(DEFINED VOKADIC_EXPORT_PROGRAM)
+    list(APPEND _vokadic_man_programs "vokadic-export|${VOKADIC_EXPORT_PROGRAM}|")
+  endif()
+  foreach(_entry IN LISTS _vokadic_man_programs)
+    string(REPLACE "|" ";" _parts "${_entry}")
+    list(GET _parts 0 _name)
+    list(GET _parts 1 _program)
+    list(GET _parts 2 _target)
+    set(_page ${_vokadic_man_dir}/${_name}.1)
+    add_custom_command(
+      OUTPUT ${_page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_vokadic_man_dir}
+      COMMAND ${VOKADIC_HELP2MAN} --no-info --no-discard-stderr --section 1
+              --name "${_vokadic_about_${_name}}" --source "vokadic ${PROJECT_VERSION}"
+              --output ${_page} ${_program}
+      DEPENDS ${_target} ${_program}
+      COMMENT "Writing the man page of ${_name}"
+      VERBATIM)
+    list(APPEND _vokadic_man_pages ${_page})
+  endforeach()
+  add_custom_target(vokadic_man_pages ALL DEPENDS ${_vokadic_man_pages})
+  install(FILES ${_vokadic_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  message(STATUS "Man pages: help2man not found; the build goes on without them")
+endif()

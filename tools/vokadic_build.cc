@@ -16,6 +16,7 @@ namespace {
 constexpr char kProgram[] = "vokadic-build";
 constexpr int kBuilt = 0;
 constexpr int kFailed = 1;
+constexpr int kUsage = 2;  // as every vokadic tool exits on bad usage
 
 void SayWaiting(const std::string& folder) {
   std::fprintf(stderr, "%s: waiting for another build into %s to finish\n", kProgram,
@@ -44,15 +45,16 @@ int main(int argc, char** argv) {
                "Install a dictionary even when the sources hold no entries");
   app.add_flag("--finish", finish,
                "Only finish an install into the folder that was cut short (no sources)");
-  app.footer("Exit status: 0 built, 1 not built (the folder keeps what it held), 3 the\n"
-             "summary could not be written.");
+  app.set_version_flag("--version", std::string(kProgram) + " " VOKADIC_VERSION);
+  app.footer("Exit status: 0 built, 1 not built (the folder keeps what it held), 2 bad\n"
+             "usage, 3 the summary could not be written.");
   try {
     app.parse(argc, argv);
     if (finish && !sources.empty()) throw CLI::ValidationError("--finish takes no sources");
     if (!finish && sources.empty()) throw CLI::RequiredError("sources");
   } catch (const CLI::ParseError& e) {
-    // Help exits 0; every usage error exits 1, like a failed build.
-    return app.exit(e) == 0 ? kBuilt : kFailed;
+    // Help and --version exit 0, a usage error 2.
+    return app.exit(e) == 0 ? kBuilt : kUsage;
   }
 
   std::string error;

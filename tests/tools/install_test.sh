@@ -25,6 +25,24 @@ answer=$("$prefix/bin/vokadic" "Take off your coat")
 [[ $answer == "词组: take off"* ]] || fail "installed vokadic answered: $answer"
 "$prefix/bin/vokadic-check" --quiet "$libdir" > /dev/null || fail "vokadic-check on $libdir"
 
+# Completion, man pages and the exporter, from the prefix alone.
+[ -f "$prefix/share/bash-completion/completions/vokadic" ] || fail "no bash completion"
+[ -L "$prefix/share/bash-completion/completions/vokadic-check" ] ||
+  fail "no bash completion for vokadic-check"
+[ -f "$prefix/share/zsh/site-functions/_vokadic" ] || fail "no zsh completion"
+completed=$(PATH="$prefix/bin:$PATH" bash -c \
+  'source "$1"; COMP_WORDS=(vokadic "Take"); COMP_CWORD=1; _vokadic; printf "%s\n" "${COMPREPLY[@]}"' \
+  _ "$prefix/share/bash-completion/completions/vokadic")
+[[ $completed == *take* ]] || fail "bash completion offered: $completed"
+if command -v help2man > /dev/null; then
+  for tool in vokadic vokadic-build vokadic-check vokadic-dump vokadic-export; do
+    [ -f "$prefix/share/man/man1/$tool.1" ] || fail "no man page for $tool"
+  done
+fi
+"$prefix/bin/vokadic-export" --format stardict "$libdir" -o "$scratch/stardict" > /dev/null ||
+  fail "the installed vokadic-export"
+grep -q "^wordcount=" "$scratch/stardict/vokadic.ifo" || fail "vokadic-export wrote no .ifo"
+
 # The installed server, on a port of the system's choosing, asked by the dict client.
 if command -v dict > /dev/null; then
   "$prefix/bin/vokadic-server" --dict-listen 127.0.0.1:0 --http-listen off \

@@ -312,10 +312,11 @@ TEST(Tool, ExitStatusMessagesAndUntouchedOutput) {
   EXPECT_TRUE(ReadFileBytes(log + ".out").empty());
   EXPECT_EQ(ReadFileBytes(dict + "/" + kWordTableFile), table);
 
-  EXPECT_EQ(RunTool("\"" + parent.File("good.src") + "\"", log), 1);  // no -o
+  // A wrong command line is a usage error (2), as in every vokadic tool.
+  EXPECT_EQ(RunTool("\"" + parent.File("good.src") + "\"", log), 2);  // no -o
   EXPECT_NE(ReadFileBytes(log).find("--output is required"), std::string::npos)
       << ReadFileBytes(log);
-  EXPECT_EQ(RunTool("\"" + parent.File("none.src") + "\" -o \"" + dict + "\"", log), 1);
+  EXPECT_EQ(RunTool("\"" + parent.File("none.src") + "\" -o \"" + dict + "\"", log), 2);
   EXPECT_EQ(Entries(parent.path()),
             (std::set<std::string>{"bad.src", "dict", "good.src", "log", "log.out"}));
 }

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
              "where N is the byte offset in FILE. Warnings do not change answers and do\n"
              "not count for the exit status: 0 without errors, 1 with, 2 on bad usage,\n"
              "3 when the report cannot be written.");
+  app.set_version_flag("--version", "vokadic-check " VOKADIC_VERSION);
   if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
   if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kFaulty;
   audit::Audit audit;

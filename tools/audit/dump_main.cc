@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
              "A dictionary with errors (see vokadic-check) is not dumped.\n"
              "Exit status: 0 written, 1 not dumped, 2 bad usage, 3 the source could not\n"
              "be written.");
+  app.set_version_flag("--version", "vokadic-dump " VOKADIC_VERSION);
   if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
   if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kNotDumped;
   audit::Audit audit;

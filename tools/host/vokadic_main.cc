@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Looks English and Chinese words up in a vokadic dictionary. Text is\n"
                "read and written in UTF-8.",
                "vokadic"};
-  app.set_version_flag("--version", "vokadic " VOKADIC_HOST_VERSION);
+  app.set_version_flag("--version", "vokadic " VOKADIC_VERSION);
   app.footer(kExamples);
   app.require_subcommand(0, 1);
 
