@@ -90,6 +90,9 @@ bool CheckTarget(const fs::path& target, bool* exists, std::string* error) {
 
 std::string ReadMarker(const fs::path& path) {
   std::string text;
+  std::error_code ec;
+  // Anything but a plain file (a FIFO would block) names no staging folder.
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return text;
   if (FILE* in = std::fopen(path.string().c_str(), "rb")) {
     char buffer[256];
     const size_t n = std::fread(buffer, 1, sizeof buffer, in);
