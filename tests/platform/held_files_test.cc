@@ -1,0 +1,104 @@
+// The POSIX backend's held files: each data file is opened once and kept
+// until the engine releases them, and only regular files are opened.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/fixture.h"
+
+namespace vokadic::platform {
+namespace {
+
+std::string ReadAll(FileHandle file, int32_t offset, int32_t count) {
+  std::string bytes(static_cast<size_t>(count), '\0');
+  if (SeekFile(file, offset) != offset) return "seek failed";
+  const int32_t got = ReadFile(file, bytes.data(), count);
+  bytes.resize(got < 0 ? 0 : static_cast<size_t>(got));
+  return bytes;
+}
+
+std::string ReadPath(const std::string& path, int32_t count = 16) {
+  const FileHandle file = OpenFile(path.c_str());
+  if (file == kInvalidFile) return "no file";
+  std::string bytes = ReadAll(file, 0, count);
+  CloseFile(file);
+  return bytes;
+}
+
+class HeldFiles : public ::testing::Test {
+ protected:
+  void TearDown() override { ReleaseFiles(); }
+  test::TempDir dir_;
+};
+
+TEST_F(HeldFiles, HandlesOfOnePathKeepTheirOwnPositions) {
+  test::WriteFileBytes(dir_.File("f"), "abcdefghij");
+  const std::string path = dir_.File("f");
+  const FileHandle first = OpenFile(path.c_str());
+  const FileHandle second = OpenFile(path.c_str());
+  ASSERT_NE(first, kInvalidFile);
+  ASSERT_NE(second, kInvalidFile);
+  EXPECT_EQ(ReadAll(first, 2, 3), "cde");
+  EXPECT_EQ(ReadAll(second, 6, 2), "gh");
+  char next[2] = {};
+  EXPECT_EQ(ReadFile(first, next, 2), 2);  // from where the first read ended
+  EXPECT_EQ(std::string(next, 2), "fg");
+  CloseFile(first);
+  EXPECT_EQ(ReadAll(second, 0, 1), "a");  // one handle's close leaves the other
+  CloseFile(second);
+}
+
+TEST_F(HeldFiles, FileReplacedByRenameIsSeenOnlyAfterRelease) {
+  const std::string path = dir_.File("f");
+  test::WriteFileBytes(path, "old contents");
+  EXPECT_EQ(ReadPath(path), "old contents");
+  test::WriteFileBytes(dir_.File("new"), "new!");
+  ASSERT_EQ(std::rename(dir_.File("new").c_str(), path.c_str()), 0);
+  EXPECT_EQ(ReadPath(path), "old contents");
+  const FileHandle file = OpenFile(path.c_str());
+  EXPECT_EQ(FileLength(file), 12);  // the length of what is read, too
+  CloseFile(file);
+  ReleaseFiles();
+  EXPECT_EQ(ReadPath(path), "new!");
+}
+
+TEST_F(HeldFiles, FailedOpenIsTriedAgain) {
+  const std::string path = dir_.File("later");
+  EXPECT_EQ(ReadPath(path), "no file");
+  test::WriteFileBytes(path, "here now");
+  EXPECT_EQ(ReadPath(path), "here now");
+}
+
+TEST_F(HeldFiles, OnlyRegularFilesOpenAndNothingWaits) {
+  const std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(OpenFile(fifo.c_str()), kInvalidFile);  // without a writer: returns at once
+  EXPECT_EQ(OpenFile(dir_.path().c_str()), kInvalidFile);
+  EXPECT_EQ(OpenFile("/dev/zero"), kInvalidFile);
+}
+
+TEST_F(HeldFiles, ManyPathsAndManyHandlesAtOnce) {
+  // More paths than are held and more handles than are pooled: the rest
+  // are opened for their one use, and all read alike.
+  constexpr int kPaths = 40;
+  std::vector<FileHandle> open;
+  for (int i = 0; i < kPaths; ++i) {
+    const std::string path = dir_.File("f" + std::to_string(i));
+    test::WriteFileBytes(path, "file " + std::to_string(i));
+    open.push_back(OpenFile(path.c_str()));
+    ASSERT_NE(open.back(), kInvalidFile) << i;
+  }
+  for (int i = 0; i < kPaths; ++i) {
+    EXPECT_EQ(ReadAll(open[i], 0, 16), "file " + std::to_string(i));
+    EXPECT_EQ(FileLength(open[i]), static_cast<int32_t>(5 + std::to_string(i).size()));
+  }
+  for (FileHandle file : open) CloseFile(file);
+}
+
+}  // namespace
+}  // namespace vokadic::platform
