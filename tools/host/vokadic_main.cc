@@ -42,7 +42,7 @@ constexpr char kReadStandardInput[] = "-";
 constexpr char kExamples[] = R"(Examples:
   vokadic "Take off your coat"      the first word, in its sentence: the phrase it begins
   vokadic apple                     a headword's entry
-  vokadic 苹果                      Chinese to English
+  vokadic 朋友                      Chinese to English
   vokadic --whole "look after"      the whole text as one phrase (or one Chinese word)
   vokadic --related take            the entry, then the phrases that begin with the word
   vokadic next apple                the headword after apple (prev: before it)
