@@ -1,7 +1,7 @@
 // vokadic-build SOURCE... -o DIR: compiles dictionary sources into the
 // twelve data files in DIR. docs/source-format.md describes the sources.
-// Exit status 0: built; 1: not built (DIR keeps what it held); 3: the
-// summary could not be written.
+// Exit status 0: built; 1: not built (DIR keeps what it held); 2: usage;
+// 3: the data files or the summary could not be written.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                "Only finish an install into the folder that was cut short (no sources)");
   app.set_version_flag("--version", std::string(kProgram) + " " VOKADIC_VERSION);
   app.footer("Exit status: 0 built, 1 not built (the folder keeps what it held), 2 bad\n"
-             "usage, 3 the summary could not be written.");
+             "usage, 3 the data files or the summary could not be written.");
   try {
     app.parse(argc, argv);
     if (finish && !sources.empty()) throw CLI::ValidationError("--finish takes no sources");
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   }
   if (!built) {
     std::fprintf(stderr, "%s\n%s: build failed\n", error.c_str(), kProgram);
-    return kFailed;
+    return summary.writeFailed ? vokadic::output::kWriteErrorStatus : kFailed;
   }
   if (!quiet) {
     std::printf("%s: %zu headwords, %zu phrases, %zu Chinese words, %zu phrase links -> %s\n",

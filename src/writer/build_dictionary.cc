@@ -66,7 +66,10 @@ bool BuildDictionary(const std::vector<std::string>& sources, const std::string&
   }
   DataFileSet files;
   if (!EncodeDictionary(dictionary, &files, error)) return false;
-  if (!output.Install(files, error)) return false;
+  if (!output.Install(files, error)) {
+    summary->writeFailed = true;
+    return false;
+  }
   summary->words = dictionary.words.size();
   summary->phrases = dictionary.phrases.size();
   summary->chinese = dictionary.chinese.size();

@@ -19,6 +19,9 @@ struct BuildSummary {
   // What was found and done in the output folder before building (an
   // install that a dead build cut short finished, its leftovers removed).
   std::vector<std::string> notes;
+  // The build failed while writing or moving the data files (a full disk,
+  // an I/O error), not on its sources.
+  bool writeFailed = false;
 };
 
 struct BuildOptions {

@@ -76,6 +76,22 @@ TEST_F(Builds, SourcesWithoutEntriesLeaveTheDictionary) {
   EXPECT_NE(DataFiles(dict.path()), before);
 }
 
+// Data files that cannot be written (here: past a file size limit, with
+// SIGXFSZ ignored so that write fails with EFBIG) end the build with the
+// write-error status, and the folder keeps its dictionary.
+TEST_F(Builds, DataFilesThatCannotBeWrittenLeaveTheDictionary) {
+  constexpr int kWriteError = 3;
+  DictionaryFolder dict;
+  const std::vector<std::string> before = DataFiles(dict.path());
+  const Finished run =
+      RunProgram({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 4; exec \"$@\"", "sh",
+                  BuildProgram(), "-q", SampleSource(), "-o", dict.path()});
+  EXPECT_EQ(run.status, kWriteError) << run.err;
+  EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(DataFiles(dict.path()), before);
+  EXPECT_EQ(HiddenEntries(dict.path()), std::vector<std::string>{});
+}
+
 // A folder holding the marker is refused by every reader, each naming
 // the command that finishes the install.
 TEST_F(Builds, ReadersRefuseAFolderMarkedUnfinished) {
