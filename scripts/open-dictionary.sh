@@ -215,3 +215,26 @@ printf '\n'
 cat "$out/REPORT.txt"
 printf '\nDictionary in %s (%d s). Try:\n  %s --dict %s "Take off your coat"\n' \
   "$out" "$((SECONDS - started))" "$bin/vokadic" "$out"
+
+# Make it the default dictionary: a copy in the XDG data folder, which
+# vokadic reads when no --dict, VOKADIC_DICT or config file names another
+# (docs/cli.md). Asked on a terminal; otherwise the way is printed.
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}/vokadic
+answer=n
+if [ -t 0 ] && [ -t 1 ]; then
+  read -r -p "Install it as your default dictionary in $data_home? [y/N] " answer || answer=n
+fi
+if [[ $answer == [yY]* ]]; then
+  mkdir -p "$data_home"
+  # The data files last, so that a reader never sees a half-copied table.
+  cp "$out"/*.txt "$data_home"/
+  for file in "$out"/VOKADIC?.DAT; do cp "$file" "$data_home/.$(basename "$file").new"; done
+  for file in "$out"/VOKADIC?.DAT; do
+    mv "$data_home/.$(basename "$file").new" "$data_home/$(basename "$file")"
+  done
+  printf 'Installed in %s; "vokadic --info" shows it in use.\n' "$data_home"
+else
+  printf 'To make it your default dictionary, add this line to %s:\n  dictionary = %s\n' \
+    "${XDG_CONFIG_HOME:-$HOME/.config}/vokadic/config" "$out"
+  printf 'or copy its files into %s.\n' "$data_home"
+fi
