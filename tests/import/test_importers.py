@@ -226,6 +226,22 @@ class SensesTest(unittest.TestCase):
         self.assertEqual([l.text for l in senses.ordered(["[网络] 以及", "[计] 与"])],
                          ["[计] 与", "[网络] 以及"])
 
+    def test_order_of_use_from_wordnet_tags(self):
+        def first(lines, tagged):
+            return senses.ordered(lines, tagged=tagged)[0].text
+        cases = [
+            # A closed class first unless the open one is well attested.
+            (["vt. 装罐", "n. 罐头", "aux. 能"], {"v.": 2, "n.": 2}, "aux. 能"),
+            (["vt. 有", "aux. 已经"], {"v.": 19}, "vt. 有"),
+            (["n. 弹性", "vt. 给"], {"v.": 44, "n.": 1}, "vt. 给"),
+            (["interj. 喂", "vi. 过来"], {"v.": 1}, "vi. 过来"),
+            # Equal weights keep ECDICT's order; no WordNet entry keeps it too.
+            (["n. 需要的东西", "vt. 要"], {"n.": 4, "v.": 4}, "n. 需要的东西"),
+            (["n. 井", "adv. 很好地"], None, "n. 井"),
+        ]
+        for lines, tagged, expected in cases:
+            self.assertEqual(first(lines, tagged), expected, lines)
+
     def test_english_line_only_of_the_main_part_of_speech(self):
         cases = [
             (["n North American republic"], "pron.", None),

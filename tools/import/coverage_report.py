@@ -32,6 +32,13 @@ _TOKEN = re.compile(r"\S+")
 _OUTER = re.compile(r"^[^A-Za-z]+|[^A-Za-z]+$")
 _SENTENCE_END = re.compile(r"(?<=[.!?;:])\s+|\n\s*\n")
 _CHINESE = re.compile(r"[\u4e00-\u9fff]")
+# An English word as opposed to code, file names or list markers: letters
+# with inner apostrophes or hyphens, a single letter only for a and I.
+_ENGLISH_WORD = re.compile(r"^(?:[A-Za-z][a-z]*(?:['-][A-Za-z]+)*|a|A|I)$")
+
+
+def english_word(token):
+    return bool(_ENGLISH_WORD.match(token)) and (len(token) > 1 or token in "aAI")
 # The host takes at most 255 bytes of source; a sentence is cut to this
 # many characters at a space.
 MAX_SOURCE = 200
@@ -96,13 +103,17 @@ def measure(items, replies):
     phrase_answers = []
     for token, source, sentence in items:
         reply = replies[source]
+        word = english_word(token)
         figures["tokens"] += 1
+        figures["word_tokens"] += word
         if not reply.get("found"):
             misses[token.lower()] += 1
             continue
         figures["answered"] += 1
+        figures["word_answered"] += word
         if _CHINESE.search(reply.get("text", "")):
             figures["chinese"] += 1
+            figures["word_chinese"] += word
         else:
             no_chinese[token.lower()] += 1
         if reply.get("label") == "词组":
@@ -135,6 +146,10 @@ def main(argv=None):
     print(f"  answered:             {figures['answered']} ({percent(figures['answered'], tokens)})")
     print(f"  answered in Chinese:  {figures['chinese']} ({percent(figures['chinese'], tokens)})")
     print(f"  answered by a phrase: {figures['phrases']} ({percent(figures['phrases'], tokens)})")
+    words = figures["word_tokens"]
+    print(f"  of them English words (letters, no code or list marks): {words}; "
+          f"answered {figures['word_answered']} ({percent(figures['word_answered'], words)}), "
+          f"in Chinese {figures['word_chinese']} ({percent(figures['word_chinese'], words)})")
     if misses:
         print("  not answered, most frequent first: " +
               ", ".join(f"{w} ({n})" for w, n in misses.most_common(SHOWN_MISSES)))

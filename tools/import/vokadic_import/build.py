@@ -109,7 +109,9 @@ class EnglishSide:
         if cached is None:
             row = self.rows.get(word)
             cleaned = [self.cleaner.clean(t) for t in row.translation] if row else []
-            cached = senses.ordered([t for t in cleaned if t], field_cap)
+            lemma = self.wordnet.get(word)
+            cached = senses.ordered([t for t in cleaned if t], field_cap,
+                                    lemma.tagged if lemma is not None else {})
             self._lines[(word, field_cap)] = cached
         return cached
 

@@ -49,10 +49,37 @@ def classify(text):
     return Line(text.strip(), GENERAL, part)
 
 
-def ordered(lines, field_cap=FIELD_LINES):
-    """The lines to show, general first, the rest capped."""
+# Parts of speech of the closed classes. A word's closed-class line
+# counts as much as this many corpus-tagged senses of an open class: it
+# goes first unless the word's open-class use is well attested (can: aux.
+# 能 before vt. 装罐; have: vt. 有 before aux. 已经).
+_CLOSED_PARTS = ("art", "pron", "aux", "prep", "conj", "num", "det")
+CLOSED_PART_WEIGHT = 5
+# ECDICT's open-class parts and WordNet's names for them.
+_WORDNET_PART = {"n": "n.", "v": "v.", "vt": "v.", "vi": "v.", "a": "adj.", "adj": "adj.",
+                 "adv": "adv.", "ad": "adv."}
+
+
+def _usage_weight(line, tagged):
+    """How much a general line is used, for ordering: WordNet's count of
+    the word's corpus-tagged senses of the line's part of speech; closed
+    classes and lines without a part a fixed weight; interjections none."""
+    head = line.part.split(".")[0].strip() if line.part else ""
+    if head in _WORDNET_PART:
+        return tagged.get(_WORDNET_PART[head], 0)
+    if head in _CLOSED_PARTS or not head:
+        return CLOSED_PART_WEIGHT
+    return 0
+
+
+def ordered(lines, field_cap=FIELD_LINES, tagged=None):
+    """The lines to show, general first, the rest capped. tagged: WordNet's
+    tagged sense counts by part of speech ("v." -> 44), which put the
+    general lines in the order of use; without it ECDICT's order stands."""
     classified = [classify(t) for t in lines if t.strip()]
     general = [l for l in classified if l.kind == GENERAL]
+    if tagged is not None:
+        general.sort(key=lambda l: -_usage_weight(l, tagged))
     others = sorted((l for l in classified if l.kind != GENERAL), key=lambda l: l.kind)
     if general:
         return general + [l for l in others if l.kind != WEB][:field_cap]
