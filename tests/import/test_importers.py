@@ -140,11 +140,6 @@ class WordNetTest(unittest.TestCase):
         for gloss, expected in cases:
             self.assertEqual(wordnet.definition_of(gloss), expected)
 
-    def test_exceptions(self):
-        forms = wordnet.read_exceptions(os.path.join(FIXTURES, "wordnet"))
-        self.assertEqual(forms["ran"], ["run"])
-        self.assertEqual(forms["mice"], ["mouse"])
-
 
 class EntriesTest(unittest.TestCase):
     def test_cut_keeps_whole_words_and_characters(self):

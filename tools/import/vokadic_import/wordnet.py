@@ -1,4 +1,5 @@
-"""WordNet 3.0 database reader (the index.* and data.* files).
+"""WordNet 3.0 database reader (the index.* and data.* files): the import
+takes its lemmas, collocations and corpus-tagged sense counts as evidence.
 
 index.POS: `lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt
 tagsense_cnt synset_offset...`, the offsets in sense order (most frequent
@@ -88,24 +89,3 @@ def read(folder, progress=None):
         if progress:
             progress(step + 1, len(PARTS_OF_SPEECH))
     return lemmas
-
-
-def read_exceptions(folder):
-    """Irregular form -> [base forms], from the *.exc files ("ran run",
-    "children child", "better good well"), in part-of-speech order."""
-    forms = {}
-    for name, _ in PARTS_OF_SPEECH:
-        path = os.path.join(folder, name + ".exc")
-        if not os.path.isfile(path):
-            continue
-        with open(path, encoding="utf-8", errors="replace") as exceptions:
-            for line in exceptions:
-                fields = line.split()
-                if len(fields) < 2:
-                    continue
-                bases = forms.setdefault(fields[0].replace("_", " "), [])
-                for base in fields[1:]:
-                    base = base.replace("_", " ")
-                    if base not in bases and base != fields[0]:
-                        bases.append(base)
-    return forms
