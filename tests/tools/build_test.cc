@@ -5,10 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "store/format.h"
@@ -155,14 +153,12 @@ TEST_F(Builds, WaitsWhileAnotherBuildHoldsTheFolder) {
   std::string error;
   ASSERT_TRUE(held.Lock(dict.path(), nullptr, &error)) << error;
   ChildProcess build({BuildProgram(), "-q", SampleSource(), "-o", dict.path()});
-  // Time enough for an unhindered build of the sample to finish.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Once it says so it is blocked on the lock, before reading its sources.
+  EXPECT_TRUE(build.WaitForError("waiting for another build into " + dict.path(), 10));
   EXPECT_EQ(DataFiles(dict.path()), old);
   held.Release();
   const Finished done = build.Wait();
   EXPECT_EQ(done.status, kBuilt) << done.err;
-  EXPECT_NE(done.err.find("waiting for another build into " + dict.path()), std::string::npos)
-      << done.err;
   EXPECT_EQ(DataFiles(dict.path()), DataFiles(sample_->path()));
 }
 

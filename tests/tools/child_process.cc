@@ -128,13 +128,22 @@ bool ChildProcess::Drain(int milliseconds) {
 }
 
 bool ChildProcess::WaitForOutput(const std::string& marker, double seconds) {
+  return WaitFor(&result_.out, marker, seconds);
+}
+
+bool ChildProcess::WaitForError(const std::string& marker, double seconds) {
+  return WaitFor(&result_.err, marker, seconds);
+}
+
+bool ChildProcess::WaitFor(const std::string* stream, const std::string& marker,
+                           double seconds) {
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration<double>(seconds);
   constexpr int kPollMilliseconds = 20;
-  while (result_.out.find(marker) == std::string::npos) {
+  while (stream->find(marker) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline || !Drain(kPollMilliseconds)) break;
   }
-  return result_.out.find(marker) != std::string::npos;
+  return stream->find(marker) != std::string::npos;
 }
 
 void ChildProcess::Signal(int signal) {

@@ -30,6 +30,8 @@ class ChildProcess {
   void Write(const std::string& bytes);
   // Reads standard output until it holds `marker`, for at most `seconds`.
   bool WaitForOutput(const std::string& marker, double seconds);
+  // The same for standard error.
+  bool WaitForError(const std::string& marker, double seconds);
   // Standard output read so far.
   const std::string& output() const { return result_.out; }
   void Signal(int signal);
@@ -40,6 +42,7 @@ class ChildProcess {
   // Moves whatever is ready on the output pipes into out_/err_, waiting
   // at most `milliseconds`. False once both pipes are closed.
   bool Drain(int milliseconds);
+  bool WaitFor(const std::string* stream, const std::string& marker, double seconds);
 
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1, err_ = -1;
