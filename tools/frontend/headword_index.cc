@@ -16,6 +16,10 @@ namespace vokadic::frontend {
 namespace {
 
 constexpr uint32_t kLetterBits = 32;
+constexpr uint32_t kPairBits = 64;
+constexpr char32_t kFirstWide = 0x80;
+// Spreads the first character of a pair over the bits (a prime).
+constexpr uint32_t kPairMultiplier = 31;
 constexpr char32_t kAnyRun = U'*';
 constexpr char32_t kAnyOne = U'?';
 constexpr char32_t kSetStart = U'[';
@@ -82,6 +86,15 @@ size_t MatchSet(std::u32string_view pattern, char32_t c, bool* matched) {
 uint32_t LetterMask(std::u32string_view chars) {
   uint32_t mask = 0;
   for (const char32_t c : chars) mask |= uint32_t{1} << (c % kLetterBits);
+  return mask;
+}
+
+uint64_t PairMask(std::u32string_view chars) {
+  uint64_t mask = 0;
+  for (size_t i = 1; i < chars.size(); ++i) {
+    const uint32_t pair = chars[i - 1] * kPairMultiplier + chars[i];
+    mask |= uint64_t{1} << (pair % kPairBits);
+  }
   return mask;
 }
 
@@ -155,8 +168,6 @@ void HeadwordIndex::Assign(std::vector<std::string> headwords) {
     word.text = std::move(text);
     const std::u32string chars = CodePoints(word.key);
     word.length = static_cast<uint16_t>(chars.size());
-    word.letters = LetterMask(chars);
-    word.ascii = chars.size() == word.key.size();
     sorted_.push_back(std::move(word));
   }
   std::sort(sorted_.begin(), sorted_.end(), [](const Headword& a, const Headword& b) {
@@ -166,17 +177,27 @@ void HeadwordIndex::Assign(std::vector<std::string> headwords) {
   sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
                             [](const Headword& a, const Headword& b) { return a.text == b.text; }),
                 sorted_.end());
-  byLength_.clear();
+  for (std::vector<LengthGroup>& groups : byLength_) groups.clear();
   for (size_t i = 0; i < sorted_.size(); ++i) {
-    const size_t length = sorted_[i].length;
-    if (byLength_.size() <= length) byLength_.resize(length + 1);
-    byLength_[length].push_back(static_cast<uint32_t>(i));
+    const std::u32string chars = CodePoints(sorted_[i].key);
+    std::vector<LengthGroup>& groups = byLength_[IsWide(chars) ? 1 : 0];
+    if (groups.size() <= chars.size()) groups.resize(chars.size() + 1);
+    LengthGroup& group = groups[chars.size()];
+    group.positions.push_back(static_cast<uint32_t>(i));
+    group.letters.push_back(LetterMask(chars));
+    group.pairs.push_back(PairMask(chars));
+    group.chars += chars;
   }
 }
 
-const std::vector<uint32_t>& HeadwordIndex::OfLength(size_t length) const {
-  static const std::vector<uint32_t> kNone;
-  return length < byLength_.size() ? byLength_[length] : kNone;
+const LengthGroup& HeadwordIndex::OfLength(size_t length, bool wide) const {
+  static const LengthGroup kNone;
+  const std::vector<LengthGroup>& groups = byLength_[wide ? 1 : 0];
+  return length < groups.size() ? groups[length] : kNone;
+}
+
+bool IsWide(std::u32string_view key) {
+  return std::any_of(key.begin(), key.end(), [](char32_t c) { return c >= kFirstWide; });
 }
 
 std::pair<size_t, size_t> HeadwordIndex::KeyRange(std::string_view prefix) const {

@@ -16,13 +16,23 @@ namespace vokadic::frontend {
 struct Headword {
   std::string text;     // UTF-8, as the dictionary holds it
   std::string key;      // FoldKey(text)
-  uint32_t letters;     // a bit for each character of `key`, by its value mod 32
   uint16_t length;      // characters in `key`
-  bool ascii;           // `key` is ASCII: a byte is a character
 };
 
-// Headword::letters of a key's characters.
+// The keys of one length, laid out for a scan: each field holds one
+// entry per key, in the same order.
+struct LengthGroup {
+  std::vector<uint32_t> positions;  // in HeadwordIndex::sorted()
+  std::vector<uint32_t> letters;    // LetterMask of the key
+  std::vector<uint64_t> pairs;      // PairMask of the key
+  std::u32string chars;             // the keys' characters, one key after another
+};
+
+// A bit for each character of a key, by its value mod 32 (so one for each
+// letter a-z), and one for each pair of neighbouring characters, hashed to
+// 64. An edit changes at most two of the first and four of the second.
 uint32_t LetterMask(std::u32string_view chars);
+uint64_t PairMask(std::u32string_view chars);
 
 class HeadwordIndex {
  public:
@@ -36,9 +46,10 @@ class HeadwordIndex {
 
   // By key, then by text.
   const std::vector<Headword>& sorted() const { return sorted_; }
-  // Positions in sorted() of the headwords whose key has `length`
-  // characters, ascending.
-  const std::vector<uint32_t>& OfLength(size_t length) const;
+  // The headwords whose key has `length` characters, in key order: those
+  // written in ASCII, or (`wide`) the others, Chinese mostly, which a
+  // Latin word is never a few edits from.
+  const LengthGroup& OfLength(size_t length, bool wide) const;
   // The range of sorted() whose keys begin with the folded key `prefix`.
   std::pair<size_t, size_t> KeyRange(std::string_view prefix) const;
 
@@ -58,8 +69,11 @@ class HeadwordIndex {
 
  private:
   std::vector<Headword> sorted_;
-  std::vector<std::vector<uint32_t>> byLength_;
+  std::vector<LengthGroup> byLength_[2];  // [wide]
 };
+
+// True when `key` holds a character outside ASCII.
+bool IsWide(std::u32string_view key);
 
 // True when `key` matches the wildcard `pattern` (see Matching); both are
 // compared character by character.

@@ -13,20 +13,17 @@ namespace {
 
 constexpr size_t kEditCost = 2;
 constexpr size_t kDoublingCost = 1;
-// Keys up to these lengths allow one and two edits; longer ones three.
+// The most PairMask bits an edit changes, per half edit of its cost.
+constexpr size_t kPairBitsPerHalf = 3;
+// Keys up to kOneEditUpTo characters allow one edit, longer ones two.
 constexpr size_t kOneEditUpTo = 4;
-constexpr size_t kTwoEditsUpTo = 8;
-constexpr size_t kMostEdits = 3;
+constexpr size_t kMostEdits = 2;
 // A headword the text begins with must be this long to be offered.
 constexpr size_t kShortestLeadingWord = 2;
 // Completions taken from the prefix range, in key order, before ranking.
 constexpr size_t kMostCompletions = 64;
 
-size_t AllowedEdits(size_t length) {
-  if (length <= kOneEditUpTo) return 1;
-  if (length <= kTwoEditsUpTo) return 2;
-  return kMostEdits;
-}
+size_t AllowedEdits(size_t length) { return length <= kOneEditUpTo ? 1 : kMostEdits; }
 
 // Characters two keys share at their start and at their end: a typo
 // usually leaves both ends of a word alone.
@@ -61,8 +58,9 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
   const auto addCost = [&](size_t j) {
     return j > 1 && b[j - 1] == b[j - 2] ? kDoublingCost : kEditCost;
   };
-  before.assign(b.size() + 1, 0);
-  current.assign(b.size() + 1, 0);
+  // Every cell read is written first: `before` only from the third row.
+  before.resize(b.size() + 1);
+  current.resize(b.size() + 1);
   previous.resize(b.size() + 1);
   previous[0] = 0;
   for (size_t j = 1; j <= b.size(); ++j) previous[j] = previous[j - 1] + addCost(j);
@@ -84,16 +82,6 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
     std::swap(previous, current);
   }
   return std::min(previous[b.size()], tooFar);
-}
-
-size_t DistanceToKey(std::u32string_view a, const Headword& word, size_t bound, EditRows* rows) {
-  if (word.ascii) {
-    return Distance(a, std::basic_string_view<unsigned char>(
-                           reinterpret_cast<const unsigned char*>(word.key.data()), word.key.size()),
-                    bound, rows);
-  }
-  const std::u32string b = CodePoints(word.key);
-  return Distance(a, std::u32string_view(b), bound, rows);
 }
 
 struct Candidate {
@@ -122,18 +110,39 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   };
 
   // Near in spelling: only keys of a near length, and only those whose
-  // letters differ from the text's in few enough places to be in reach.
+  // letters and letter pairs differ from the text's in few enough places
+  // to be in reach (LetterMask, PairMask). Lengths nearest the text's go
+  // first; once `limit` candidates are in hand, one that costs more than
+  // all of them can never be shown, so the reach shrinks to the dearest.
   const size_t allowed = AllowedEdits(chars.size());
+  size_t reach = allowed * kEditCost;  // in the halves Distance counts
+  std::vector<size_t> best;            // the cheapest costs found, at most `limit`
   EditRows rows;
   const uint32_t letters = LetterMask(chars);
-  const size_t shortest = chars.size() > allowed ? chars.size() - allowed : 0;
-  for (size_t length = shortest; length <= chars.size() + allowed; ++length) {
-    for (const uint32_t position : index.OfLength(length)) {
-      const Headword& word = words[position];
-      // One edit changes at most two of the letter bits.
-      if (static_cast<size_t>(std::popcount(word.letters ^ letters)) > 2 * allowed) continue;
-      const size_t cost = DistanceToKey(chars, word, allowed * kEditCost, &rows);
-      if (cost <= allowed * kEditCost) add(position, cost);
+  const uint64_t pairs = PairMask(chars);
+  const bool wide = IsWide(chars);
+  for (size_t step = 0; step <= 2 * allowed; ++step) {
+    // 0, -1, +1, -2, +2, ...
+    const size_t gap = (step + 1) / 2;
+    if (gap > reach || (step % 2 == 1 && gap > chars.size())) continue;
+    const size_t length = step % 2 == 1 ? chars.size() - gap : chars.size() + gap;
+    const LengthGroup& group = index.OfLength(length, wide);
+    for (size_t k = 0; k < group.positions.size(); ++k) {
+      // An edit of cost 2 changes at most 2 letter bits and 6 pair bits (a
+      // swap: three pairs go, three come); a doubling (cost 1) no letter
+      // bit and 1 pair bit.
+      if (static_cast<size_t>(std::popcount(group.letters[k] ^ letters)) > reach ||
+          static_cast<size_t>(std::popcount(group.pairs[k] ^ pairs)) > kPairBitsPerHalf * reach) {
+        continue;
+      }
+      const std::u32string_view candidate =
+          std::u32string_view(group.chars).substr(k * length, length);
+      const size_t cost = Distance(chars, candidate, reach, &rows);
+      if (cost > reach) continue;
+      add(group.positions[k], cost);
+      best.insert(std::upper_bound(best.begin(), best.end(), cost), cost);
+      if (best.size() > limit) best.pop_back();
+      if (best.size() == limit) reach = best.back();
     }
   }
   // Longer words that begin with the text.
@@ -141,16 +150,16 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   for (size_t i = first; i < last && i < first + kMostCompletions; ++i) {
     add(static_cast<uint32_t>(i), (words[i].length - chars.size()) * kEditCost);
   }
-  // Shorter words the text begins with, as a Chinese text begins with
-  // its first word.
-  for (size_t length = kShortestLeadingWord; length < chars.size(); ++length) {
+  // Shorter Chinese words the text begins with, as the engine takes the
+  // longest word at the start of a Chinese text. (An English text's first
+  // word is all that is compared.)
+  for (size_t length = kShortestLeadingWord; wide && length < chars.size(); ++length) {
     const std::string leading = ToUtf8(std::u32string_view(chars).substr(0, length));
     const auto [from, to] = index.KeyRange(leading);
     for (size_t i = from; i < to && words[i].key == leading; ++i) {
       add(static_cast<uint32_t>(i), (chars.size() - length) * kEditCost);
     }
   }
-
   for (Candidate& candidate : candidates) {
     candidate.shared = SharedEnds(chars, CodePoints(words[candidate.position].key));
   }

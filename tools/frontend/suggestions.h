@@ -17,9 +17,10 @@ inline constexpr size_t kDefaultSuggestions = 5;
 // At most `limit` headwords near `text`, compared by key (FoldKey: case,
 // full-width and accented letters folded, spaces and punctuation around
 // it ignored). A headword is a candidate when it lies within a few edits
-// of the key (one for keys of up to 4 characters, two up to 8, three
-// beyond; a swap of neighbours is one edit), when its key begins with the
-// text's, or when the text's key begins with it (two characters or more).
+// of the key (one for keys of up to 4 characters, two beyond; a swap of
+// neighbours is one edit), when its key begins with the
+// text's, or, for Chinese, when the text begins with it (two characters
+// or more).
 // Ranked by weighted edits (WeightedEditDistance), then by the characters they share at both ends, then
 // by key. A key the index holds comes first, at distance 0.
 std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view text, size_t limit);
