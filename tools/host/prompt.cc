@@ -2,6 +2,7 @@
 
 #include <editline/readline.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -181,18 +182,28 @@ LazyHeadwordIndex* gCompletionWords = nullptr;
 
 void OnInterrupt(int) { gInterrupted = 1; }
 
+// SIGINT is held back while the prompt runs and let in only while it
+// waits for a key, so that a Ctrl-C is never lost between a check of the
+// flag and the wait.
+sigset_t gWaitMask;
+
 // One byte of the terminal; kKillLine for the SIGINT of a Ctrl-C, EOF at
 // the end of input.
 int ReadByte() {
   for (;;) {
-    unsigned char byte = 0;
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
-    if (got == 0 || errno != EINTR) return EOF;
     if (gInterrupted) {
       gInterrupted = 0;
       return kKillLine;
     }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&input, 1, nullptr, &gWaitMask) < 0) {
+      if (errno == EINTR) continue;
+      return EOF;
+    }
+    unsigned char byte = 0;
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0 || errno != EINTR) return EOF;
   }
 }
 
@@ -265,6 +276,12 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
   interrupt.sa_flags = 0;  // no SA_RESTART: the read must see EINTR
   struct sigaction previous {};
   sigaction(SIGINT, &interrupt, &previous);
+  sigset_t interruptOnly, before;
+  sigemptyset(&interruptOnly);
+  sigaddset(&interruptOnly, SIGINT);
+  sigprocmask(SIG_BLOCK, &interruptOnly, &before);
+  gWaitMask = before;
+  sigdelset(&gWaitMask, SIGINT);
 
   Prompt prompt(session, setup);
   std::puts("vokadic: type a word to look it up; :help for commands, Ctrl-D to leave.");
@@ -281,6 +298,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
     }
     if (!prompt.Handle(text)) break;
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGINT, &previous, nullptr);
   return 0;
 }
