@@ -2,6 +2,8 @@
 // twelve data files in DIR. docs/source-format.md describes the sources.
 // Exit status 0: built; 1: not built (DIR keeps what it held); 2: usage;
 // 3: the data files or the summary could not be written.
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include "output/tool_output.h"
 #include "writer/build_dictionary.h"
+#include "writer/install.h"
 
 namespace {
 
@@ -27,10 +30,38 @@ void PrintNotes(const std::vector<std::string>& notes) {
   for (const std::string& note : notes) std::fprintf(stderr, "%s: %s\n", kProgram, note.c_str());
 }
 
+// The signals that end a build from outside (the terminal, a service
+// manager, a timeout). An interrupted build leaves no staging folder
+// behind, unless its files had begun to move.
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void OnInterruption(int signal) {
+  vokadic::writer::RemoveStagingOnSignal();
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  sigaction(signal, &plain, nullptr);
+  raise(signal);
+}
+
+void CatchInterruptions() {
+  struct sigaction action {};
+  action.sa_handler = OnInterruption;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kInterruptions) {
+    struct sigaction previous {};
+    // A signal the caller chose to ignore stays ignored.
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL) {
+      sigaction(signal, &action, nullptr);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   vokadic::output::GuardStandardStreams();
+  CatchInterruptions();
   CLI::App app{"Compiles dictionary sources into the twelve VOKADIC?.DAT data files.", kProgram};
   std::vector<std::string> sources;
   std::string output;

@@ -1,7 +1,12 @@
 #include "writer/install.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -107,7 +112,45 @@ std::string FinishHint(const fs::path& target) {
   return std::string(kFinishInstallCommand) + " " + target.string();
 }
 
+// The staging folder of the install under way, kept while none of its
+// files has moved, in fixed storage for a signal handler to remove it.
+constexpr size_t kGuardedPathBytes = 4096;
+constexpr size_t kLongestStagedName = 16;  // the data files' and the draft's
+char gStaging[kGuardedPathBytes];
+volatile sig_atomic_t gStagingGuarded = 0;
+
+void GuardStaging(const fs::path& staging) {
+  const std::string path = staging.string();
+  // A longer path goes unguarded: the next build removes what it leaves.
+  if (path.size() + 1 + kLongestStagedName >= kGuardedPathBytes) return;
+  std::memcpy(gStaging, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gStagingGuarded = 1;
+}
+
+void UnguardStaging() {
+  gStagingGuarded = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
 }  // namespace
+
+void RemoveStagingOnSignal() {
+  if (!gStagingGuarded) return;
+  char path[kGuardedPathBytes];
+  const size_t length = std::strlen(gStaging);
+  const auto removeFile = [&](const char* name) {
+    const size_t nameLength = std::strlen(name);
+    if (length + 1 + nameLength >= kGuardedPathBytes) return;
+    std::memcpy(path, gStaging, length);
+    path[length] = '/';
+    std::memcpy(path + length + 1, name, nameLength + 1);
+    unlink(path);
+  };
+  for (const char* name : kDataFileNames) removeFile(name);
+  removeFile(kMarkerDraft);
+  rmdir(gStaging);
+}
 
 OutputFolder::~OutputFolder() {
   // A folder this build made and never filled goes again.
@@ -202,8 +245,10 @@ void OutputFolder::RemoveDeadStaging() {
 bool OutputFolder::Install(const DataFileSet& files, std::string* error) {
   fs::path staging;
   if (!MakeStagingFolder(target_, &staging, error)) return false;
+  GuardStaging(staging);
   std::error_code ec;
   const auto abandon = [&] {
+    UnguardStaging();
     fs::remove_all(staging, ec);
     return false;
   };
@@ -219,6 +264,8 @@ bool OutputFolder::Install(const DataFileSet& files, std::string* error) {
   }
 
   const fs::path marker = target_ / kInstallMarkerName;
+  // From the marker on, the staged files are what finishes the install.
+  UnguardStaging();
   Step(0);
   fs::rename(draft, marker, ec);
   if (ec) {

@@ -68,6 +68,12 @@ class OutputFolder {
   std::vector<std::string> notes_;
 };
 
+// For a handler of the signals that end a build: removes the staging
+// folder of an install under way while none of its files has moved (after
+// that it is left, for the next build to finish the install with).
+// Async-signal-safe.
+void RemoveStagingOnSignal();
+
 // Open, then Install, without waiting notices.
 bool InstallDataFiles(const DataFileSet& files, const std::string& directory,
                       std::string* error);

@@ -146,6 +146,33 @@ TEST_P(KilledBuild, LeavesAFolderThatIsWholeOrRefusedAndTheNextBuildFinishes) {
 INSTANTIATE_TEST_SUITE_P(AtEveryRename, KilledBuild,
                          ::testing::Range(1, kInstallRenames + 1));
 
+// Ended by SIGTERM while it stages its files, a build removes them; ended
+// once they have begun to move, it leaves them for the next build.
+TEST_F(Builds, InterruptedBuildLeavesNoStagingUnlessItsFilesMoved) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "needs " << kStrace;
+  struct Interruption {
+    const char* fault;  // strace's injection: the call and its count
+    bool marked;
+  };
+  for (const Interruption& at : {Interruption{"fsync:signal=SIGTERM:when=3", false},
+                                 Interruption{"rename:signal=SIGTERM:when=4", true}}) {
+    DictionaryFolder dict;
+    const std::vector<std::string> old = DataFiles(dict.path());
+    const Finished run =
+        RunProgram({kStrace, "-f", "-qq", "-o", "/dev/null", "-e", "inject=" + std::string(at.fault),
+                    BuildProgram(), "-q", SampleSource(), "-o", dict.path()});
+    EXPECT_EQ(run.status, 128 + SIGTERM) << at.fault << run.err;
+    if (at.marked) {
+      EXPECT_EQ(HiddenEntries(dict.path()).size(), 2u) << at.fault;  // marker and staging
+      EXPECT_EQ(RunTool(BuildProgram(), {"--finish", "-o", dict.path()}).status, kBuilt);
+      EXPECT_EQ(DataFiles(dict.path()), DataFiles(sample_->path()));
+    } else {
+      EXPECT_EQ(DataFiles(dict.path()), old) << at.fault;
+    }
+    EXPECT_EQ(HiddenEntries(dict.path()), std::vector<std::string>{}) << at.fault;
+  }
+}
+
 TEST_F(Builds, WaitsWhileAnotherBuildHoldsTheFolder) {
   DictionaryFolder dict;
   const std::vector<std::string> old = DataFiles(dict.path());
