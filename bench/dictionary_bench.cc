@@ -42,7 +42,7 @@ struct TranslateCase {
 constexpr TranslateCase kCases[] = {
     {"word of running text", "software", "单词: software"},
     {"word (inflected, no links in reach)", "looked", "单词: look"},
-    {"word, no phrase hit", "Take a seat", "单词: take"},
+    {"word, no phrase hit", "Take seven apples", "单词: take"},
     {"word, phrase hit", "Take off your coat", "词组: take off"},
     {"phrase", "look after", "词组: look after"},
     {"Chinese", "中国人民银行", "单词: 中国人"},

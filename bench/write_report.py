@@ -140,7 +140,8 @@ def main(argv=None):
 
     def labelled(prefix):
         """The rows of one benchmark, in the order of their arguments."""
-        found = [(name, row) for name, row in rows.items() if name.startswith(prefix + "/")]
+        found = [(name, row) for name, row in rows.items()
+                 if name.startswith(prefix + "/") and "label" in row]
         key = lambda item: [int(x) for x in re.findall(r"/(\d+)", item[0])]
         return [row for _, row in sorted(found, key=key)]
 
@@ -152,6 +153,8 @@ def main(argv=None):
     memory = next((r for n, r in rows.items() if n.startswith("BM_MemoryAfterAttach")), None)
     fill = rows.get("BM_FillLargestFirstLetterGroup")
 
+    failed = sorted({f"{name}: {row['error_message']}" for name, row in rows.items()
+                     if row.get("error_occurred")})
     out = []
     add = out.append
     add("# Benchmarks")
@@ -164,6 +167,10 @@ def main(argv=None):
         "of vokadic's time to the peer's, with its quartiles and range. In-process figures: "
         "Google Benchmark medians of 5 repetitions run in random order.")
     add("")
+
+    if failed:
+        add("**Benchmarks that did not run:** " + "; ".join(failed) + ".")
+        add("")
 
     # Targets first.
     add("## Targets")
@@ -262,6 +269,14 @@ def main(argv=None):
             add(f"| {name} | {t['median_s'] * 1000:.1f} ms | {t['min_s'] * 1000:.1f} ms | "
                 f"{t['max_s'] * 1000:.1f} ms | {case['answered'][name]:,} |")
         add("")
+        fresh = cases.get("fresh")
+        if fresh and key != "fresh" and case["lookups"]:
+            beyond = ", ".join(
+                f"{n} {1e6 * (t['median_s'] - fresh['tools'][n]['median_s']) / case['lookups']:.1f} us"
+                for n, t in case["tools"].items())
+            add(f"A lookup beyond what starting the tool costs (median time less the fresh "
+                f"process's, over the lookups): {beyond}.")
+            add("")
         add("| vokadic against | " + " | ".join(mine) + " |")
         add("|---|" + "---|" * len(mine))
         for peer in case["tools"]:

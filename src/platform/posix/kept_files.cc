@@ -39,11 +39,13 @@ Table& Kept() {
 
 // Paths in the table share their folder and differ in the name at the end,
 // so the comparison starts there.
+constexpr size_t kNameBytes = 12;
+
 bool SamePath(const Slot& slot, const char* path, size_t length) {
   if (slot.pathLength != length) return false;
-  for (size_t i = length; i-- > 0;)
-    if (slot.path[i] != path[i]) return false;
-  return true;
+  const size_t tail = length < kNameBytes ? length : kNameBytes;
+  return std::memcmp(slot.path + length - tail, path + length - tail, tail) == 0 &&
+         std::memcmp(slot.path, path, length - tail) == 0;
 }
 
 // The whole file mapped read-only, or nullptr (an empty file maps to
