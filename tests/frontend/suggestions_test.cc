@@ -50,18 +50,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OnlyPunctuation", " ?! ", 5, {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+TEST(Suggestions, ASwapComesBeforeASubstitution) {
+  HeadwordIndex index;
+  index.Assign({"shier", "their", "thief", "tier", "weird", "wield", "receive", "relieve"});
+  EXPECT_EQ(Suggest(index, "thier", 2), (std::vector<std::string>{"their", "shier"}));
+  EXPECT_EQ(Suggest(index, "wierd", 1), (std::vector<std::string>{"weird"}));
+  EXPECT_EQ(Suggest(index, "recieve", 1), (std::vector<std::string>{"receive"}));
+}
+
 TEST(EditDistance, CountsEachKindOfEditAndStopsPastTheBound) {
   struct Pair {
     std::u32string a, b;
     size_t bound, expected;
   };
-  const Pair pairs[] = {{U"apple", U"apple", 4, 0},      {U"apple", U"aple", 4, 1},
-                        {U"aple", U"apple", 4, 1},       {U"apple", U"apxle", 4, 2},
-                        {U"apple", U"paple", 4, 2},      {U"apple", U"applez", 4, 2},
-                        {U"abc", U"ca", 6, 6},           {U"kitten", U"sitting", 6, 6},
-                        {U"kitten", U"sitting", 5, 6},   {U"a", U"abcdef", 4, 5},
-                        {U"", U"ab", 4, 4},              {U"bananna", U"banana", 4, 1},
-                        {U"bananna", U"bandanna", 4, 2}, {U"苹果", U"平果", 4, 2}};
+  const Pair pairs[] = {{U"apple", U"apple", 8, 0},       {U"apple", U"aple", 8, 2},
+                        {U"aple", U"apple", 8, 2},        {U"apple", U"apxle", 8, 4},
+                        {U"apple", U"paple", 8, 3},       {U"apple", U"applez", 8, 4},
+                        {U"thier", U"their", 8, 3},       {U"abc", U"ca", 12, 12},
+                        {U"kitten", U"sitting", 12, 12},  {U"kitten", U"sitting", 11, 12},
+                        {U"a", U"abcdef", 8, 9},          {U"", U"ab", 8, 8},
+                        {U"bananna", U"banana", 8, 2},    {U"bananna", U"bandanna", 8, 4},
+                        {U"苹果", U"平果", 8, 4}};
   for (const Pair& p : pairs) {
     EXPECT_EQ(WeightedEditDistance(p.a, p.b, p.bound), p.expected)
         << std::string(p.a.begin(), p.a.end()) << " / " << std::string(p.b.begin(), p.b.end());

@@ -83,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"DefaultStrategyFallsBackToNearest", "MATCH ! . taek",
                  "152 1 matches found\r\nvokadic \"take\"\r\n.\r\n250 ok\r\n"},
         Exchange{"LevCountsASwapAsTwoEdits", "MATCH ! lev taek", "552 No match\r\n"},
+        // A swap costs less than a substitution: tabel -> tale (a deletion
+        // and a swap) before take (a substitution and a deletion).
         Exchange{"NearestFirst", "MATCH * nearest tabel",
-                 "152 3 matches found\r\nvokadic \"table\"\r\nvokadic \"take\"\r\nvokadic \"tale\"\r\n"
+                 "152 3 matches found\r\nvokadic \"table\"\r\nvokadic \"tale\"\r\nvokadic \"take\"\r\n"
                  ".\r\n250 ok\r\n"},
         Exchange{"ShowDatabases", "SHOW DB",
                  std::string("110 1 databases present\r\nvokadic ") + kDescription + "\r\n.\r\n250 ok\r\n"},

@@ -11,10 +11,17 @@
 namespace vokadic::frontend {
 namespace {
 
-constexpr size_t kEditCost = 2;
-constexpr size_t kDoublingCost = 1;
-// The most PairMask bits an edit changes, per half edit of its cost.
-constexpr size_t kPairBitsPerHalf = 3;
+// Costs in quarters of an edit (see WeightedEditDistance).
+constexpr size_t kEditCost = 4;
+constexpr size_t kSwapCost = 3;
+constexpr size_t kDoublingCost = 2;
+// The most LetterMask and PairMask bits an edit changes, per unit of its
+// cost: a substitution changes 2 letter bits for 4 units (one each way) and
+// 4 pair bits; an insertion 1 letter bit and 3 pair bits; a swap no letter
+// bit and 6 pair bits (three pairs go, three come) for 3 units; a doubling
+// no letter bit and 1 pair bit for 2 units.
+constexpr size_t kUnitsPerLetterBit = 2;
+constexpr size_t kPairBitsPerUnit = 2;
 // Keys up to kOneEditUpTo characters allow one edit, longer ones two.
 constexpr size_t kOneEditUpTo = 4;
 constexpr size_t kMostEdits = 2;
@@ -72,7 +79,7 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
       size_t best = std::min({previous[j] + dropCost(i), current[j - 1] + addCost(j),
                               previous[j - 1] + change});
       if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) {
-        best = std::min(best, before[j - 2] + kEditCost);
+        best = std::min(best, before[j - 2] + kSwapCost);
       }
       current[j] = best;
       rowLeast = std::min(rowLeast, best);
@@ -115,7 +122,7 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   // first; once `limit` candidates are in hand, one that costs more than
   // all of them can never be shown, so the reach shrinks to the dearest.
   const size_t allowed = AllowedEdits(chars.size());
-  size_t reach = allowed * kEditCost;  // in the halves Distance counts
+  size_t reach = allowed * kEditCost;  // in the units Distance counts
   std::vector<size_t> best;            // the cheapest costs found, at most `limit`
   EditRows rows;
   const uint32_t letters = LetterMask(chars);
@@ -124,15 +131,13 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   for (size_t step = 0; step <= 2 * allowed; ++step) {
     // 0, -1, +1, -2, +2, ...
     const size_t gap = (step + 1) / 2;
-    if (gap > reach || (step % 2 == 1 && gap > chars.size())) continue;
+    if (gap * kDoublingCost > reach || (step % 2 == 1 && gap > chars.size())) continue;
     const size_t length = step % 2 == 1 ? chars.size() - gap : chars.size() + gap;
     const LengthGroup& group = index.OfLength(length, wide);
     for (size_t k = 0; k < group.positions.size(); ++k) {
-      // An edit of cost 2 changes at most 2 letter bits and 6 pair bits (a
-      // swap: three pairs go, three come); a doubling (cost 1) no letter
-      // bit and 1 pair bit.
-      if (static_cast<size_t>(std::popcount(group.letters[k] ^ letters)) > reach ||
-          static_cast<size_t>(std::popcount(group.pairs[k] ^ pairs)) > kPairBitsPerHalf * reach) {
+      if (static_cast<size_t>(std::popcount(group.letters[k] ^ letters)) * kUnitsPerLetterBit >
+              reach ||
+          static_cast<size_t>(std::popcount(group.pairs[k] ^ pairs)) > kPairBitsPerUnit * reach) {
         continue;
       }
       const std::u32string_view candidate =

@@ -25,10 +25,11 @@ inline constexpr size_t kDefaultSuggestions = 5;
 // by key. A key the index holds comes first, at distance 0.
 std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view text, size_t limit);
 
-// Edits between `a` and `b` counted in halves: an insertion, deletion,
-// substitution or swap of neighbours costs 2; an insertion or deletion
-// that doubles or undoubles a letter (aple -> apple, bananna -> banana),
-// the commonest slip, costs 1. Past `bound`, returns `bound + 1`.
+// Edits between `a` and `b` counted in quarters: an insertion, deletion
+// or substitution costs 4; a swap of neighbours (thier -> their) 3; an
+// insertion or deletion that doubles or undoubles a letter (aple -> apple,
+// bananna -> banana) 2, these being the commonest slips. Past `bound`,
+// returns `bound + 1`.
 size_t WeightedEditDistance(std::u32string_view a, std::u32string_view b, size_t bound);
 
 }  // namespace vokadic::frontend
