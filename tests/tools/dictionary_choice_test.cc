@@ -119,6 +119,8 @@ TEST(HostConfig, OutputDefaultsAndBadLines) {
     const Finished run = RunTool(HostProgram(), {"apple"}, "", environment);
     EXPECT_EQ(run.status, kTrouble) << b.line;
     EXPECT_NE(run.err.find(config.string() + " line 1: " + b.message), std::string::npos) << run.err;
+    // Help never depends on the config file (man pages are written from it).
+    EXPECT_EQ(RunTool(HostProgram(), {"--help"}, "", environment).status, 0);
   }
 }
 

@@ -274,18 +274,6 @@ int main(int argc, char** argv) {
     parsers.push_back(sub);
   }
 
-  // The config file's output defaults come before the command line, which
-  // may set them again (--json=false).
-  const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
-  HostConfig config;
-  std::string error;
-  if (!ReadHostConfig(ConfigPath(environment), environment, &config, &error)) {
-    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
-    return kTrouble;
-  }
-  json = config.json.value_or(false);
-  options.related = config.related.value_or(false);
-
   std::vector<std::string> args = WithImplicitLookup(app, argc, argv);
   std::vector<const char*> argvWithLookup{argv[0]};
   for (const std::string& arg : args) argvWithLookup.push_back(arg.c_str());
@@ -301,6 +289,19 @@ int main(int argc, char** argv) {
     command.words = words[i];
     command.explicitMode = true;
   }
+
+  // Read after the command line, so that --help and --version work with
+  // any config file; its output defaults apply where the command line
+  // says nothing (--json=false sets one back).
+  const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
+  HostConfig config;
+  std::string error;
+  if (!ReadHostConfig(ConfigPath(environment), environment, &config, &error)) {
+    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
+    return kTrouble;
+  }
+  if (app.count("--json") == 0) json = config.json.value_or(false);
+  if (app.count("--related") == 0) options.related = config.related.value_or(false);
 
   const bool listing = app.count("--prefix") + app.count("--glob") != 0;
   if (listing && (command.explicitMode || !command.words.empty() || info)) {
