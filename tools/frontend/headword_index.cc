@@ -160,19 +160,25 @@ bool HeadwordIndex::Load(const std::vector<std::string>& folders, std::string* e
 }
 
 void HeadwordIndex::Assign(std::vector<std::string> headwords) {
-  sorted_.clear();
-  sorted_.reserve(headwords.size());
+  std::vector<Headword> words;
+  words.reserve(headwords.size());
   for (std::string& text : headwords) {
     Headword word;
     word.key = FoldKey(text);
     word.text = std::move(text);
-    const std::u32string chars = CodePoints(word.key);
-    word.length = static_cast<uint16_t>(chars.size());
-    sorted_.push_back(std::move(word));
+    word.length = static_cast<uint16_t>(CodePoints(word.key).size());
+    words.push_back(std::move(word));
   }
-  std::sort(sorted_.begin(), sorted_.end(), [](const Headword& a, const Headword& b) {
-    return a.key != b.key ? a.key < b.key : a.text < b.text;
+  // Sorted as positions, so that the strings move once.
+  std::vector<uint32_t> order(words.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&words](uint32_t a, uint32_t b) {
+    const int byKey = words[a].key.compare(words[b].key);
+    return byKey != 0 ? byKey < 0 : words[a].text < words[b].text;
   });
+  sorted_.clear();
+  sorted_.reserve(words.size());
+  for (const uint32_t i : order) sorted_.push_back(std::move(words[i]));
   // A headword that several dictionaries hold is listed once.
   sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
                             [](const Headword& a, const Headword& b) { return a.text == b.text; }),

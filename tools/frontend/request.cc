@@ -1,5 +1,6 @@
 #include "frontend/request.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/context.h"
@@ -17,6 +18,7 @@ constexpr int32_t kDestinationBytes = 512 * 1024;
 // The source buffer must be writable and hold 256 bytes: with the
 // whole-source flag the engine rewrites it in place.
 constexpr size_t kSourceBytes = kMaxSourceBytes + 1;
+constexpr unsigned char kFirstNonAscii = 0x80;
 
 std::string ToLineFeeds(const std::string& text) {
   std::string out;
@@ -90,8 +92,11 @@ void Session::Ask(Mode mode, const Options& options, const std::string& source, 
 
 bool Session::Fold(const std::string& text, std::string* folded, std::string* conversion) {
   const std::string latin = FoldLatin(text);
-  std::string simplified, ignored;
-  if (!simplifier_.Convert(latin, &simplified, &ignored)) simplified = latin;
+  std::string simplified = latin, ignored;
+  // Loading the converter costs milliseconds; ASCII text has nothing for it.
+  const bool ascii = std::all_of(latin.begin(), latin.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < kFirstNonAscii; });
+  if (!ascii && !simplifier_.Convert(latin, &simplified, &ignored)) simplified = latin;
   std::vector<std::string> done;
   if (latin != text) done.push_back("full-width and accented letters folded");
   if (simplified != latin) done.push_back("Traditional Chinese made Simplified");
