@@ -110,30 +110,10 @@ mkdir -p "$sdcv_home"
 
 # ---------------------------------------------------------------------------
 step 4 "dictd on 127.0.0.1:$port"
-# dictd drops its privileges: its files must be readable by all.
-chmod -R a+rX "$work/dictd"
-cat >"$work/dictd/dictd.conf" <<EOF
-global {
-  listen_to 127.0.0.1
-  port $port
-  # One client sends every lookup over one connection.
-  limit_queries 0
-}
-database vokadic {
-  data  $work/dictd/vokadic.dict
-  index $work/dictd/vokadic.index
-}
-EOF
-dictd -c "$work/dictd/dictd.conf" -d nodetach --locale C.UTF-8 >"$work/logs/dictd.log" 2>&1 &
-dictd_pid=$!
-stop_dictd() { kill "$dictd_pid" 2>/dev/null || true; wait "$dictd_pid" 2>/dev/null || true; }
+# shellcheck source=lib/dictd.sh
+. "$root/scripts/lib/dictd.sh"
+start_dictd "$work/dictd" "$port"
 trap stop_dictd EXIT
-for _ in $(seq 50); do
-  dict -h 127.0.0.1 -p "$port" -D >/dev/null 2>&1 && break
-  kill -0 "$dictd_pid" 2>/dev/null || { cat "$work/logs/dictd.log" >&2; exit 1; }
-  sleep 0.2
-done
-dict -h 127.0.0.1 -p "$port" -D >/dev/null || { echo "benchmarks: dictd did not answer" >&2; exit 1; }
 echo "  dictd pid $dictd_pid"
 
 # ---------------------------------------------------------------------------

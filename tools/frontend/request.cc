@@ -160,14 +160,17 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
   }
   reply.answer = FromGb2312Forms(reply.answer);
   if (reply.found) RenderPhonetic(&reply.answer, &reply.phonetic);
-  if (!reply.found && mode == Mode::kLookup && headwords_ != nullptr) {
-    std::string ignored;
-    if (const HeadwordIndex* index = headwords_->Get(&ignored)) {
-      const std::string& asked = reply.readAs.empty() ? text : reply.readAs;
-      reply.suggestions = Suggest(*index, SuggestionKey(asked, options.whole), suggestionLimit_);
-    }
-  }
+  if (headwords_ != nullptr) AddSuggestions(headwords_, suggestionLimit_, &reply);
   return reply;
+}
+
+void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply) {
+  if (reply->found || reply->mode != Mode::kLookup || !reply->error.empty()) return;
+  std::string ignored;
+  if (const HeadwordIndex* index = headwords->Get(&ignored)) {
+    const std::string& asked = reply->readAs.empty() ? reply->request : reply->readAs;
+    reply->suggestions = Suggest(*index, SuggestionKey(asked, reply->options.whole), limit);
+  }
 }
 
 }  // namespace vokadic::frontend

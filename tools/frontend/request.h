@@ -102,6 +102,12 @@ class Session {
   std::vector<char> destination_;
 };
 
+// Fills in the suggestions of a lookup that found nothing: at most `limit`
+// nearest headwords. Session::Run does it when it has the index; a host
+// that calls the engine from one thread can do it on another instead, as
+// the index is only read.
+void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply);
+
 }  // namespace vokadic::frontend
 
 #endif  // VOKADIC_TOOLS_FRONTEND_REQUEST_H_

@@ -2,11 +2,9 @@
 
 #include <unistd.h>
 
-#include <exception>
 #include <utility>
 
 #include <boost/asio/dispatch.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
@@ -94,23 +92,13 @@ void DictConnection::Next() {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     DictAction action = protocol_.Handle(line);
-    if (!action.engine) {
+    if (!action.lookup) {
       Send(std::move(action.reply), action.close);
       return;
     }
-    auto guard = asio::make_work_guard(stream_.get_executor());
-    context_->engine->Submit(
-        [self = shared_from_this(), guard, work = std::move(action.engine)](Engine& engine) {
-          std::string reply;
-          try {
-            reply = work(&engine);
-          } catch (const std::exception&) {
-            reply = StatusLine(dict::kUnavailable, "Server temporarily unavailable");
-          }
-          asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
-            self->Send(std::move(reply), false);
-          });
-        });
+    LookUpThen(context_->engine, stream_.get_executor(), std::move(action.lookup),
+               [self = shared_from_this(), answer = std::move(action.answer)](
+                   std::optional<frontend::Reply> reply) { self->Send(answer(std::move(reply)), false); });
     return;
   }
 }

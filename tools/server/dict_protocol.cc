@@ -86,24 +86,27 @@ std::string DefinitionText(const frontend::Translation& entry) {
   return text;
 }
 
-std::string Define(Session* session, const std::string& word, bool mime) {
+frontend::Reply DefineLookup(Session* session, const std::string& word) {
   Options options;
   options.whole = true;
   options.related = true;
-  const Reply reply = session->Run(Mode::kLookup, options, word);
+  return session->Run(Mode::kLookup, options, word);
+}
+
+std::string Failed() { return StatusLine(dict::kUnavailable, "Server temporarily unavailable"); }
+
+std::string Define(const Reply& reply, bool mime) {
   if (!reply.error.empty()) return StatusLine(dict::kIllegalParameters, reply.error);
   if (!reply.found) return StatusLine(dict::kNoMatch, "No match");
   const frontend::Translation entry = frontend::ParseTranslation(reply.answer, true);
-  const std::string headword = entry.headword.empty() ? word : entry.headword;
+  const std::string headword = entry.headword.empty() ? reply.request : entry.headword;
   return StatusLine(dict::kDefinitions, "1 definitions retrieved") +
          StatusLine(dict::kDefinition,
                     QuoteWord(headword) + " " + kDatabase + " " + QuoteWord(kDatabaseDescription)) +
          Text(mime, DefinitionText(entry)) + Ok();
 }
 
-std::string Match(Engine* engine, const std::string& strategy, const std::string& word,
-                  bool mime) {
-  const Matches matches = FindMatches(engine, strategy, word);
+std::string Match(const Matches& matches, bool mime) {
   if (!matches.error.empty()) return StatusLine(dict::kIllegalParameters, matches.error);
   if (matches.words.empty()) return StatusLine(dict::kNoMatch, "No match");
   std::string lines;
@@ -200,7 +203,10 @@ DictAction DictProtocol::Handle(std::string_view line) {
     } else if (!IsDatabase(words[1])) {
       action.reply = InvalidDatabase();
     } else {
-      action.engine = [word = words[2], mime](Engine* e) { return Define(&e->session, word, mime); };
+      action.lookup = [word = words[2]](Session* session) { return DefineLookup(session, word); };
+      action.answer = [mime](std::optional<Reply> reply) {
+        return reply ? Define(*reply, mime) : Failed();
+      };
     }
   } else if (command == "match") {
     const std::string strategy = words.size() == 4 ? AsciiLower(words[2]) : std::string();
@@ -212,9 +218,14 @@ DictAction DictProtocol::Handle(std::string_view line) {
       action.reply = StatusLine(dict::kInvalidStrategy,
                                 "Invalid strategy, use \"SHOW STRAT\" for a list of strategies");
     } else {
-      action.engine = [strategy, word = words[3], mime](Engine* e) {
-        return Match(e, strategy, word, mime);
-      };
+      if (strategy == "exact") {
+        action.lookup = [word = words[3]](Session* session) { return ExactLookup(session, word); };
+        action.answer = [mime](std::optional<Reply> reply) {
+          return reply ? Match(ExactMatches(*reply), mime) : Failed();
+        };
+      } else {
+        action.reply = Match(ListMatches(info_->headwords, strategy, words[3]), mime);
+      }
     }
   } else if (command == "show") {
     action.reply = Show(words);

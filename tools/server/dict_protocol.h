@@ -45,6 +45,7 @@ inline constexpr size_t kMaxCommandLine = 1024;
 
 // What every connection's answers share.
 struct DictServerInfo {
+  frontend::LazyHeadwordIndex* headwords = nullptr;
   std::string host;      // for the banner and the msg-id
   std::string version;   // the server's version
   std::chrono::steady_clock::time_point started;
@@ -53,8 +54,11 @@ struct DictServerInfo {
 
 struct DictAction {
   std::string reply;  // sent now
-  // When set, the answer comes from the engine thread instead.
-  std::function<std::string(Engine*)> engine;
+  // When set, the engine thread runs `lookup`, and `answer` makes the
+  // reply's text back on the network side instead (an empty reply: the
+  // lookup failed).
+  Lookup lookup;
+  std::function<std::string(std::optional<frontend::Reply>)> answer;
   bool close = false;  // close the connection after the answer
 };
 

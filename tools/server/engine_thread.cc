@@ -5,10 +5,8 @@
 
 namespace vokadic::server {
 
-EngineThread::EngineThread(std::vector<frontend::SearchFunction> searches,
-                           frontend::LazyHeadwordIndex* headwords)
-    : engine_{frontend::Session(std::move(searches), headwords), headwords},
-      thread_([this] { Loop(); }) {}
+EngineThread::EngineThread(std::vector<frontend::SearchFunction> searches)
+    : session_(std::move(searches), nullptr), thread_([this] { Loop(); }) {}
 
 EngineThread::~EngineThread() {
   {
@@ -50,7 +48,7 @@ void EngineThread::Loop() {
     uint64_t done = 0, threw = 0;
     for (Job& job : batch) {
       try {
-        job(engine_);
+        job(session_);
       } catch (const std::exception&) {
         ++threw;
       }

@@ -12,29 +12,28 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <exception>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include <vector>
 
-#include "frontend/headword_index.h"
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+
 #include "frontend/request.h"
 
 namespace vokadic::server {
 
-// What a job on the engine thread has: the session that calls the engines,
-// and the headword list of their dictionaries.
-struct Engine {
-  frontend::Session session;
-  frontend::LazyHeadwordIndex* headwords;
-};
-
 class EngineThread {
  public:
-  using Job = std::function<void(Engine&)>;
+  using Job = std::function<void(frontend::Session&)>;
 
-  // `headwords` must outlive the thread.
-  EngineThread(std::vector<frontend::SearchFunction> searches,
-               frontend::LazyHeadwordIndex* headwords);
+  // The thread's session makes the engine calls and nothing else:
+  // suggestions for misses, which read only the headword list, are left to
+  // the network threads (frontend::AddSuggestions).
+  explicit EngineThread(std::vector<frontend::SearchFunction> searches);
   // Runs what is queued, then ends the thread.
   ~EngineThread();
   EngineThread(const EngineThread&) = delete;
@@ -50,7 +49,7 @@ class EngineThread {
  private:
   void Loop();
 
-  Engine engine_;
+  frontend::Session session_;
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Job> queue_;
@@ -59,6 +58,29 @@ class EngineThread {
   uint64_t failed_ = 0;
   std::thread thread_;  // last: started once the rest is built
 };
+
+// One request's engine calls, and what to do with their reply.
+using Lookup = std::function<frontend::Reply(frontend::Session*)>;
+
+// Runs `lookup` on the engine thread, then `deliver` with its reply (empty
+// when the lookup threw) on `executor`, whose io_context is kept running
+// meanwhile. Everything but the engine calls stays on the network side.
+template <class Executor, class Deliver>
+void LookUpThen(EngineThread* engine, const Executor& executor, Lookup lookup, Deliver deliver) {
+  auto guard = boost::asio::make_work_guard(executor);
+  engine->Submit([guard, executor, lookup = std::move(lookup),
+                  deliver = std::move(deliver)](frontend::Session& session) mutable {
+    std::optional<frontend::Reply> reply;
+    try {
+      reply = lookup(&session);
+    } catch (const std::exception&) {
+      reply.reset();
+    }
+    boost::asio::post(executor, [reply = std::move(reply), deliver = std::move(deliver)]() mutable {
+      deliver(std::move(reply));
+    });
+  });
+}
 
 }  // namespace vokadic::server
 

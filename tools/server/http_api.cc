@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/report.h"
+#include "frontend/suggestions.h"
 #include "server/query_string.h"
 #include "server/web_assets.h"
 
@@ -103,13 +104,18 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
   }
-  action.engine = [mode = endpoint.mode, options, word = text->second](Engine* engine) {
-    return JsonAnswer(engine->session.Run(mode, options, word));
+  action.lookup = [mode = endpoint.mode, options, word = text->second](frontend::Session* session) {
+    return session->Run(mode, options, word);
   };
   return action;
 }
 
 }  // namespace
+
+HttpAnswer LookupAnswer(Reply reply, frontend::LazyHeadwordIndex* headwords) {
+  frontend::AddSuggestions(headwords, frontend::kDefaultSuggestions, &reply);
+  return JsonAnswer(reply);
+}
 
 HttpAnswer ErrorAnswer(unsigned code, std::string_view message) {
   nlohmann::ordered_json body;

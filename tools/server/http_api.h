@@ -40,12 +40,17 @@ struct HttpAnswer {
 
 struct HttpAction {
   HttpAnswer answer;  // sent now
-  // When set, the answer comes from the engine thread instead.
-  std::function<HttpAnswer(Engine*)> engine;
+  // When set, the engine thread runs `lookup` instead, and LookupAnswer
+  // makes the answer from its reply.
+  Lookup lookup;
 };
 
 // The answer to `method` on `target` ("/api/lookup?q=apple").
 HttpAction RouteRequest(std::string_view method, std::string_view target);
+
+// The answer to an API request from its reply: the host's JSON object
+// (with the suggestions of a miss, from `headwords`) and its status.
+HttpAnswer LookupAnswer(frontend::Reply reply, frontend::LazyHeadwordIndex* headwords);
 
 // A JSON error answer: {"error": message, "status": code}.
 HttpAnswer ErrorAnswer(unsigned code, std::string_view message);

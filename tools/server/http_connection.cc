@@ -1,10 +1,8 @@
 #include "server/http_connection.h"
 
-#include <exception>
 #include <utility>
 
 #include <boost/asio/dispatch.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
@@ -157,23 +155,16 @@ void HttpConnection::OnRequest(beast::error_code error) {
   head_ = request.method() == http::verb::head;
   const bool keepAlive = request.keep_alive() && !stopping_;
   HttpAction action = RouteRequest(request.method_string(), request.target());
-  if (!action.engine) {
+  if (!action.lookup) {
     Send(std::move(action.answer), keepAlive);
     return;
   }
-  auto guard = asio::make_work_guard(stream_.get_executor());
-  context_->engine->Submit([self = shared_from_this(), guard, keepAlive,
-                            work = std::move(action.engine)](Engine& engine) {
-    HttpAnswer answer;
-    try {
-      answer = work(&engine);
-    } catch (const std::exception&) {
-      answer = ErrorAnswer(status::kInternalError, "the lookup failed");
-    }
-    asio::post(self->stream_.get_executor(), [self, keepAlive, answer = std::move(answer)]() mutable {
-      self->Send(std::move(answer), keepAlive);
-    });
-  });
+  LookUpThen(context_->engine, stream_.get_executor(), std::move(action.lookup),
+             [self = shared_from_this(), keepAlive](std::optional<frontend::Reply> reply) {
+               self->Send(reply ? LookupAnswer(std::move(*reply), self->context_->headwords)
+                                : ErrorAnswer(status::kInternalError, "the lookup failed"),
+                          keepAlive);
+             });
 }
 
 void HttpConnection::Send(HttpAnswer answer, bool keepAlive) {

@@ -31,11 +31,14 @@ std::string HostName() {
 
 }  // namespace
 
-Server::Server(const ServerConfig& config, EngineThread* engine, const std::string& version)
+Server::Server(const ServerConfig& config, EngineThread* engine,
+               frontend::LazyHeadwordIndex* headwords, const std::string& version)
     : strand_(asio::make_strand(io_)), registry_(config.maxConnections), signals_(strand_, SIGINT, SIGTERM) {
   context_.config = config;
   context_.version = version;
   context_.engine = engine;
+  context_.headwords = headwords;
+  context_.dictInfo.headwords = headwords;
   context_.registry = &registry_;
   context_.dictInfo.host = HostName();
   context_.dictInfo.version = version;

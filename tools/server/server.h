@@ -20,7 +20,8 @@ namespace vokadic::server {
 
 class Server {
  public:
-  Server(const ServerConfig& config, EngineThread* engine, const std::string& version);
+  Server(const ServerConfig& config, EngineThread* engine, frontend::LazyHeadwordIndex* headwords,
+         const std::string& version);
   ~Server();
 
   // Binds the listeners; false with `error` saying why. Prints each

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/headword_index.h"
 #include "server/connection_registry.h"
 #include "server/dict_protocol.h"
 #include "server/engine_thread.h"
@@ -17,6 +18,7 @@ struct ServerContext {
   ServerConfig config;
   std::string version;
   EngineThread* engine = nullptr;
+  frontend::LazyHeadwordIndex* headwords = nullptr;
   ConnectionRegistry* registry = nullptr;
   DictServerInfo dictInfo;
   std::atomic<uint64_t> dictSessions{0};  // numbers the msg-ids

@@ -149,10 +149,10 @@ int main(int argc, char** argv) {
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
   {
-    EngineThread engine(engines.searches(), &headwords);
+    EngineThread engine(engines.searches());
     // Built after the library, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folder's.
-    Server server(config, &engine, VOKADIC_SERVER_VERSION);
+    Server server(config, &engine, &headwords, VOKADIC_SERVER_VERSION);
     if (!server.Listen(&error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;

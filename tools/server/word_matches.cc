@@ -14,18 +14,6 @@ using frontend::HeadwordIndex;
 
 constexpr size_t kNearMissDistance = 1;
 
-Matches Exact(frontend::Session* session, const std::string& word) {
-  frontend::Options options;
-  options.whole = true;
-  const frontend::Reply reply = session->Run(frontend::Mode::kLookup, options, word);
-  Matches matches;
-  matches.error = reply.error;
-  if (!reply.found) return matches;
-  const std::string headword = frontend::ParseTranslation(reply.answer, false).headword;
-  if (AsciiLower(headword) == AsciiLower(word)) matches.words.push_back(headword);
-  return matches;
-}
-
 // The headwords within one edit: the nearest suggestions, which rank
 // every headword one edit away before those further off.
 std::vector<std::string> NearMisses(const HeadwordIndex& index, const std::string& word) {
@@ -65,10 +53,25 @@ size_t EditDistance(std::string_view a, std::string_view b, size_t limit) {
   return std::min(previous[y.size()], limit + 1);
 }
 
-Matches FindMatches(Engine* engine, std::string_view strategy, const std::string& word) {
-  if (strategy == "exact") return Exact(&engine->session, word);
+frontend::Reply ExactLookup(frontend::Session* session, const std::string& word) {
+  frontend::Options options;
+  options.whole = true;
+  return session->Run(frontend::Mode::kLookup, options, word);
+}
+
+Matches ExactMatches(const frontend::Reply& reply) {
   Matches matches;
-  const HeadwordIndex* index = engine->headwords->Get(&matches.error);
+  matches.error = reply.error;
+  if (!reply.found) return matches;
+  const std::string headword = frontend::ParseTranslation(reply.answer, false).headword;
+  if (AsciiLower(headword) == AsciiLower(reply.request)) matches.words.push_back(headword);
+  return matches;
+}
+
+Matches ListMatches(frontend::LazyHeadwordIndex* headwords, std::string_view strategy,
+                    const std::string& word) {
+  Matches matches;
+  const HeadwordIndex* index = headwords->Get(&matches.error);
   if (index == nullptr) return matches;
   if (strategy == "prefix") {
     matches.words = index->WithPrefix(word, kMaxMatches);

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/engine_thread.h"
+#include "frontend/headword_index.h"
+#include "frontend/request.h"
 
 namespace vokadic::server {
 
@@ -40,9 +41,15 @@ struct Matches {
 
 inline constexpr size_t kMaxMatches = 200;
 
-// Runs on the engine thread. At most kMaxMatches words: prefix matches in
-// list order, the others nearest first.
-Matches FindMatches(Engine* engine, std::string_view strategy, const std::string& word);
+// The lookup `exact` needs from the engine (the word taken whole), and its
+// matches from that lookup's reply.
+frontend::Reply ExactLookup(frontend::Session* session, const std::string& word);
+Matches ExactMatches(const frontend::Reply& reply);
+
+// The other strategies, from the headword list alone: at most kMaxMatches
+// words, prefix matches in list order, the others nearest first.
+Matches ListMatches(frontend::LazyHeadwordIndex* headwords, std::string_view strategy,
+                    const std::string& word);
 
 // The Levenshtein distance between two UTF-8 texts, counted in characters
 // (compare FoldKey forms to set letter case aside); stops counting past

@@ -1,0 +1,477 @@
+// Load on vokadic-server from many clients at once, on 127.0.0.1 only,
+// bounded in time and in requests; and the same DICT lookups against dictd
+// in the same run, the two servers taking turns. Writes one JSON object of
+// figures (requests per second, latency percentiles, errors, the server's
+// resident memory) for scripts/server-load.sh to report.
+//
+//   server_load --dict DIR --words FILE --server-pid PID --dict-port P
+//               --http-port Q [--dictd-port R] [--clients N] [--slow N]
+//               [--seconds S] [--max-requests N] [--out FILE]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <boost/asio.hpp>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <nlohmann/json.hpp>
+
+#include "frontend/engine_library.h"
+#include "frontend/headword_index.h"
+#include "frontend/request.h"
+#include "writer/gb2312.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using asio::awaitable;
+using asio::use_awaitable;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using json = nlohmann::ordered_json;
+
+constexpr char kLoopback[] = "127.0.0.1";
+constexpr int kDriverThreads = 4;
+constexpr double kEngineSeconds = 2;
+// A slow client sends each request a byte at a time, this far apart.
+constexpr std::chrono::milliseconds kTrickleGap{20};
+constexpr size_t kMaxDictAnswer = 1 << 20;
+constexpr std::chrono::seconds kGrace{5};
+constexpr int kPercent = 100;
+constexpr int kDictDefinitions = 150;
+constexpr int kDictDefinition = 151;
+constexpr int kDictOk = 250;
+constexpr int kDictNoMatch = 552;
+constexpr uint16_t kOkStatus = 200;
+constexpr uint16_t kNotFoundStatus = 404;
+constexpr size_t kDestinationBytes = 512 * 1024;
+
+struct Stats {
+  std::vector<uint32_t> microseconds;  // one per answered request
+  bool done = false;                   // the client finished
+  std::function<void()> finished;      // called when it does
+  uint64_t errors = 0;
+  std::string firstError;
+
+  void Fail(const std::string& why) {
+    if (errors++ == 0) firstError = why;
+  }
+  void Merge(const Stats& other) {
+    microseconds.insert(microseconds.end(), other.microseconds.begin(), other.microseconds.end());
+    if (errors == 0 && other.errors != 0) firstError = other.firstError;
+    errors += other.errors;
+  }
+};
+
+struct Run {
+  Clock::time_point end;
+  uint64_t maxRequests;
+  std::atomic<uint64_t>* sent;
+  bool Going() const { return Clock::now() < end && sent->fetch_add(1) < maxRequests; }
+};
+
+std::string DictQuote(const std::string& word) {
+  std::string quoted = "\"";
+  for (const char c : word) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string UrlEncode(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+uint32_t Since(Clock::time_point start) {
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+}
+
+// Reads one DICT answer to DEFINE: status lines, each 151 followed by its
+// text up to a lone "."; done at 250 or 552.
+awaitable<bool> ReadDefineAnswer(tcp::socket& socket, std::string& buffer, std::string* why) {
+  bool inText = false;
+  for (;;) {
+    const size_t end = co_await asio::async_read_until(
+        socket, asio::dynamic_buffer(buffer, kMaxDictAnswer), "\r\n", use_awaitable);
+    const std::string line = buffer.substr(0, end);
+    buffer.erase(0, end);
+    if (inText) {
+      inText = line != ".\r\n";
+      continue;
+    }
+    const int code = line.size() >= 4 && line[3] == ' ' ? std::atoi(line.c_str()) : 0;
+    if (code == kDictOk || code == kDictNoMatch) co_return true;
+    if (code == kDictDefinitions) continue;
+    if (code == kDictDefinition) {
+      inText = true;
+      continue;
+    }
+    *why = "DICT answered: " + line.substr(0, line.size() - 2);
+    co_return false;
+  }
+}
+
+awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words, size_t start,
+                           Run run, Stats& stats, bool slow) {
+  try {
+    tcp::socket socket(co_await asio::this_coro::executor);
+    co_await socket.async_connect(tcp::endpoint(asio::ip::make_address(kLoopback), port), use_awaitable);
+    socket.set_option(tcp::no_delay(true));
+    std::string buffer;
+    const size_t banner = co_await asio::async_read_until(socket, asio::dynamic_buffer(buffer), "\r\n",
+                                                          use_awaitable);
+    if (buffer.compare(0, 4, "220 ") != 0) {
+      stats.Fail("DICT banner: " + buffer.substr(0, banner));
+      co_return;
+    }
+    buffer.erase(0, banner);
+    asio::steady_timer timer(socket.get_executor());
+    for (size_t i = start; run.Going(); ++i) {
+      const std::string command = "DEFINE * " + DictQuote(words[i % words.size()]) + "\r\n";
+      const auto begun = Clock::now();
+      if (slow) {
+        for (const char c : command) {
+          co_await asio::async_write(socket, asio::buffer(&c, 1), use_awaitable);
+          timer.expires_after(kTrickleGap);
+          co_await timer.async_wait(use_awaitable);
+        }
+      } else {
+        co_await asio::async_write(socket, asio::buffer(command), use_awaitable);
+      }
+      std::string why;
+      if (!co_await ReadDefineAnswer(socket, buffer, &why)) {
+        stats.Fail(why);
+        co_return;
+      }
+      stats.microseconds.push_back(Since(begun));
+    }
+    co_await asio::async_write(socket, asio::buffer(std::string("QUIT\r\n")), use_awaitable);
+  } catch (const std::exception& e) {
+    stats.Fail(std::string("DICT client: ") + e.what());
+  }
+  stats.done = true;
+  stats.finished();
+}
+
+awaitable<void> HttpClient(uint16_t port, const std::vector<std::string>& words, size_t start,
+                           Run run, Stats& stats, bool slow) {
+  try {
+    beast::tcp_stream stream(co_await asio::this_coro::executor);
+    co_await stream.async_connect(tcp::endpoint(asio::ip::make_address(kLoopback), port), use_awaitable);
+    stream.socket().set_option(tcp::no_delay(true));
+    beast::flat_buffer buffer;
+    asio::steady_timer timer(stream.get_executor());
+    for (size_t i = start; run.Going(); ++i) {
+      const std::string request = "GET /api/lookup?q=" + UrlEncode(words[i % words.size()]) +
+                                  "&whole=1&related=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+      const auto begun = Clock::now();
+      if (slow) {
+        for (const char c : request) {
+          co_await asio::async_write(stream, asio::buffer(&c, 1), use_awaitable);
+          timer.expires_after(kTrickleGap);
+          co_await timer.async_wait(use_awaitable);
+        }
+      } else {
+        co_await asio::async_write(stream, asio::buffer(request), use_awaitable);
+      }
+      http::response<http::string_body> response;
+      co_await http::async_read(stream, buffer, response, use_awaitable);
+      const unsigned status = response.result_int();
+      if (status != kOkStatus && status != kNotFoundStatus) {
+        stats.Fail("HTTP " + std::to_string(status) + ": " + response.body());
+        co_return;
+      }
+      stats.microseconds.push_back(Since(begun));
+      if (!response.keep_alive()) {
+        stats.Fail("HTTP connection not kept alive");
+        co_return;
+      }
+    }
+  } catch (const std::exception& e) {
+    stats.Fail(std::string("HTTP client: ") + e.what());
+  }
+  stats.done = true;
+  stats.finished();
+}
+
+struct Mix {
+  int dict = 0;        // DICT clients of `dictPort`
+  int http = 0;        // HTTP clients
+  int slow = 0;        // slow clients, half of each protocol
+  uint16_t dictPort = 0;
+  uint16_t httpPort = 0;
+};
+
+struct Phase {
+  Stats fast, slow;
+  double seconds = 0;
+};
+
+Phase RunPhase(const Mix& mix, const std::vector<std::string>& words, double seconds,
+               uint64_t maxRequests) {
+  asio::io_context io;
+  std::atomic<uint64_t> sent{0};
+  const Run run{Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(seconds)),
+                maxRequests, &sent};
+  const int clients = mix.dict + mix.http + mix.slow;
+  std::vector<Stats> stats(static_cast<size_t>(clients));
+  // A phase ends at its time, the last answers a little after; whatever is
+  // still waiting then is stopped and counted as an error.
+  auto strand = asio::make_strand(io);
+  asio::steady_timer deadline(strand, run.end + kGrace);
+  deadline.async_wait([&io](boost::system::error_code error) {
+    if (!error) io.stop();
+  });
+  std::atomic<int> remaining{clients};
+  for (Stats& client : stats) {
+    client.finished = [&remaining, &strand, &deadline] {
+      if (--remaining == 0) asio::post(strand, [&deadline] { deadline.cancel(); });
+    };
+  }
+  // Each client starts at its own place in the list.
+  const size_t stride = words.size() / static_cast<size_t>(std::max(clients, 1)) + 1;
+  int n = 0;
+  for (int i = 0; i < mix.dict; ++i, ++n) {
+    asio::co_spawn(io, DictClient(mix.dictPort, words, n * stride, run, stats[n], false), asio::detached);
+  }
+  for (int i = 0; i < mix.http; ++i, ++n) {
+    asio::co_spawn(io, HttpClient(mix.httpPort, words, n * stride, run, stats[n], false), asio::detached);
+  }
+  for (int i = 0; i < mix.slow; ++i, ++n) {
+    if (i % 2 == 0 && mix.dictPort != 0) {
+      asio::co_spawn(io, DictClient(mix.dictPort, words, n * stride, run, stats[n], true), asio::detached);
+    } else {
+      asio::co_spawn(io, HttpClient(mix.httpPort, words, n * stride, run, stats[n], true), asio::detached);
+    }
+  }
+  const auto begun = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 1; t < kDriverThreads; ++t) threads.emplace_back([&io] { io.run(); });
+  io.run();
+  for (std::thread& t : threads) t.join();
+  Phase phase;
+  phase.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+  for (int i = 0; i < clients; ++i) {
+    Stats& client = stats[static_cast<size_t>(i)];
+    if (!client.done) client.Fail("did not finish within the phase and its grace");
+    (i < mix.dict + mix.http ? phase.fast : phase.slow).Merge(client);
+  }
+  return phase;
+}
+
+double Percentile(std::vector<uint32_t> values, double share) {
+  if (values.empty()) return 0;
+  const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * values.size()));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return values[at] / 1000.0;
+}
+
+json Figures(const Stats& stats, double seconds) {
+  return {{"requests", stats.microseconds.size()},
+          {"per_second", stats.microseconds.size() / seconds},
+          {"p50_ms", Percentile(stats.microseconds, 0.50)},
+          {"p99_ms", Percentile(stats.microseconds, 0.99)},
+          {"errors", stats.errors},
+          {"first_error", stats.firstError}};
+}
+
+long ResidentKilobytes(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// Lookups per second on one thread, for `seconds`, through `session`.
+double SessionRate(vokadic::frontend::Session* session, const std::vector<std::string>& words) {
+  vokadic::frontend::Options options;
+  options.whole = true;
+  options.related = true;
+  const auto begun = Clock::now();
+  const auto until = begun + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(kEngineSeconds));
+  uint64_t calls = 0;
+  while (Clock::now() < until) {
+    session->Run(vokadic::frontend::Mode::kLookup, options, words[calls++ % words.size()]);
+  }
+  return calls / std::chrono::duration<double>(Clock::now() - begun).count();
+}
+
+// The engine alone on one thread, on the lookups DEFINE makes (the whole
+// text, related phrases): as bare SearchWords calls on text already in
+// GB2312; through a Session without suggestions, as the server's engine
+// thread makes them; and through one with suggestions, as the host does.
+json EngineRates(const std::string& folder, const std::vector<std::string>& words) {
+  vokadic::frontend::EngineStack engines;
+  std::string error;
+  if (!engines.Open({folder}, &error)) throw std::runtime_error(error);
+  vokadic::frontend::LazyHeadwordIndex headwords(engines.folders());
+  std::string ignored;
+  headwords.Get(&ignored);
+  vokadic::frontend::Session plain(engines.searches(), nullptr);
+  vokadic::frontend::Session suggesting(engines.searches(), &headwords);
+  vokadic::frontend::Options options;
+  options.whole = true;
+  options.related = true;
+  const double plainRate = SessionRate(&plain, words);
+  const double sessionRate = SessionRate(&suggesting, words);
+
+  vokadic::writer::Gb2312Encoder encoder;
+  std::vector<std::string> sources;
+  for (const std::string& word : words) {
+    std::string gb, why;
+    if (encoder.Encode(word, &gb, &why) && gb.size() <= vokadic::frontend::kMaxSourceBytes) {
+      sources.push_back(gb);
+    }
+  }
+  const auto search = engines.searches().front();
+  const uint32_t flags = vokadic::frontend::Session::Flags(vokadic::frontend::Mode::kLookup, options);
+  std::vector<char> destination(kDestinationBytes);
+  char source[vokadic::frontend::kMaxSourceBytes + 1];
+  const auto begun = Clock::now();
+  const auto rawUntil = begun + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(kEngineSeconds));
+  uint64_t rawCalls = 0;
+  while (Clock::now() < rawUntil) {
+    const std::string& s = sources[rawCalls++ % sources.size()];
+    std::memcpy(source, s.c_str(), s.size() + 1);
+    search(source, destination.data(), static_cast<int32_t>(destination.size()), 0, flags);
+  }
+  const double rawRate = rawCalls / std::chrono::duration<double>(Clock::now() - begun).count();
+  return {{"search_words_per_second", rawRate},
+          {"session_per_second", plainRate},
+          {"session_with_suggestions_per_second", sessionRate}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Load on vokadic-server (and dictd) over 127.0.0.1"};
+  std::string dictionary, wordsFile, out;
+  int serverPid = 0, clients = 500, slow = 20;
+  uint16_t dictPort = 0, httpPort = 0, dictdPort = 0;
+  double seconds = 10;
+  uint64_t maxRequests = 5'000'000;
+  int rounds = 2;
+  app.add_option("--dict", dictionary, "the dictionary folder the server serves")->required();
+  app.add_option("--words", wordsFile, "the lookups, one a line (UTF-8)")->required();
+  app.add_option("--server-pid", serverPid, "vokadic-server's process id")->required();
+  app.add_option("--dict-port", dictPort)->required();
+  app.add_option("--http-port", httpPort)->required();
+  app.add_option("--dictd-port", dictdPort, "dictd on the same dictionary (0: none)");
+  app.add_option("--clients", clients, "clients of the wide phase, half DICT, half HTTP");
+  app.add_option("--slow", slow, "slow clients trickling their requests in the wide phase");
+  app.add_option("--seconds", seconds, "length of each phase");
+  app.add_option("--max-requests", maxRequests, "requests at most per phase");
+  app.add_option("--rounds", rounds, "rounds of the DICT comparison, the servers taking turns");
+  app.add_option("--out", out, "where the JSON goes (default: standard output)");
+  CLI11_PARSE(app, argc, argv);
+
+  std::vector<std::string> words;
+  {
+    std::ifstream in(wordsFile);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) words.push_back(line);
+    }
+  }
+  if (words.empty()) {
+    std::fprintf(stderr, "server_load: no words in %s\n", wordsFile.c_str());
+    return 2;
+  }
+
+  json report;
+  report["words"] = words.size();
+  report["seconds_per_phase"] = seconds;
+  report["engine"] = EngineRates(dictionary, words);
+
+  // Warm the server (its headword index is read on the first miss).
+  RunPhase({.dict = 4, .http = 4, .dictPort = dictPort, .httpPort = httpPort}, words, 1, 20000);
+  const long rssBefore = ResidentKilobytes(serverPid);
+
+  json phases = json::object();
+  const Phase narrow = RunPhase({.dict = 32, .http = 32, .dictPort = dictPort, .httpPort = httpPort},
+                                words, seconds, maxRequests);
+  phases["64_connections"] = Figures(narrow.fast, narrow.seconds);
+  const long rssMiddle = ResidentKilobytes(serverPid);
+
+  const Phase wide = RunPhase({.dict = clients / 2, .http = clients - clients / 2, .slow = slow,
+                               .dictPort = dictPort, .httpPort = httpPort},
+                              words, seconds, maxRequests);
+  phases["wide"] = Figures(wide.fast, wide.seconds);
+  phases["wide"]["clients"] = clients;
+  phases["slow"] = Figures(wide.slow, wide.seconds);
+  phases["slow"]["clients"] = slow;
+  report["phases"] = phases;
+
+  // DICT alone, 64 connections, the same lookups: vokadic-server and dictd
+  // in turns.
+  if (dictdPort != 0) {
+    Stats ours, theirs;
+    double oursSeconds = 0, theirsSeconds = 0;
+    for (int round = 0; round < rounds; ++round) {
+      const Phase a = RunPhase({.dict = 64, .dictPort = dictPort}, words, seconds / 2, maxRequests);
+      ours.Merge(a.fast);
+      oursSeconds += a.seconds;
+      const Phase b = RunPhase({.dict = 64, .dictPort = dictdPort}, words, seconds / 2, maxRequests);
+      theirs.Merge(b.fast);
+      theirsSeconds += b.seconds;
+    }
+    report["dict_comparison"] = {{"vokadic", Figures(ours, oursSeconds)},
+                                 {"dictd", Figures(theirs, theirsSeconds)},
+                                 {"connections", 64},
+                                 {"rounds", rounds}};
+  }
+  const long rssAfter = ResidentKilobytes(serverPid);
+  report["rss_kib"] = {{"before", rssBefore}, {"after_64", rssMiddle}, {"after", rssAfter}};
+
+  const double engineRate = report["engine"]["search_words_per_second"].get<double>();
+  report["share_of_engine_rate_percent"] =
+      kPercent * phases["64_connections"]["per_second"].get<double>() / engineRate;
+  const std::string text = report.dump(2);
+  if (out.empty()) {
+    std::cout << text << "\n";
+  } else {
+    std::ofstream(out) << text << "\n";
+  }
+  uint64_t errors = narrow.fast.errors + wide.fast.errors + wide.slow.errors;
+  return errors == 0 ? 0 : 1;
+}

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Shows server_load's figures and the targets they are held to, and writes
+them into a Markdown file between the server-load markers.
+
+    server_load_report.py result.json [--dict DIR] [--report docs/benchmarks.md]
+"""
+
+import argparse
+import json
+import os
+import platform
+import sys
+import time
+
+BEGIN = "<!-- server-load:begin -->"
+END = "<!-- server-load:end -->"
+# The targets: throughput over 64 connections against the engine's own
+# single-thread rate, against dictd on the same lookups, p99 against p50
+# under the wide load, and memory over the run.
+ENGINE_SHARE = 0.80
+DICTD_TIMES = 10
+P99_OVER_P50 = 20
+# Resident memory that grows by less than this over the run is flat.
+FLAT_GROWTH = 0.10
+
+
+def rate(x):
+    return f"{x:,.0f}"
+
+
+def targets(r):
+    engine = r["engine"]["search_words_per_second"]
+    narrow = r["phases"]["64_connections"]
+    wide = r["phases"]["wide"]
+    rss = r["rss_kib"]
+    rows = [("throughput over 64 connections >= 80 % of the engine's single-thread rate",
+             f"{narrow['per_second'] / engine:.0%} ({rate(narrow['per_second'])} of {rate(engine)}/s)",
+             narrow["per_second"] >= ENGINE_SHARE * engine)]
+    if "dict_comparison" in r:
+        ours = r["dict_comparison"]["vokadic"]["per_second"]
+        theirs = r["dict_comparison"]["dictd"]["per_second"]
+        rows.append(("DICT requests per second >= 10x dictd's on the same lookups",
+                     f"{ours / theirs:.1f}x ({rate(ours)} vs {rate(theirs)}/s)",
+                     ours >= DICTD_TIMES * theirs))
+    ratio = wide["p99_ms"] / wide["p50_ms"] if wide["p50_ms"] else float("inf")
+    rows.append((f"p99 under {wide['clients']} clients <= 20x p50",
+                 f"{ratio:.1f}x ({wide['p99_ms']:.1f} / {wide['p50_ms']:.1f} ms)",
+                 ratio <= P99_OVER_P50))
+    growth = (rss["after"] - rss["before"]) / rss["before"]
+    rows.append(("resident memory flat over the run",
+                 f"{rss['before'] / 1024:.1f} -> {rss['after'] / 1024:.1f} MiB ({growth:+.0%})",
+                 growth < FLAT_GROWTH))
+    errors = sum(p["errors"] for p in r["phases"].values())
+    rows.append(("errors: 0", str(errors), errors == 0))
+    return rows
+
+
+def section(r, dictionary):
+    e = r["engine"]
+    lines = [BEGIN, "## vokadic-server under load", "",
+             f"`scripts/server-load.sh` on {time.strftime('%Y-%m-%d')}, {platform.machine()}, "
+             f"{os.cpu_count()} CPUs shared with other work; dictionary `{dictionary}`; "
+             f"{r['words']:,} lookups taking turns between keys the dictionary holds and the words "
+             "of running text as they stand (GPL-3), misses included; each DICT request is "
+             "`DEFINE * word`, each HTTP request `/api/lookup?q=word&whole=1&related=1` on a "
+             f"kept-alive connection; phases of {r['seconds_per_phase']:g} s, clients and server "
+             "on 127.0.0.1.", "",
+             "| Engine alone, one thread | lookups/s |", "|---|---:|",
+             f"| bare `SearchWords` on GB2312 text | {rate(e['search_words_per_second'])} |",
+             f"| through `Session` (UTF-8 round trip), as the server's engine thread | "
+             f"{rate(e['session_per_second'])} |",
+             f"| through `Session` with suggestions for misses, as `vokadic` | "
+             f"{rate(e['session_with_suggestions_per_second'])} |", "",
+             "| Phase | clients | requests/s | p50 ms | p99 ms | errors |",
+             "|---|---:|---:|---:|---:|---:|"]
+    names = {"64_connections": "32 DICT + 32 HTTP", "wide": "half DICT, half HTTP",
+             "slow": "trickling a byte every 20 ms (alongside the wide phase)"}
+    counts = {"64_connections": 64}
+    for key, phase in r["phases"].items():
+        clients = phase.get("clients", counts.get(key, ""))
+        lines.append(f"| {names[key]} | {clients} | {rate(phase['per_second'])} | "
+                     f"{phase['p50_ms']:.2f} | {phase['p99_ms']:.2f} | {phase['errors']} |")
+    if "dict_comparison" in r:
+        c = r["dict_comparison"]
+        lines += ["", f"DICT alone, {c['connections']} connections, the same lookups, "
+                  f"{c['rounds']} rounds with the servers taking turns:", "",
+                  "| Server | requests/s | p50 ms | p99 ms | errors |", "|---|---:|---:|---:|---:|"]
+        for name in ("vokadic", "dictd"):
+            p = c[name]
+            label = "vokadic-server" if name == "vokadic" else "dictd (dictfmt export)"
+            lines.append(f"| {label} | {rate(p['per_second'])} | {p['p50_ms']:.2f} | "
+                         f"{p['p99_ms']:.2f} | {p['errors']} |")
+    rss = r["rss_kib"]
+    lines += ["", f"Resident memory of the server: {rss['before'] / 1024:.1f} MiB after warming up, "
+              f"{rss['after_64'] / 1024:.1f} MiB after the 64-connection phase, "
+              f"{rss['after'] / 1024:.1f} MiB at the end.", "", "| Target | measured | met |",
+              "|---|---|---|"]
+    for name, measured, met in targets(r):
+        lines.append(f"| {name} | {measured} | {'yes' if met else '**no**'} |")
+    lines.append(END)
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("result")
+    parser.add_argument("--dict", default="")
+    parser.add_argument("--report")
+    args = parser.parse_args()
+    with open(args.result, encoding="utf-8") as f:
+        r = json.load(f)
+    text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict)
+    print(text)
+    if args.report:
+        old = open(args.report, encoding="utf-8").read() if os.path.exists(args.report) else ""
+        if BEGIN in old and END in old:
+            new = old[:old.index(BEGIN)] + text + old[old.index(END) + len(END) + 1:]
+        else:
+            new = old.rstrip("\n") + "\n\n" + text
+        with open(args.report, "w", encoding="utf-8") as f:
+            f.write(new)
+        print(f"server-load: figures written to {args.report}")
+    failed = [name for name, _, met in targets(r) if not met and name == "errors: 0"]
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

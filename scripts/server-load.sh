@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Load on vokadic-server, on 127.0.0.1 only and bounded in time and count:
+# the engine's own single-thread rate, 64 connections, then 500 clients
+# mixing DICT and HTTP with slow clients that trickle their requests a byte
+# at a time; and the same DICT lookups against dictd serving the same
+# dictionary (the dictfmt export of tools/export), the two servers taking
+# turns. Reports requests per second, p50/p99 latency, errors and the
+# server's resident memory, and writes them into docs/benchmarks.md (the
+# section between the server-load markers).
+#
+#   scripts/server-load.sh [--dict DIR] [--build DIR] [--work DIR]
+#                          [--seconds S] [--clients N] [--slow N]
+#                          [--lookups N] [--report FILE | --no-report]
+#                          [--quick] [--no-install]
+#
+# --quick: the sample dictionary, 2-second phases, 100 clients, no report
+# (what CI runs). Without --quick the dictionary is the open one, built
+# first (scripts/open-dictionary.sh) when DIR holds none.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+dict=$root/out/open-dictionary
+build=$root/build-load
+work=$root/out/server-load
+report=$root/docs/benchmarks.md
+seconds=10
+clients=500
+slow=20
+lookups=5000
+quick=0
+install=1
+apt_packages=(dictd dictfmt)
+
+usage() { sed -n '2,18s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+while (($#)); do
+  case $1 in
+    --dict) dict=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --clients) clients=$2; shift 2 ;;
+    --slow) slow=$2; shift 2 ;;
+    --lookups) lookups=$2; shift 2 ;;
+    --report) report=$2; shift 2 ;;
+    --no-report) report=""; shift ;;
+    --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; report=""; shift ;;
+    --no-install) install=0; shift ;;
+    -h|--help) usage 0 ;;
+    *) echo "server-load: unknown argument $1" >&2; usage 2 >&2 ;;
+  esac
+done
+build=$(realpath -m "$build"); work=$(realpath -m "$work")
+mkdir -p "$work/logs"
+
+script=server-load
+steps=5
+# shellcheck source=lib/steps.sh
+. "$root/scripts/lib/steps.sh"
+
+# ---------------------------------------------------------------------------
+step 1 "packages and a Release build (${build#"$root"/})"
+if ((install)); then install_missing "${apt_packages[@]}"; fi
+logged cmake-configure cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_BENCH=ON
+logged cmake-build cmake --build "$build" -j "$(nproc)" --target vokadic-server server_load \
+  vokadic-dump vokadic_dictionary
+bin=$build/bin
+
+# ---------------------------------------------------------------------------
+step 2 "the dictionary and the lookups"
+if ((quick)); then
+  dict=$build/lib
+elif [ ! -f "$dict/VOKADICS.DAT" ]; then
+  install_flag=(); ((install)) || install_flag=(--no-install)
+  "$root/scripts/open-dictionary.sh" --out "$dict" "${install_flag[@]}"
+fi
+dict=$(realpath "$dict")
+echo "  dictionary: $dict"
+dump=$work/dictionary.vokadic
+"$bin/vokadic-dump" "$dict" -o "$dump"
+# Keys the dictionary holds (headwords, phrases, Chinese words), taking
+# turns with the words of running text as they stand: inflected forms,
+# capitals and misses.
+python3 "$root/bench/lookup_list.py" "$dump" "$work/keys.txt" --count "$lookups" | sed 's/^/  /'
+tr -cs 'A-Za-z' '\n' </usr/share/common-licenses/GPL-3 | grep -v '^$' | sed -n "1,${lookups}p" \
+  >"$work/text.txt"
+paste -d '\n' "$work/keys.txt" "$work/text.txt" | grep -v '^$' >"$work/words.txt"
+echo "  $(wc -l <"$work/words.txt") lookups in $work/words.txt"
+
+# ---------------------------------------------------------------------------
+step 3 "dictd and vokadic-server on 127.0.0.1"
+python3 "$root/tools/export/export_dictfmt.py" "$dump" "$work/dictfmt.txt" | sed 's/^/  /'
+mkdir -p "$work/dictd"
+dictfmt -c5 --utf8 --allchars --quiet -s "vokadic dictionary" -u "local build" \
+  "$work/dictd/vokadic" <"$work/dictfmt.txt"
+chmod a+x "$work" "$(dirname "$work")"
+dictd_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# shellcheck source=lib/dictd.sh
+. "$root/scripts/lib/dictd.sh"
+start_dictd "$work/dictd" "$dictd_port"
+"$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 \
+  >"$work/logs/server.out" 2>"$work/logs/server.err" &
+server_pid=$!
+stop_all() {
+  kill "$server_pid" "$dictd_pid" 2>/dev/null || true
+  wait "$server_pid" "$dictd_pid" 2>/dev/null || true
+}
+trap stop_all EXIT
+for _ in $(seq 100); do
+  grep -q "^HTTP on" "$work/logs/server.out" && break
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/logs/server.err" >&2; exit 1; }
+  sleep 0.1
+done
+dict_port=$(sed -n 's/^DICT on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/logs/server.out")
+http_port=$(sed -n 's/^HTTP on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/logs/server.out")
+echo "  vokadic-server pid $server_pid: DICT $dict_port, HTTP $http_port; dictd pid $dictd_pid: $dictd_port"
+
+# ---------------------------------------------------------------------------
+step 4 "load: ${seconds} s phases, $clients clients and $slow slow ones"
+result=$work/result.json
+status=0
+"$bin/server_load" --dict "$dict" --words "$work/words.txt" --server-pid "$server_pid" \
+  --dict-port "$dict_port" --http-port "$http_port" --dictd-port "$dictd_port" \
+  --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
+stop_all
+trap - EXIT
+
+# ---------------------------------------------------------------------------
+step 5 "figures"
+python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" ${report:+--report "$report"}
+exit "$status"
