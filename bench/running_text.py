@@ -5,16 +5,16 @@
 
 The texts are read in the order given and taken as they stand: running
 prose with its repetitions, capitals, inflected forms and words no
-dictionary holds (scripts/benchmarks.sh gives it the licences that
-base-files installs on every Debian system). A token is a run of ASCII
-letters; the first N are kept.
+dictionary holds (scripts/benchmarks.sh gives it the chapters of the Vim
+user manual). A token is a run of ASCII letters with the apostrophes
+inside it (doesn't, it's); the first N are kept.
 """
 
 import argparse
 import re
 import sys
 
-TOKEN = re.compile(r"[A-Za-z]+")
+TOKEN = re.compile(r"[A-Za-z]+(?:'[A-Za-z]+)*")
 
 
 def main():

@@ -229,7 +229,7 @@ def main(argv=None):
 
     add("## Side by side, whole process")
     add("")
-    add(f"The lists: **tokens**, the first {tokens:,} word tokens (runs of letters, in running "
+    add(f"The lists: **tokens**, the first {tokens:,} word tokens (runs of letters with the apostrophes inside them, in running "
         f"order, capitals and inflections as they stand) of {args.tokens_source}, a text "
         "that no step of the dictionary's import looks at "
         "(`bench/running_text.py`); **hits** and **misses**, the same tokens split by "
