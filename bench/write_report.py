@@ -393,10 +393,28 @@ def main(argv=None):
         "file.")
     add("")
 
+    out.extend(kept_sections(args.output))
     os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
     with open(args.output, "w", encoding="utf-8") as report:
         report.write("\n".join(out))
     return 0
+
+
+KEPT_SECTION = re.compile(r"<!-- ([\w-]+):begin -->.*?<!-- \1:end -->", re.S)
+
+
+def kept_sections(path):
+    """Sections that other scripts write into the report between their own
+    markers (<!-- NAME:begin --> ... <!-- NAME:end -->): kept as they are."""
+    try:
+        with open(path, encoding="utf-8") as old:
+            text = old.read()
+    except OSError:
+        return []
+    sections = []
+    for match in KEPT_SECTION.finditer(text):
+        sections += [match.group(0), ""]
+    return sections
 
 
 if __name__ == "__main__":
