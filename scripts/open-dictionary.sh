@@ -34,7 +34,7 @@ coverage_texts=(/usr/share/common-licenses /usr/share/doc/sed/sedfaq.txt.gz
   /usr/share/doc/man-db/man-db-manual.txt.gz /usr/share/doc/python3/python-policy.txt.gz
   /usr/share/doc/libpng16-16/libpng-manual.txt.gz)
 
-usage() { sed -n '2,10s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,11s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --out) out=$2; shift 2 ;;
