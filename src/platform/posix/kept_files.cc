@@ -59,7 +59,7 @@ const uint8_t* MapWhole(int descriptor, int64_t length) {
 
 }  // namespace
 
-int OpenRegularFile(const char* path) {
+int OpenRegularFile(const char* path, int64_t* length) {
   int descriptor;
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   do {
@@ -71,6 +71,7 @@ int OpenRegularFile(const char* path) {
     ::close(descriptor);
     return -1;
   }
+  if (length != nullptr) *length = status.st_size;
   return descriptor;
 }
 
@@ -83,18 +84,16 @@ const KeptFile* KeepFile(const char* path) {
     if (SamePath(table.slots[i], path, length)) return &table.slots[i].file;
   if (table.used == kKeptSlots) return nullptr;
 
-  const int descriptor = OpenRegularFile(path);
+  int64_t fileLength = 0;
+  const int descriptor = OpenRegularFile(path, &fileLength);
   if (descriptor < 0) return nullptr;
   Slot& slot = table.slots[table.used];
   std::memcpy(slot.path, path, length + 1);
   slot.pathLength = length;
   slot.file = {descriptor, nullptr, 0};
   if (table.mappedReads) {
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0) {
-      slot.file.mapping = MapWhole(descriptor, status.st_size);
-      if (slot.file.mapping != nullptr) slot.file.mappedLength = status.st_size;
-    }
+    slot.file.mapping = MapWhole(descriptor, fileLength);
+    if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
   }
   ++table.used;
   return &slot.file;

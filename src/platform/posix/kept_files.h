@@ -22,8 +22,8 @@ struct KeptFile {
 
 // Opens `path` read-only without blocking and accepts it only when it is a
 // regular file: a FIFO, a device or a folder is refused as a missing file
-// is. Returns the descriptor, or -1.
-int OpenRegularFile(const char* path);
+// is. Returns the descriptor (and its length in `length` when given), or -1.
+int OpenRegularFile(const char* path, int64_t* length = nullptr);
 
 // The held file for `path`, opening and holding it on first use; nullptr
 // when it cannot be opened or no slot is free (the caller then opens it for
