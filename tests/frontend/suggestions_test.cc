@@ -58,6 +58,43 @@ TEST(Suggestions, ASwapComesBeforeASubstitution) {
   EXPECT_EQ(Suggest(index, "recieve", 1), (std::vector<std::string>{"receive"}));
 }
 
+// The search cuts corners (the reach shrinks, keys with another first
+// letter are looked up rather than scanned); none may change the answer.
+// Over made-up words and slips of them: the first five of a long list must
+// be the five asked for.
+TEST(Suggestions, TheShortListIsTheHeadOfTheLongOne) {
+  uint32_t state = 12345;
+  const auto next = [&state](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  const std::string alphabet = "aeioulnrst";  // few letters: many near neighbours
+  std::vector<std::string> words;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word;
+    for (uint32_t n = 3 + next(6); n > 0; --n) word += alphabet[next(alphabet.size())];
+    words.push_back(word);
+  }
+  HeadwordIndex index;
+  index.Assign(words);
+  for (int i = 0; i < 1000; ++i) {
+    std::string slip = words[next(words.size())];
+    // One slip or two.
+    for (uint32_t slips = 1 + next(2); slips > 0 && !slip.empty(); --slips) {
+      const size_t at = next(slip.size());
+      switch (next(4)) {
+        case 0: slip.erase(at, 1); break;
+        case 1: slip.insert(at, 1, alphabet[next(alphabet.size())]); break;
+        case 2: slip[at] = alphabet[next(alphabet.size())]; break;
+        default: if (at + 1 < slip.size()) std::swap(slip[at], slip[at + 1]);
+      }
+    }
+    std::vector<std::string> all = Suggest(index, slip, words.size());
+    all.resize(std::min<size_t>(all.size(), 5));
+    EXPECT_EQ(Suggest(index, slip, 5), all) << slip;
+  }
+}
+
 TEST(EditDistance, CountsEachKindOfEditAndStopsPastTheBound) {
   struct Pair {
     std::u32string a, b;
@@ -70,7 +107,10 @@ TEST(EditDistance, CountsEachKindOfEditAndStopsPastTheBound) {
                         {U"kitten", U"sitting", 12, 12},  {U"kitten", U"sitting", 11, 12},
                         {U"a", U"abcdef", 8, 9},          {U"", U"ab", 8, 8},
                         {U"bananna", U"banana", 8, 2},    {U"bananna", U"bandanna", 8, 4},
-                        {U"苹果", U"平果", 8, 4}};
+                        {U"苹果", U"平果", 8, 4},
+                        // A swap reaches back two rows of the table: the stop past the
+                        // bound must look at both.
+                        {U"rwoland", U"lowland", 7, 7},   {U"ba", U"ab", 3, 3}};
   for (const Pair& p : pairs) {
     EXPECT_EQ(WeightedEditDistance(p.a, p.b, p.bound), p.expected)
         << std::string(p.a.begin(), p.a.end()) << " / " << std::string(p.b.begin(), p.b.end());

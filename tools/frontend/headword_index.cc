@@ -184,11 +184,15 @@ void HeadwordIndex::Assign(std::vector<std::string> headwords) {
                             [](const Headword& a, const Headword& b) { return a.text == b.text; }),
                 sorted_.end());
   for (std::vector<LengthGroup>& groups : byLength_) groups.clear();
+  initials_.clear();
   for (size_t i = 0; i < sorted_.size(); ++i) {
     const std::u32string chars = CodePoints(sorted_[i].key);
     std::vector<LengthGroup>& groups = byLength_[IsWide(chars) ? 1 : 0];
     if (groups.size() <= chars.size()) groups.resize(chars.size() + 1);
     LengthGroup& group = groups[chars.size()];
+    if (!chars.empty() && !IsWide(chars) && initials_.find(chars[0]) == std::u32string::npos) {
+      initials_ += chars[0];
+    }
     group.positions.push_back(static_cast<uint32_t>(i));
     group.letters.push_back(LetterMask(chars));
     group.pairs.push_back(PairMask(chars));

@@ -50,6 +50,8 @@ class HeadwordIndex {
   // written in ASCII, or (`wide`) the others, Chinese mostly, which a
   // Latin word is never a few edits from.
   const LengthGroup& OfLength(size_t length, bool wide) const;
+  // The first characters of the ASCII keys, each once, ascending.
+  const std::u32string& initials() const { return initials_; }
   // The range of sorted() whose keys begin with the folded key `prefix`.
   std::pair<size_t, size_t> KeyRange(std::string_view prefix) const;
 
@@ -70,6 +72,7 @@ class HeadwordIndex {
  private:
   std::vector<Headword> sorted_;
   std::vector<LengthGroup> byLength_[2];  // [wide]
+  std::u32string initials_;
 };
 
 // True when `key` holds a character outside ASCII.

@@ -71,6 +71,9 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
   previous.resize(b.size() + 1);
   previous[0] = 0;
   for (size_t j = 1; j <= b.size(); ++j) previous[j] = previous[j - 1] + addCost(j);
+  // The least cost in the row before, for the early stop: a swap reaches
+  // back two rows.
+  size_t previousLeast = 0;
   for (size_t i = 1; i <= a.size(); ++i) {
     current[0] = previous[0] + dropCost(i);
     size_t rowLeast = current[0];
@@ -84,11 +87,30 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
       current[j] = best;
       rowLeast = std::min(rowLeast, best);
     }
-    if (rowLeast > bound) return tooFar;
+    if (rowLeast > bound && previousLeast > bound) return tooFar;
+    previousLeast = rowLeast;
     std::swap(before, previous);
     std::swap(previous, current);
   }
   return std::min(previous[b.size()], tooFar);
+}
+
+// The keys of `group` (each `length` characters) that begin with
+// `initial`, as a range of its entries.
+std::pair<size_t, size_t> InitialRange(const LengthGroup& group, size_t length, char32_t initial) {
+  const auto initialAt = [&](size_t k) { return group.chars[k * length]; };
+  size_t low = 0, high = group.positions.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (initialAt(middle) < initial) low = middle + 1; else high = middle;
+  }
+  size_t end = low;
+  high = group.positions.size();
+  while (end < high) {
+    const size_t middle = end + (high - end) / 2;
+    if (initialAt(middle) <= initial) end = middle + 1; else high = middle;
+  }
+  return {low, end};
 }
 
 struct Candidate {
@@ -112,15 +134,16 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   std::vector<Candidate> candidates;
   std::unordered_set<uint32_t> seen;
   const auto add = [&](uint32_t position, size_t cost) {
-    if (!seen.insert(position).second) return;
+    if (!seen.insert(position).second) return false;
     candidates.push_back(Candidate{position, cost, 0});
+    return true;
   };
 
   // Near in spelling: only keys of a near length, and only those whose
   // letters and letter pairs differ from the text's in few enough places
-  // to be in reach (LetterMask, PairMask). Lengths nearest the text's go
-  // first; once `limit` candidates are in hand, one that costs more than
-  // all of them can never be shown, so the reach shrinks to the dearest.
+  // to be in reach (LetterMask, PairMask). Once `limit` candidates are in
+  // hand, one that costs more than all of them can never be shown, so the
+  // reach shrinks to the dearest of them.
   const size_t allowed = AllowedEdits(chars.size());
   size_t reach = allowed * kEditCost;  // in the units Distance counts
   std::vector<size_t> best;            // the cheapest costs found, at most `limit`
@@ -128,26 +151,68 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   const uint32_t letters = LetterMask(chars);
   const uint64_t pairs = PairMask(chars);
   const bool wide = IsWide(chars);
-  for (size_t step = 0; step <= 2 * allowed; ++step) {
-    // 0, -1, +1, -2, +2, ...
-    const size_t gap = (step + 1) / 2;
-    if (gap * kDoublingCost > reach || (step % 2 == 1 && gap > chars.size())) continue;
-    const size_t length = step % 2 == 1 ? chars.size() - gap : chars.size() + gap;
-    const LengthGroup& group = index.OfLength(length, wide);
-    for (size_t k = 0; k < group.positions.size(); ++k) {
+  const auto consider = [&](uint32_t position, std::u32string_view candidate) {
+    const size_t cost = Distance(chars, candidate, reach, &rows);
+    if (cost > reach || !add(position, cost)) return;
+    best.insert(std::upper_bound(best.begin(), best.end(), cost), cost);
+    if (best.size() > limit) best.pop_back();
+    if (best.size() == limit) reach = best.back();
+  };
+  const auto scan = [&](const LengthGroup& group, size_t length, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
       if (static_cast<size_t>(std::popcount(group.letters[k] ^ letters)) * kUnitsPerLetterBit >
               reach ||
           static_cast<size_t>(std::popcount(group.pairs[k] ^ pairs)) > kPairBitsPerUnit * reach) {
         continue;
       }
-      const std::u32string_view candidate =
-          std::u32string_view(group.chars).substr(k * length, length);
-      const size_t cost = Distance(chars, candidate, reach, &rows);
-      if (cost > reach) continue;
-      add(group.positions[k], cost);
-      best.insert(std::upper_bound(best.begin(), best.end(), cost), cost);
-      if (best.size() > limit) best.pop_back();
-      if (best.size() == limit) reach = best.back();
+      consider(group.positions[k], std::u32string_view(group.chars).substr(k * length, length));
+    }
+  };
+  // The lengths in reach, nearest the text's first: 0, -1, +1, -2, +2, ...
+  std::vector<size_t> lengths;
+  for (size_t step = 0; step <= 2 * allowed; ++step) {
+    const size_t gap = (step + 1) / 2;
+    if (step % 2 == 1 && gap >= chars.size()) continue;
+    lengths.push_back(step % 2 == 1 ? chars.size() - gap : chars.size() + gap);
+  }
+  const auto inReach = [&](size_t length) {
+    const size_t gap = length > chars.size() ? length - chars.size() : chars.size() - length;
+    return gap * kDoublingCost <= reach;
+  };
+  // First the keys that share the text's first character, as most slips
+  // leave it alone (each group is in key order, so they stand together).
+  std::vector<std::pair<size_t, size_t>> sameInitial;
+  for (const size_t length : lengths) {
+    const LengthGroup& group = index.OfLength(length, wide);
+    sameInitial.push_back(InitialRange(group, length, chars[0]));
+    if (inReach(length)) scan(group, length, sameInitial.back().first, sameInitial.back().second);
+  }
+  if (!wide && reach <= kEditCost) {
+    // Within one edit, a key with another first character is the text
+    // with its first character changed, dropped or swapped with the
+    // second, or with one put before it: looked up, not scanned.
+    std::vector<std::u32string> variants{chars.substr(1)};
+    if (chars.size() > 1 && chars[0] != chars[1]) {
+      variants.push_back(std::u32string{chars[1], chars[0]} + chars.substr(2));
+    }
+    for (const char32_t initial : index.initials()) {
+      if (initial == chars[0]) continue;
+      variants.push_back(initial + chars.substr(1));
+      variants.push_back(initial + chars);
+    }
+    for (const std::u32string& variant : variants) {
+      const std::string wanted = ToUtf8(variant);
+      const auto [from, to] = index.KeyRange(wanted);
+      for (size_t i = from; i < to && words[i].key == wanted; ++i) {
+        consider(static_cast<uint32_t>(i), variant);
+      }
+    }
+  } else {
+    for (size_t n = 0; n < lengths.size(); ++n) {
+      if (!inReach(lengths[n])) continue;
+      const LengthGroup& group = index.OfLength(lengths[n], wide);
+      scan(group, lengths[n], 0, sameInitial[n].first);
+      scan(group, lengths[n], sameInitial[n].second, group.positions.size());
     }
   }
   // Longer words that begin with the text.
