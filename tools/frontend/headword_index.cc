@@ -190,7 +190,8 @@ void HeadwordIndex::Assign(std::vector<std::string> headwords) {
     std::vector<LengthGroup>& groups = byLength_[IsWide(chars) ? 1 : 0];
     if (groups.size() <= chars.size()) groups.resize(chars.size() + 1);
     LengthGroup& group = groups[chars.size()];
-    if (!chars.empty() && !IsWide(chars) && initials_.find(chars[0]) == std::u32string::npos) {
+    // In key order a first character's keys stand together.
+    if (!chars.empty() && !IsWide(chars) && (initials_.empty() || initials_.back() != chars[0])) {
       initials_ += chars[0];
     }
     group.positions.push_back(static_cast<uint32_t>(i));
