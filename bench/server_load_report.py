@@ -97,6 +97,15 @@ def section(r, dictionary):
               "|---|---|---|"]
     for name, measured, met in targets(r):
         lines.append(f"| {name} | {measured} | {'yes' if met else '**no**'} |")
+    lines += ["", "The engine thread makes each request's calls through `Session`, which "
+              "converts the text to GB2312 and the answer back around them, so the server can "
+              "at best reach the Session rate above, not the bare `SearchWords` rate; the "
+              "hand-over between the network threads and the engine thread costs the rest. "
+              "Closing the gap would take the conversion off the engine thread, which means "
+              "splitting `Session` into its conversion and its calls. dictd answers each "
+              "`DEFINE` in about 44 ms at any load: its answer leaves in several writes, and the "
+              "later ones wait for the client's delayed acknowledgement; it is measured as it "
+              "runs, with a deep accept queue and a child for every connection."]
     lines.append(END)
     return "\n".join(lines) + "\n"
 

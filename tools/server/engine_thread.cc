@@ -25,6 +25,11 @@ void EngineThread::Submit(Job job) {
   ready_.notify_one();
 }
 
+void EngineThread::SetFlush(Flush flush) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  flush_ = std::move(flush);
+}
+
 uint64_t EngineThread::completed() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return completed_;
@@ -37,6 +42,7 @@ uint64_t EngineThread::failed() const {
 
 void EngineThread::Loop() {
   std::deque<Job> batch;
+  Flush flush;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -44,17 +50,25 @@ void EngineThread::Loop() {
       if (queue_.empty()) return;  // stopping, and nothing left
       // Everything queued at once: one lock for a burst of requests.
       batch.swap(queue_);
+      flush = flush_;
     }
     uint64_t done = 0, threw = 0;
+    std::vector<Done> leftovers;
+    leftovers.reserve(batch.size());
     for (Job& job : batch) {
       try {
-        job(session_);
+        if (Done rest = job(session_)) leftovers.push_back(std::move(rest));
       } catch (const std::exception&) {
         ++threw;
       }
       ++done;
     }
     batch.clear();
+    if (flush) {
+      flush(std::move(leftovers));
+    } else {
+      for (Done& rest : leftovers) rest();
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     completed_ += done;
     failed_ += threw;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/post.hpp>
+#include <boost/asio/dispatch.hpp>
 
 #include "frontend/request.h"
 
@@ -28,7 +28,13 @@ namespace vokadic::server {
 
 class EngineThread {
  public:
-  using Job = std::function<void(frontend::Session&)>;
+  // A job makes its engine calls and returns what is left to do on the
+  // network side (or nothing).
+  using Done = std::function<void()>;
+  using Job = std::function<Done(frontend::Session&)>;
+  // Takes what a burst of jobs left to do, all at once: one hand-over to
+  // the network threads per burst rather than one per request.
+  using Flush = std::function<void(std::vector<Done>)>;
 
   // The thread's session makes the engine calls and nothing else:
   // suggestions for misses, which read only the headword list, are left to
@@ -42,6 +48,9 @@ class EngineThread {
   // Queues `job`; it runs on the engine thread in the order submitted. A
   // job must not throw past itself: one that does is counted and dropped.
   void Submit(Job job);
+  // Where the jobs' leftovers go; without one they run on the engine
+  // thread.
+  void SetFlush(Flush flush);
   // Jobs run so far, and those that threw.
   uint64_t completed() const;
   uint64_t failed() const;
@@ -53,6 +62,7 @@ class EngineThread {
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Job> queue_;
+  Flush flush_;
   bool stopping_ = false;
   uint64_t completed_ = 0;
   uint64_t failed_ = 0;
@@ -76,8 +86,11 @@ void LookUpThen(EngineThread* engine, const Executor& executor, Lookup lookup, D
     } catch (const std::exception&) {
       reply.reset();
     }
-    boost::asio::post(executor, [reply = std::move(reply), deliver = std::move(deliver)]() mutable {
-      deliver(std::move(reply));
+    return EngineThread::Done([guard, executor, reply = std::move(reply),
+                               deliver = std::move(deliver)]() mutable {
+      boost::asio::dispatch(executor, [reply = std::move(reply), deliver = std::move(deliver)]() mutable {
+        deliver(std::move(reply));
+      });
     });
   });
 }

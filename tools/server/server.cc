@@ -45,9 +45,16 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
   context_.dictInfo.started = std::chrono::steady_clock::now();
   context_.dictInfo.idleTimeout =
       std::chrono::duration_cast<std::chrono::seconds>(config.dictIdleTimeout);
+  // A burst's answers reach the network threads as one handler, which
+  // hands each to its connection's strand.
+  engine->SetFlush([this](std::vector<EngineThread::Done> leftovers) {
+    asio::post(io_, [leftovers = std::move(leftovers)]() mutable {
+      for (EngineThread::Done& rest : leftovers) rest();
+    });
+  });
 }
 
-Server::~Server() = default;
+Server::~Server() { context_.engine->SetFlush(nullptr); }
 
 bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* error) {
   const char* name = protocol == Protocol::kDict ? "DICT" : "HTTP";

@@ -41,7 +41,8 @@ struct ServerConfig {
   // A command line or request, once begun, must arrive whole within this
   // time, and an answer must be taken by the client within it.
   std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
-  int networkThreads = 2;
+  // Four keep the engine thread fed under load (docs/benchmarks.md).
+  int networkThreads = 4;
 };
 
 // The HTTP request's limits: its request line and header fields together,

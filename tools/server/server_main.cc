@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
   app.add_option("--threads", config.networkThreads,
-                 "Network threads (default 2); the engine has one thread of its own")
+                 "Network threads (default 4); the engine has one thread of its own")
       ->check(CLI::Range(1, kMaxNetworkThreads));
   CLI11_PARSE(app, argc, argv);
 
