@@ -103,6 +103,9 @@ TEST_F(Host, SuggestsTheNearestHeadwordsForAMissingWord) {
   const Finished run = Vokadic({"applz"});
   EXPECT_EQ(run.status, kNotFound);
   EXPECT_EQ(run.out, "No entry for \"applz\". Nearest headwords:\n  apple\n  apply\n");
+  // No headword is a few edits from "apricot": those that begin as it does.
+  const nlohmann::json far = nlohmann::json::parse(Vokadic({"--json", "Apricot"}).out);
+  EXPECT_EQ(far["suggestions"], nlohmann::json({"apple", "apply"})) << far;
 }
 
 struct Refusal {

@@ -5,6 +5,7 @@
 
 #include "frontend/context.h"
 #include "frontend/lookalikes.h"
+#include "frontend/shared_beginning.h"
 #include "frontend/shown_text.h"
 #include "frontend/suggestions.h"
 #include "frontend/text_fold.h"
@@ -169,7 +170,10 @@ void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply) {
   std::string ignored;
   if (const HeadwordIndex* index = headwords->Get(&ignored)) {
     const std::string& asked = reply->readAs.empty() ? reply->request : reply->readAs;
-    reply->suggestions = Suggest(*index, SuggestionKey(asked, reply->options.whole), limit);
+    const std::string key = SuggestionKey(asked, reply->options.whole);
+    reply->suggestions = Suggest(*index, key, limit);
+    // Nothing near: what begins as the word does beats an empty list.
+    if (reply->suggestions.empty()) reply->suggestions = SharingLongestBeginning(*index, key, limit);
   }
 }
 

@@ -103,9 +103,10 @@ class Session {
 };
 
 // Fills in the suggestions of a lookup that found nothing: at most `limit`
-// nearest headwords. Session::Run does it when it has the index; a host
-// that calls the engine from one thread can do it on another instead, as
-// the index is only read.
+// nearest headwords (Suggest), or, when none is near, those that begin as
+// the word does (SharingLongestBeginning). Session::Run does it when it
+// has the index; a host that calls the engine from one thread can do it
+// on another instead, as the index is only read.
 void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply);
 
 }  // namespace vokadic::frontend
