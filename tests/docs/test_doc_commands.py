@@ -9,7 +9,9 @@ Commands run in a scratch folder holding `build` (a link to BUILD_DIR) and
 `data` (the repository's), with BUILD_DIR/bin first on PATH and HOME and
 the XDG folders in the scratch folder. A command of a ```sh block must exit
 0. A "$ " example must exit as its shown output says: non-zero after an
-error message ("vokadic: ..."), 1 after "No entry" or "Nothing", else 0.
+error message ("vokadic: ..."), 1 after "No entry" or "Nothing", else 0;
+and print what it shows, standard output and error together, unless its
+output is only an illustration (ILLUSTRATIVE).
 """
 
 import argparse
@@ -42,6 +44,17 @@ SKIPPED = [
     (r"\$n\b|^vokadic --dict d take", "a step of a loop the text describes ($n)"),
 ]
 
+# "$ " examples whose output stands for what a reader sees elsewhere, not
+# for this build's output: (pattern, why); only their status is checked.
+# Every other example must print what it shows.
+ILLUSTRATIVE = [
+    (r"--info$", "the paths of an installed system and a user's home"),
+    (r"--dict ~/(empty|broken)", "folders of the reader's own"),
+    (r"--json --related take$", "an answer shortened with ..."),
+]
+# An example that shows the status of the one before it.
+LAST_STATUS = "echo $?"
+
 ERROR_PREFIX = re.compile(r"^vokadic(-\w+)?: ")
 NOT_FOUND = ("No entry for", "Nothing after", "Nothing before", "No headwords near")
 
@@ -63,6 +76,20 @@ def expected_status(command):
     if any(line.startswith(NOT_FOUND) for line in shown):
         return lambda status: status == 1, "1 (nothing found is shown)"
     return lambda status: status == 0, "0"
+
+
+def output_mismatch(command, output):
+    """None when `output` is what `command` shows (or shows nothing
+    literal); else the two, for the report."""
+    shown = list(command.shown)
+    while shown and not shown[-1].strip():
+        shown.pop()
+    if not shown or any(re.search(pattern, command.text) for pattern, _ in ILLUSTRATIVE):
+        return None
+    got = output.rstrip("\n").split("\n")
+    if got == shown:
+        return None
+    return "  shown:\n    " + "\n    ".join(shown) + "\n  printed:\n    " + "\n    ".join(got)
 
 
 def main(argv=None):
@@ -89,6 +116,7 @@ def main(argv=None):
             "TMPDIR": scratch,
         })
         for path in files:
+            status = None
             for command in doc_commands.commands(path):
                 reason = skip_reason(command.text)
                 if reason:
@@ -96,18 +124,27 @@ def main(argv=None):
                     skipped += 1
                     continue
                 accept, wanted = expected_status(command)
-                try:
-                    run = subprocess.run(["bash", "-o", "pipefail", "-c", command.text],
-                                         cwd=scratch, env=environment, stdin=subprocess.DEVNULL,
-                                         capture_output=True, timeout=TIMEOUT_SECONDS)
-                    status = run.returncode
-                    output = (run.stdout + run.stderr).decode("utf-8", "replace")
-                except subprocess.TimeoutExpired:
-                    status, output = None, f"no end after {TIMEOUT_SECONDS} s"
                 ran += 1
-                ok = status is not None and accept(status)
+                if command.text == LAST_STATUS:
+                    # What a shell would echo: the status of the example before.
+                    output, ok = f"{status}\n", True
+                else:
+                    try:
+                        # One stream, as a terminal shows standard output and error.
+                        run = subprocess.run(["bash", "-o", "pipefail", "-c", command.text],
+                                             cwd=scratch, env=environment,
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                             stderr=subprocess.STDOUT, timeout=TIMEOUT_SECONDS)
+                        status, output = run.returncode, run.stdout.decode("utf-8", "replace")
+                    except subprocess.TimeoutExpired:
+                        status, output = None, f"no end after {TIMEOUT_SECONDS} s"
+                    ok = status is not None and accept(status)
+                mismatch = output_mismatch(command, output) if ok else None
+                ok = ok and mismatch is None
                 print(f"{'ok  ' if ok else 'FAIL'} {command.where()}: {command.text} (exit {status})")
-                if not ok:
+                if mismatch:
+                    failures.append(f"{command.where()}: {command.text}\n" + mismatch)
+                elif not ok:
                     failures.append(f"{command.where()}: {command.text}\n"
                                     f"  exit {status}, wanted {wanted}\n  " +
                                     output.strip().replace("\n", "\n  ")[:2000])
