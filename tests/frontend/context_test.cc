@@ -34,6 +34,29 @@ TEST(SeparatePunctuation, AfterTheFirstWordOnly) {
   for (const auto& c : cases) EXPECT_EQ(SeparatePunctuation(c.in, kRoom), c.out) << c.in;
 }
 
+TEST(SeparatePunctuation, FirstWordEndingTheEngineCannotClean) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"below). Then", "below ). Then"},
+      {"below).", "below )."},           // the word alone
+      {"you\". And", "you \". And"},
+      {"value'.", "value '."},
+      {"deprecated..", "deprecated. ."},
+      {"etc.). More", "etc. ). More"},   // a full stop right after it stays
+      {"(below). x", "(below ). x"},
+      {"etc. and", "etc. and"},          // the engine takes these itself
+      {"U.S.) and", "U.S.) and"},
+      {"apple, pie", "apple, pie"},
+      {"...", "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SeparatePunctuation(c.in, kRoom), c.out) << c.in;
+  // Set apart only while the result still fits.
+  EXPECT_EQ(SeparatePunctuation("below).", 7), "below).");
+  EXPECT_EQ(SeparatePunctuation("below).", 8), "below ).");
+}
+
 TEST(SeparatePunctuation, ChineseBytesStayWhole) {
   // GB2312 "中文" after punctuation: the pair is never split.
   const std::string source = "word ,\xD6\xD0\xCE\xC4.";

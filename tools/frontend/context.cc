@@ -27,12 +27,28 @@ bool JoinsWord(std::string_view text, size_t at) {
          IsAsciiLetterOrDigit(text[at + 1]);
 }
 
+// The looked-up word as the engine can read it. Its cleaning drops
+// punctuation from the end up to a letter or a full stop, and then only
+// that full stop, so a full stop behind other punctuation ("below).",
+// "you".") hides the word: such an ending is set apart, all but a full
+// stop right after the word ("etc.)." -> "etc. ).").
+std::string FirstWord(std::string_view word, size_t limit) {
+  size_t end = word.size();
+  while (end > 0 && IsPunctuation(word[end - 1])) --end;
+  const std::string_view ending = word.substr(end);
+  if (end == 0 || ending.find('.', 1) == std::string_view::npos || word.size() + 1 > limit) {
+    return std::string(word.substr(0, limit));
+  }
+  const size_t kept = end + (ending.front() == '.' ? 1 : 0);
+  return std::string(word.substr(0, kept)) + ' ' + std::string(word.substr(kept));
+}
+
 }  // namespace
 
 std::string SeparatePunctuation(std::string_view source, size_t limit) {
   size_t rest = source.find(' ');
-  if (rest == std::string_view::npos) return std::string(source.substr(0, limit));
-  std::string out(source.substr(0, rest));
+  if (rest == std::string_view::npos) return FirstWord(source, limit);
+  std::string out = FirstWord(source.substr(0, rest), limit);
   // Positions in `out` after which the text may be cut: before each space.
   size_t whole = out.size();
   const auto space = [&out, &whole] {

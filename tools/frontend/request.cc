@@ -9,6 +9,7 @@
 #include "frontend/shown_text.h"
 #include "frontend/suggestions.h"
 #include "frontend/text_fold.h"
+#include "frontend/word_readings.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -91,6 +92,22 @@ void Session::Ask(Mode mode, const Options& options, const std::string& source, 
   }
 }
 
+bool Session::AskInstead(const Options& options, const std::string& instead,
+                         const std::string& why, Reply* reply) {
+  std::string source, unused;
+  if (!encoder_.Encode(ToGb2312Forms(instead), &source, &unused) || source.size() > kMaxSourceBytes) {
+    return false;
+  }
+  if (!options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
+  Reply retry = *reply;
+  Ask(Mode::kLookup, options, source, &retry);
+  if (!retry.found) return false;
+  *reply = std::move(retry);
+  reply->conversion = reply->readAs.empty() ? why : reply->conversion + "; " + why;
+  reply->readAs = instead;
+  return true;
+}
+
 bool Session::Fold(const std::string& text, std::string* folded, std::string* conversion) {
   const std::string latin = FoldLatin(text);
   std::string simplified = latin, ignored;
@@ -147,16 +164,14 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
   // dictionary could also hold as it was typed: that was tried first.
   if (!reply.found && mode == Mode::kLookup && reply.readAs.empty() &&
       Fold(text, &folded, &conversion)) {
-    std::string foldedSource, unused;
-    if (encoder_.Encode(folded, &foldedSource, &unused) && foldedSource.size() <= kMaxSourceBytes) {
-      if (!options.whole) foldedSource = SeparatePunctuation(foldedSource, kMaxSourceBytes);
-      Reply retry = reply;
-      Ask(mode, options, foldedSource, &retry);
-      if (retry.found) {
-        reply = std::move(retry);
-        reply.readAs = folded;
-        reply.conversion = conversion;
-      }
+    AskInstead(options, folded, conversion, &reply);
+  }
+  // Then the word read in ways the engine's rules do not try (user's,
+  // color-mapped), each said in the reply.
+  if (!reply.found && mode == Mode::kLookup && !options.whole) {
+    const std::string& asked = reply.readAs.empty() ? text : reply.readAs;
+    for (const WordReading& reading : OtherReadings(asked)) {
+      if (AskInstead(options, reading.text, reading.why, &reply)) break;
     }
   }
   reply.answer = FromGb2312Forms(reply.answer);

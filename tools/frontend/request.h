@@ -54,8 +54,9 @@ struct Reply {
   std::vector<std::string> suggestions;
   // The text looked up instead of `request`, when that had no GB2312 form
   // or found nothing and a folded form did: Traditional characters made
-  // Simplified, full-width and accented Latin letters folded. `conversion`
-  // says which of those were done.
+  // Simplified, full-width and accented Latin letters folded, or the first
+  // word read otherwise (OtherReadings). `conversion` says which of those
+  // were done.
   std::string readAs;
   std::string conversion;
   // Which engine of the stack answered (0 for a single dictionary).
@@ -89,6 +90,10 @@ class Session {
 
   // Sends GB2312 `source` to the engines in turn, until one finds.
   void Ask(Mode mode, const Options& options, const std::string& source, Reply* reply);
+  // Looks up UTF-8 `instead` of the request; when it finds, it becomes the
+  // reply, with `instead` as its readAs and `why` added to its conversion.
+  bool AskInstead(const Options& options, const std::string& instead, const std::string& why,
+                  Reply* reply);
   // The folded form of `text` and what folding did; false when folding
   // changes nothing (or the Traditional converter is missing).
   bool Fold(const std::string& text, std::string* folded, std::string* conversion);

@@ -29,7 +29,14 @@ import sys
 # the punctuation around it (machine-readable and and/or stay whole, as a
 # host passes them).
 _TOKEN = re.compile(r"\S+")
-_OUTER = re.compile(r"^[^A-Za-z]+|[^A-Za-z]+$")
+# Punctuation around a token; digits stay, so that latin1 or 2nd is seen
+# as what it is rather than as latin or nd.
+_OUTER = re.compile(r"^[^A-Za-z0-9]+|[^A-Za-z0-9]+$")
+_LETTER = re.compile(r"[A-Za-z]")
+# Terminal formatting in text that a formatter wrote for a terminal (the
+# man-db manual): escape sequences (ESC [ 1 m) and overstruck characters
+# (x BACKSPACE x). A reader sees the letters only.
+_TERMINAL_CODES = re.compile(r"\x1b\[[0-9;]*[A-Za-z]|.\x08")
 _SENTENCE_END = re.compile(r"(?<=[.!?;:])\s+|\n\s*\n")
 _CHINESE = re.compile(r"[\u4e00-\u9fff]")
 # An English word as opposed to code, file names or list markers: letters
@@ -49,7 +56,7 @@ SAMPLE_SEED = 20261224
 def read_text(path):
     opener = gzip.open if path.endswith(".gz") else open
     with opener(path, "rt", encoding="utf-8", errors="replace") as text:
-        return text.read()
+        return _TERMINAL_CODES.sub("", text.read())
 
 
 def sentences(text):
@@ -65,7 +72,7 @@ def requests(paths):
         for sentence in sentences(read_text(path)):
             for found in _TOKEN.finditer(sentence):
                 token = _OUTER.sub("", found.group(0))
-                if not token:
+                if not _LETTER.search(token):
                     continue
                 start = found.start() + found.group(0).index(token)
                 source = sentence[start:]
