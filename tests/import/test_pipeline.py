@@ -128,7 +128,9 @@ class PipelineTest(unittest.TestCase):
     def test_coverage_report(self):
         text = os.path.join(self.folder, "text.txt")
         with open(text, "w", encoding="utf-8") as out:
-            out.write("The dog's dogs went; (zzyzx) took off ice cream.\n")
+            # ESC [ 1 m and "d BACKSPACE d" as a formatter writes them for a
+            # terminal: the reader sees "dogs"; latin1 is no English word.
+            out.write("The dog's \x1b[1md\x08dogs\x1b[0m went; (zzyzx) took off ice cream latin1.\n")
         figures_path = os.path.join(self.folder, "coverage.json")
         sample_path = os.path.join(self.folder, "sample.tsv")
         report = run(sys.executable, os.path.join(IMPORT, "coverage_report.py"),
@@ -137,14 +139,16 @@ class PipelineTest(unittest.TestCase):
                      "--phrase-sample", sample_path, text)
         with open(figures_path, encoding="utf-8") as data:
             figures = json.load(data)
-        # The, dog's, dogs, went, zzyzx, took, off, ice, cream: dog's and
-        # zzyzx find nothing; took and ice answer with their phrases.
-        self.assertEqual(figures["tokens"], 9)
-        self.assertEqual(dict(figures["misses"]), {"dog's": 1, "zzyzx": 1})
-        self.assertEqual(figures["answered"], 7)
-        self.assertEqual(figures["chinese"], 7)
+        # The, dog's, dogs, went, zzyzx, took, off, ice, cream, latin1:
+        # zzyzx and latin1 find nothing; the host reads dog's as dog; took
+        # and ice answer with their phrases.
+        self.assertEqual(figures["tokens"], 10)
+        self.assertEqual(figures["word_tokens"], 9)
+        self.assertEqual(dict(figures["misses"]), {"zzyzx": 1, "latin1": 1})
+        self.assertEqual(figures["answered"], 8)
+        self.assertEqual(figures["chinese"], 8)
         self.assertEqual(figures["phrases"], 2)
-        self.assertIn("answered in Chinese:  7 (77.8%)", report)
+        self.assertIn("answered in Chinese:  8 (80.0%)", report)
         with open(sample_path, encoding="utf-8") as sample:
             rows = sorted(line.split("\t")[1] for line in sample.read().splitlines()[1:])
         self.assertEqual(rows, ["ice cream", "took off"])
