@@ -68,6 +68,9 @@ std::string ReadAll(const fs::path& path) {
 
 TEST(Export, StarDictAndDictfmtHoldEveryEntry) {
   DictionaryFolder dictionary;
+  // An imported dictionary's terms, which go along into the StarDict folder.
+  std::ofstream(fs::path(dictionary.path()) / "ATTRIBUTION.txt") << "from ECDICT\n";
+  std::ofstream(fs::path(dictionary.path()) / "LICENSE-ECDICT.txt") << "MIT\n";
   TempDir out;
   const Finished stardict = RunTool(VOKADIC_EXPORT_PROGRAM,
                                     {"--format", "stardict", dictionary.path(), "-o",
@@ -79,6 +82,8 @@ TEST(Export, StarDictAndDictfmtHoldEveryEntry) {
   EXPECT_NE(body.find("n. 苹果"), std::string::npos);
   EXPECT_NE(ReadAll(out.File("sd/small.idx")).find(std::string("take off\0", 9)),
             std::string::npos);
+  EXPECT_EQ(ReadAll(out.File("sd/ATTRIBUTION.txt")), "from ECDICT\n");
+  EXPECT_EQ(ReadAll(out.File("sd/LICENSE-ECDICT.txt")), "MIT\n");
 
   const Finished dictfmt = RunTool(VOKADIC_EXPORT_PROGRAM,
                                    {"--format", "dictfmt", dictionary.path(), "-o",
