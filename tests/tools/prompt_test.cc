@@ -141,6 +141,18 @@ TEST_F(Terminal, LooksUpBrowsesEditsAndRecalls) {
   EXPECT_TRUE(WaitForScreen("No entry for \"xyzzy\"", 1));
 }
 
+TEST_F(Terminal, ChineseBrowsingGoesOnIntoTheNextFirstCharacter) {
+  // One word to each first character; in GB2312 苹 (C6BB) comes before 外 (CDE2).
+  Line("苹果");
+  EXPECT_TRUE(WaitForScreen("n. apple", 1));
+  Line(":n");
+  EXPECT_TRUE(WaitForScreen("单词: 外套\nn. coat\n", 1));
+  Line(":n");
+  EXPECT_TRUE(WaitForScreen("Nothing after \"外套\".", 1));
+  Line(":p");
+  EXPECT_TRUE(WaitForScreen("单词: 苹果\nn. apple\n", 2));
+}
+
 TEST_F(Terminal, EndOfInputLeavesAndRemovesThePrivateFolder) {
   EXPECT_FALSE(fs::is_empty(temporary_.path()));
   Leave();

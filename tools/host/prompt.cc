@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontend/across_character.h"
 #include "frontend/answer.h"
 #include "frontend/report.h"
 
@@ -44,7 +45,7 @@ constexpr char kHelp[] =
     "Type a word, a phrase or a sentence (its first word is looked up in it),\n"
     "or Chinese text. Commands:\n"
     "  :next [WORD]   the entry of the headword after the last one shown (or after\n"
-    "                 WORD), on into the next first letter\n"
+    "                 WORD), on into the next first letter or character\n"
     "  :prev [WORD]   the entry of the headword before it\n"
     "  :page [N]      the headwords around it, N on either side\n"
     "  :help          this text\n"
@@ -72,7 +73,8 @@ class Prompt {
   void Follow(const Reply& reply);
 
   // After "Nothing after WORD": the entry of the first headword of the
-  // next first letter (or the last of the one before), if any.
+  // next first letter or Chinese character (or the last of the one
+  // before), if any.
   bool Across(Mode mode, const std::string& word, const Options& options);
 
   Session* session_;
@@ -140,7 +142,8 @@ bool Prompt::Across(Mode mode, const std::string& word, const Options& options) 
   std::string ignored;
   const HeadwordIndex* index = headwords_ == nullptr ? nullptr : headwords_->Get(&ignored);
   if (index == nullptr) return false;
-  const std::string beyond = index->AcrossInitial(word, mode == Mode::kNext);
+  std::string beyond = index->AcrossInitial(word, mode == Mode::kNext);
+  if (beyond.empty()) beyond = AcrossFirstCharacter(*index, word, mode == Mode::kNext);
   if (beyond.empty()) return false;
   Options lookup = options;
   lookup.whole = true;
