@@ -83,7 +83,7 @@ endif()
 if(NOT WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/tools/host/completion/vokadic.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vokadic)
-  foreach(_tool vokadic-build vokadic-check vokadic-dump vokadic-export)
+  foreach(_tool vokadic-build vokadic-check vokadic-dump vokadic-export vokadic-server)
     # bash-completion loads a command's file by the command's name.
     install(CODE "file(CREATE_LINK vokadic
                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions/${_tool}\"

@@ -34,8 +34,14 @@ completed=$(PATH="$prefix/bin:$PATH" bash -c \
   'source "$1"; COMP_WORDS=(vokadic "Take"); COMP_CWORD=1; _vokadic; printf "%s\n" "${COMPREPLY[@]}"' \
   _ "$prefix/share/bash-completion/completions/vokadic")
 [[ $completed == *take* ]] || fail "bash completion offered: $completed"
+[ -L "$prefix/share/bash-completion/completions/vokadic-server" ] ||
+  fail "no bash completion for vokadic-server"
+completed=$(bash -c \
+  'source "$1"; COMP_WORDS=(vokadic-server --http-listen o); COMP_CWORD=2; _vokadic_server; echo "${COMPREPLY[*]}"' \
+  _ "$prefix/share/bash-completion/completions/vokadic-server")
+[[ $completed == off ]] || fail "bash completion of vokadic-server offered: $completed"
 if command -v help2man > /dev/null; then
-  for tool in vokadic vokadic-build vokadic-check vokadic-dump vokadic-export; do
+  for tool in vokadic vokadic-build vokadic-check vokadic-dump vokadic-export vokadic-server; do
     [ -f "$prefix/share/man/man1/$tool.1" ] || fail "no man page for $tool"
   done
 fi

@@ -70,3 +70,18 @@ _vokadic_folder_tool() {
   esac
 }
 complete -F _vokadic_folder_tool vokadic-build vokadic-check vokadic-dump vokadic-export
+
+_vokadic_server() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  case $prev in
+    --dict) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+    --dict-listen) COMPREPLY=($(compgen -W "127.0.0.1:2628 off" -- "$cur")); return ;;
+    --http-listen) COMPREPLY=($(compgen -W "127.0.0.1:8628 off" -- "$cur")); return ;;
+    --allow-origin|--max-connections|--dict-idle-timeout|--http-idle-timeout|--request-timeout|--threads)
+      return ;;
+  esac
+  COMPREPLY=($(compgen -W "--dict --dict-listen --http-listen --allow-origin --max-connections
+                           --dict-idle-timeout --http-idle-timeout --request-timeout --threads
+                           --help --version" -- "$cur"))
+}
+complete -F _vokadic_server vokadic-server
