@@ -138,6 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"HalfOfOneIsNoPage", {"page", "--half", "1", "apple"}, "--half"},
         Refusal{"OptionWithoutEffect", {"--whole", "next", "apple"},
                 "--whole has no effect on next requests"},
+        Refusal{"RelatedOnANeighbourWithoutItsEntry", {"--related", "next", "apple"},
+                "--related has no effect on next requests"},
+        Refusal{"TwoListsAtOnce", {"--prefix", "ap", "--glob", "a*"},
+                "--prefix and --glob cannot be asked at once"},
+        Refusal{"ListAndText", {"--prefix", "ap", "apple"}, "--prefix takes no other request"},
+        Refusal{"InfoAndText", {"--info", "apple"}, "--info takes no other request"},
+        Refusal{"InfoAndAList", {"--glob", "a*", "--info"},
+                "--glob and --info cannot be asked at once"},
+        Refusal{"LookupOptionOnAList", {"--whole", "--prefix", "ap"},
+                "--whole has no effect on --prefix requests"},
+        Refusal{"JsonOnInfo", {"--json", "--info"}, "--json has no effect on --info requests"},
         Refusal{"UnknownOption", {"--nonsense", "apple"}, "nonsense"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -126,6 +127,38 @@ bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool p
   for (const Rule& rule : rules) {
     if (app.count(rule.option) != 0 && !rule.allowed) {
       *error = std::string(rule.option) + " has no effect on " + ModeName(mode) + " requests";
+      return false;
+    }
+  }
+  return true;
+}
+
+// --prefix, --glob and --info are requests of their own: given with each
+// other, with a command or text, or with an option that shapes another
+// kind of request, they are refused too.
+bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* error) {
+  const char* const requests[] = {"--prefix", "--glob", "--info"};
+  const char* own = nullptr;
+  for (const char* request : requests) {
+    if (app.count(request) == 0) continue;
+    if (own != nullptr) {
+      *error = std::string(own) + " and " + request + " cannot be asked at once";
+      return false;
+    }
+    own = request;
+  }
+  if (own == nullptr) return true;
+  if (command.explicitMode || !command.words.empty()) {
+    *error = std::string(own) + " takes no other request";
+    return false;
+  }
+  // --info has no JSON form; the lists do.
+  const bool info = std::string_view(own) == "--info";
+  const char* const shaping[] = {"--whole", "--related", "--phrases", "--translate", "--half",
+                                 info ? "--json" : nullptr};
+  for (const char* option : shaping) {
+    if (option != nullptr && app.count(option) != 0) {
+      *error = std::string(option) + " has no effect on " + own + " requests";
       return false;
     }
   }
@@ -303,11 +336,11 @@ int main(int argc, char** argv) {
   if (app.count("--json") == 0) json = config.json.value_or(false);
   if (app.count("--related") == 0) options.related = config.related.value_or(false);
 
-  const bool listing = app.count("--prefix") + app.count("--glob") != 0;
-  if (listing && (command.explicitMode || !command.words.empty() || info)) {
-    std::fprintf(stderr, "vokadic: --prefix and --glob take no other request\n");
+  if (!CheckOwnRequest(app, command, &error)) {
+    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
+  const bool listing = app.count("--prefix") + app.count("--glob") != 0;
   const bool readInput =
       command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
   const bool prompt = readInput && !listing && !info && command.words.empty() && StdinIsTerminal();
