@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,6 +199,20 @@ TEST_F(Terminal, HistoryOutlivesTheSession) {
   EXPECT_TRUE(WaitForScreen("v. 拿", 1));
   Keys({"Up", "Up", "Enter"});
   EXPECT_TRUE(WaitForScreen("n. apple", 1));
+}
+
+TEST_F(Terminal, PromptsOpenAtOnceKeepEachOthersLines) {
+  Line("take");
+  EXPECT_TRUE(WaitForScreen("v. 拿", 1));
+  // Another prompt, meanwhile, adds "coat" to the file as it writes it.
+  const fs::path file = fs::path(state_.path()) / "vokadic/history";
+  std::ofstream(file) << "_HiStOrY_V2_\ntake\ncoat\n";
+  Line("apple");
+  EXPECT_TRUE(WaitForScreen("n. 苹果", 1));
+  Leave();
+  std::ifstream in(file);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "_HiStOrY_V2_\ntake\ncoat\napple\n");
 }
 
 }  // namespace

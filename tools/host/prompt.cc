@@ -259,6 +259,24 @@ void PrepareHistory(const std::string& file) {
   read_history(file.c_str());
 }
 
+// Adds `line` to the history, and the history file's lines to it first,
+// so that prompts open at the same time keep each other's lines rather
+// than the last one to write keeping only its own. The file is replaced
+// whole, so that a prompt reading it never sees it half written.
+void AddToHistory(const std::string& file, const std::string& line) {
+  if (!file.empty()) {
+    clear_history();
+    read_history(file.c_str());
+  }
+  add_history(line.c_str());
+  if (file.empty()) return;
+  const std::string written = file + "." + std::to_string(getpid());
+  std::error_code ignored;
+  if (write_history(written.c_str()) != 0 || std::rename(written.c_str(), file.c_str()) != 0) {
+    std::filesystem::remove(written, ignored);
+  }
+}
+
 }  // namespace
 
 int RunPrompt(Session* session, const PromptSetup& setup) {
@@ -295,10 +313,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
       break;
     }
     const std::string text = Trim(line.get());
-    if (!text.empty()) {
-      add_history(text.c_str());
-      if (!setup.historyFile.empty()) write_history(setup.historyFile.c_str());
-    }
+    if (!text.empty()) AddToHistory(setup.historyFile, text);
     if (!prompt.Handle(text)) break;
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
