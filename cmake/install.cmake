@@ -125,10 +125,12 @@ if(VOKADIC_HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
     list(GET _parts 1 _program)
     list(GET _parts 2 _target)
     set(_page ${_vokadic_man_dir}/${_name}.1)
+    # The tools write UTF-8 (Chinese examples), which help2man reads as
+    # ASCII in its default C locale.
     add_custom_command(
       OUTPUT ${_page}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${_vokadic_man_dir}
-      COMMAND ${VOKADIC_HELP2MAN} --no-info --no-discard-stderr --section 1
+      COMMAND ${VOKADIC_HELP2MAN} --no-info --no-discard-stderr --section 1 --locale C.UTF-8
               --name "${_vokadic_about_${_name}}" --source "vokadic ${PROJECT_VERSION}"
               --output ${_page} ${_program}
       DEPENDS ${_target} ${_program}

@@ -43,6 +43,8 @@ completed=$(bash -c \
 if command -v help2man > /dev/null; then
   for tool in vokadic vokadic-build vokadic-check vokadic-dump vokadic-export vokadic-server; do
     [ -f "$prefix/share/man/man1/$tool.1" ] || fail "no man page for $tool"
+    # Text that help2man read in the wrong encoding comes out as question marks.
+    if grep -q '??' "$prefix/share/man/man1/$tool.1"; then fail "the man page of $tool lost its UTF-8"; fi
   done
 fi
 "$prefix/bin/vokadic-export" --format stardict "$libdir" -o "$scratch/stardict" > /dev/null ||
