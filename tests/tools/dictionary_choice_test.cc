@@ -107,6 +107,13 @@ TEST(HostConfig, OutputDefaultsAndBadLines) {
   // The command line sets a default back.
   const Finished text = RunTool(HostProgram(), {"--json=false", "apple"}, "", environment);
   EXPECT_EQ(text.out, "单词: apple\nn. 苹果\n") << text.err;
+  // A related default goes where it has an effect, and is no error elsewhere.
+  WriteText(config, "dictionary = ../vokadic-dict\nrelated = yes\n");
+  const Finished related = RunTool(HostProgram(), {"take"}, "", environment);
+  EXPECT_NE(related.out.find("相关词组: \ntake off\t脱下\n"), std::string::npos) << related.out;
+  const Finished next = RunTool(HostProgram(), {"--json", "next", "apple"}, "", environment);
+  ASSERT_EQ(next.status, kFound) << next.err;
+  EXPECT_EQ(nlohmann::json::parse(next.out)["flags"]["related"], false) << next.out;
 
   const struct {
     std::string line, message;

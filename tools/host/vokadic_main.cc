@@ -109,6 +109,12 @@ std::string Join(const std::vector<std::string>& words) {
   return text;
 }
 
+// The related phrases come with a lookup's answer and a neighbour's entry.
+bool RelatedHasEffect(Mode mode, const Options& options) {
+  const bool neighbour = mode == Mode::kNext || mode == Mode::kPrevious;
+  return mode == Mode::kLookup || (neighbour && options.translate);
+}
+
 // Options that have no effect in a mode are refused rather than ignored.
 bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool prompt,
                   std::string* error) {
@@ -120,7 +126,7 @@ bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool p
   const bool lookup = mode == Mode::kLookup;
   const bool neighbour = mode == Mode::kNext || mode == Mode::kPrevious;
   const Rule rules[] = {{"--whole", lookup},
-                        {"--related", lookup || (neighbour && options.translate)},
+                        {"--related", RelatedHasEffect(mode, options)},
                         {"--phrases", !lookup},
                         {"--translate", neighbour},
                         {"--half", mode == Mode::kPage}};
@@ -334,7 +340,10 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   if (app.count("--json") == 0) json = config.json.value_or(false);
-  if (app.count("--related") == 0) options.related = config.related.value_or(false);
+  // A default, unlike the option, is not refused where it has no effect.
+  if (app.count("--related") == 0) {
+    options.related = config.related.value_or(false) && RelatedHasEffect(command.mode, options);
+  }
 
   if (!CheckOwnRequest(app, command, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
