@@ -63,6 +63,18 @@ PHRASES = {
     "picked up the phone": "picked up",
 }
 
+# Words as running text writes them, which the host reads otherwise when
+# they find nothing as they stand -> the headword that must answer.
+IN_TEXT = {
+    "user's rights": "user",
+    "Document's title": "document",
+    "below). Then": "below",
+    "you\". And": "you",
+    "color-mapped image": "mapped",
+    "case-insensitive search": "insensitive",
+    "non-free software": "free",
+}
+
 
 def ask(sources):
     done = subprocess.run([HOST, "--dict", FOLDER, "--json"],
@@ -76,7 +88,7 @@ def ask(sources):
 class FullDictionaryTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.replies = ask(list(FORMS) + WORDS + list(PHRASES))
+        cls.replies = ask(list(FORMS) + WORDS + list(PHRASES) + list(IN_TEXT))
 
     def answer(self, source):
         reply = self.replies[source]
@@ -106,6 +118,12 @@ class FullDictionaryTest(unittest.TestCase):
                     self.assertEqual(reply["label"], "单词")
                 else:
                     self.assertEqual((reply["label"], reply["headword"]), ("词组", phrase))
+
+    def test_words_as_text_writes_them(self):
+        for source, headword in IN_TEXT.items():
+            with self.subTest(source=source):
+                reply = self.answer(source)
+                self.assertEqual((reply["label"], reply["headword"]), ("单词", headword))
 
 
 if __name__ == "__main__":

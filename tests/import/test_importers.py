@@ -11,7 +11,8 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "import"))
 FIXTURES = os.path.join(HERE, "fixtures")
 
 from vokadic_import import (build, cedict, cleaning, ecdict, entries, forms,  # noqa: E402
-                            gb2312, phrases, pinyin, senses, source, wordnet, xsampa)
+                            gb2312, phrases, pinyin, senses, source, spelling, wordnet,
+                            xsampa)
 from vokadic_import.gb2312 import encoded_length  # noqa: E402
 
 
@@ -307,6 +308,15 @@ class PhrasesTest(unittest.TestCase):
         self.assertEqual(phrases.one_line(["拿掉"], lead="take off: "), "take off: 拿掉")
 
 
+class SpellingTest(unittest.TestCase):
+    def test_one_slip(self):
+        known = {"software", "modified", "green"}
+        cases = [("sortware", "software"), ("midified", "modified"), ("geren", "green"),
+                 ("grene", "green"), ("green", None), ("greens", None), ("grn", None)]
+        for word, expected in cases:
+            self.assertEqual(spelling.one_slip_from(word, known), expected, word)
+
+
 class FormsTest(unittest.TestCase):
     def test_describe(self):
         self.assertEqual(forms.describe("make", ["d", "p"]), "make 的过去式和过去分词")
@@ -346,8 +356,15 @@ class BuildTest(unittest.TestCase):
         self.assertNotIn("zzyzx", self.words)    # no evidence, no WordNet lemma
         self.assertNotIn("aafc", self.words)
         self.assertEqual(self.stats["words_by_evidence"], 23)
-        # went, does, naming (forms or web-only), aafc, zzyzx
-        self.assertEqual(self.stats["words_not_selected"], 5)
+        # Terms of the computing glossary alone: whole words, not codes or
+        # abbreviations (lbn, ASCII), not a slip for a kept word (greem).
+        self.assertIn("backslash", self.words)
+        self.assertIn("Unicode", self.words)
+        for left_out in ("greem", "lbn", "ASCII"):
+            self.assertNotIn(left_out, self.words)
+        self.assertEqual(self.stats["words_by_glossary"], 2)
+        # went, does, naming (forms or web-only), aafc, zzyzx, and the three
+        self.assertEqual(self.stats["words_not_selected"], 8)
 
     def test_forms_name_their_lemma_then_its_senses(self):
         self.assertEqual(self.lines("went"), ["[went] go 的过去式", "vi. 去, 走", "n. 去, 尝试"])

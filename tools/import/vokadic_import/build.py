@@ -6,7 +6,7 @@ import collections
 import re
 from collections import OrderedDict
 
-from . import cedict, entries, forms, phrases, senses, xsampa
+from . import cedict, entries, forms, phrases, senses, spelling, xsampa
 
 # Limits of the data files (docs/format.md).
 MAX_ENGLISH_KEY_BYTES = 99
@@ -14,6 +14,9 @@ MAX_CHINESE_CHARACTERS = 49
 # Headword keys taken from ECDICT: letters, with inner apostrophes,
 # hyphens and full stops (it's, well-known, etc.).
 _WORD_KEY = re.compile(r"^[A-Za-z](?:[A-Za-z'.-]*[A-Za-z.])?$")
+# The shortest computing-glossary term taken on that evidence alone: the
+# shorter ones are mostly abbreviations and codes (lbn, qio, ncis).
+GLOSSARY_MIN_LETTERS = 5
 # Lines of a lemma's senses shown in its forms' entries.
 FORM_LEMMA_LINES = 3
 # Lines of a form's own senses after its lemma's.
@@ -121,7 +124,8 @@ class EnglishSide:
     # -- words ------------------------------------------------------------
     def _select_words(self):
         """Single words kept: ECDICT's words with evidence of use, WordNet's
-        lemmas, the contractions; only with Chinese left after cleaning."""
+        lemmas, the contractions, computing terms; only with Chinese left
+        after cleaning."""
         kept = set()
         for word, row in self.rows.items():
             if " " in word or not _WORD_KEY.match(word) or not english_key_ok(word, False):
@@ -140,7 +144,30 @@ class EnglishSide:
                 continue
             kept.add(word)
             self.stats["words_by_" + reason] += 1
+        for word in self._glossary_terms(kept):
+            kept.add(word)
+            self.stats["words_by_glossary"] += 1
+            self.stats["words_not_selected"] -= 1
         return kept
+
+    def _glossary_terms(self, kept):
+        """Words that only ECDICT's computing glossary ([计] lines) gives,
+        which technical text uses often (backslash, Unicode, pragma): whole
+        words of letters, not abbreviations, and not a likely misspelling
+        (one letter changed or two swapped from a kept word: sortware,
+        midified)."""
+        known = {w.lower() for w in kept}
+        terms = []
+        for word, row in self.rows.items():
+            if (word in kept or not word.isalpha() or len(word) < GLOSSARY_MIN_LETTERS
+                    or word.isupper() or not word.isascii()):
+                continue
+            if not any(senses.field_of(t) == senses.COMPUTING_FIELD for t in row.translation):
+                continue
+            if spelling.one_slip_from(word.lower(), known) or not self.lines(word):
+                continue
+            terms.append(word)
+        return terms
 
     def _phonetic(self, word):
         row = self.rows.get(word)

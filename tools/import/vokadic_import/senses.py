@@ -14,6 +14,7 @@ from dataclasses import dataclass
 _PART = re.compile(r"^\s*((?:[a-z]{1,6}\.\s*)+(?:&\s*[a-z]{1,6}\.\s*)*)")
 _FIELD = re.compile(r"^\s*\[([^\]]{1,8})\]")
 WEB_FIELD = "网络"
+COMPUTING_FIELD = "计"
 # Field and abbreviation lines kept after the general ones.
 FIELD_LINES = 2
 # Field lines kept when a word has no general line at all.
@@ -31,6 +32,12 @@ class Line:
     text: str
     kind: int
     part: str   # "n.", "vt." ... or ""
+
+
+def field_of(text):
+    """The special field a line is marked with ("计" for "[计] 与"), or ""."""
+    found = _FIELD.match(text)
+    return found.group(1) if found else ""
 
 
 def part_of(text):
