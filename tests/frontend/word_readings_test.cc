@@ -23,10 +23,11 @@ TEST(OtherReadings, PossessivesAndCompounds) {
       {"user's freedom", {"user freedom"}},
       {"the Document's title", {}},  // only the first word is read otherwise
       {"(user's), then", {"(user), then"}},
-      {"color-mapped image.", {"colormapped image.", "mapped image."}},
+      // The head alone: "multi-line block" is no "line block".
+      {"color-mapped image.", {"colormapped image.", "mapped"}},
       {"non-free.", {"nonfree.", "free."}},
-      {"end-of-line because", {"endofline because", "line because"}},
-      {"man-db's feature", {"man-db feature", "mandb feature", "db feature"}},
+      {"end-of-line because", {"endofline because", "line"}},
+      {"man-db's feature", {"man-db feature", "mandb feature", "db"}},
       {"users' rights", {}},       // the engine drops the apostrophe itself
       {"s's", {}},                 // too short to be a possessive
       {"3-4 places", {}},          // not letters
@@ -34,7 +35,7 @@ TEST(OtherReadings, PossessivesAndCompounds) {
       {"a--b", {}},
       {"a-z range", {}},           // single letters: a range, not a compound
       {"Ctrl-M key", {"CtrlM key"}},  // no one-letter head
-      {"e-mail me", {"email me", "mail me"}},
+      {"e-mail me", {"email me", "mail"}},
       {"-flag", {}},               // leading punctuation: one part only
       {"word", {}},
       {"", {}},
@@ -46,7 +47,7 @@ TEST(OtherReadings, SayWhatWasDone) {
   const std::vector<WordReading> readings = OtherReadings("sub-image's size");
   ASSERT_EQ(readings.size(), 3u);
   EXPECT_EQ(readings[0].why, "the possessive 's left out");
-  EXPECT_EQ(readings[2].text, "image size");
+  EXPECT_EQ(readings[2].text, "image");
   EXPECT_NE(readings[2].why.find("possessive"), std::string::npos);
   EXPECT_NE(readings[2].why.find("last part"), std::string::npos);
 }

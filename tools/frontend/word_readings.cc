@@ -39,6 +39,13 @@ std::vector<WordReading> OtherReadings(std::string_view text) {
   const auto add = [&](std::string_view reading, std::string why) {
     readings.push_back({std::string(before) + std::string(reading) + std::string(after), std::move(why)});
   };
+  // The head is bound to the part before it, so the words after the
+  // compound make no phrase with it alone (multi-line block is no "line
+  // block"): it is looked up without them.
+  const auto add_head = [&](std::string_view head, std::string why) {
+    readings.push_back({std::string(before) + std::string(head) + std::string(first.substr(end)),
+                        std::move(why)});
+  };
   std::string possessive;
   if (word.size() >= kMinPossessiveLength && word.ends_with(kPossessive)) {
     word.remove_suffix(kPossessive.size());
@@ -61,7 +68,7 @@ std::vector<WordReading> OtherReadings(std::string_view text) {
   const std::string also = possessive.empty() ? "" : possessive + "; ";
   add(solid, also + "the compound written without its hyphens");
   const std::string_view head = word.substr(hyphen + 1);
-  if (head.size() >= kMinHeadLength) add(head, also + "the last part of the compound, its head");
+  if (head.size() >= kMinHeadLength) add_head(head, also + "the last part of the compound, its head");
   return readings;
 }
 

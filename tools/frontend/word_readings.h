@@ -20,8 +20,10 @@ struct WordReading {
 
 // The readings of the first word of `text` (up to its first space, without
 // the punctuation around it), best first; the rest of the text follows
-// each unchanged, so that a phrase can still be found after the word.
-// Empty when the word is neither possessive nor hyphenated.
+// each unchanged, so that a phrase can still be found after the word,
+// except after a compound's last part, which makes no phrase with the
+// words after the compound. Empty when the word is neither possessive nor
+// hyphenated.
 std::vector<WordReading> OtherReadings(std::string_view text);
 
 }  // namespace vokadic::frontend
