@@ -9,5 +9,5 @@ install_missing_packages \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   libcli11-dev nlohmann-json3-dev libedit-dev \
   libicu-dev libopencc-dev opencc help2man \
-  tmux python3 strace \
+  tmux zsh python3 strace \
   libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei

@@ -40,6 +40,17 @@ completed=$(bash -c \
   'source "$1"; COMP_WORDS=(vokadic-server --http-listen o); COMP_CWORD=2; _vokadic_server; echo "${COMPREPLY[*]}"' \
   _ "$prefix/share/bash-completion/completions/vokadic-server")
 [[ $completed == off ]] || fail "bash completion of vokadic-server offered: $completed"
+if command -v zsh > /dev/null; then
+  # An interactive zsh on a pseudo-terminal, Tab after "ta": the sample's
+  # headwords that begin so, "take" among them, must come back.
+  # shellcheck disable=SC2016
+  timeout 20 env HOME="$scratch" zsh -f -c '
+    zmodload zsh/zpty
+    zpty z "PATH=$1/bin:\$PATH zsh -f -i"
+    zpty -w z "fpath=($1/share/zsh/site-functions \$fpath); autoload -Uz compinit; compinit -u -D"
+    zpty -w -n z "vokadic ta"$'"'"'\t'"'"'
+    zpty -r z out "*take*"' _ "$prefix" > /dev/null || fail "zsh completion did not complete take"
+fi
 if command -v help2man > /dev/null; then
   for tool in vokadic vokadic-build vokadic-check vokadic-dump vokadic-export vokadic-server; do
     [ -f "$prefix/share/man/man1/$tool.1" ] || fail "no man page for $tool"
