@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WordsJoinedLikeOneText", {"Take", "off", "your", "coat"}, kFound,
              "词组: take off\n脱下\n"},
         Case{"Headword", {"apple"}, kFound, "单词: apple\nn. 苹果\n"},
+        // A leading space would leave the engine an empty first word.
+        Case{"SpacesAroundTheText", {"  apple\t "}, kFound, "单词: apple\nn. 苹果\n"},
         Case{"InflectedForm", {"Running"}, kFound, "单词: run\nv. 跑\n"},
         Case{"ChineseToEnglish", {"苹果"}, kFound, "单词: 苹果\nn. apple\n"},
         Case{"LongestChineseWordAtTheStart", {"外套很贵"}, kFound, "单词: 外套\nn. coat\n"},
@@ -174,12 +176,13 @@ std::vector<std::string> Records(const std::string& out) {
 }
 
 TEST_F(Host, BatchAnswersEachLineInItsOwnRecord) {
-  const Finished run = Vokadic({}, "apple\r\n苹果\napplz\n\nTake off your coat\n");
+  // Spaces around a line are no part of it; a line of them is empty.
+  const Finished run = Vokadic({}, "apple\r\n苹果\napplz\n\n Take off your coat\t\n  \n");
   EXPECT_EQ(run.status, kFound) << run.err;
   EXPECT_EQ(Records(run.out),
             (std::vector<std::string>{"单词: apple\nn. 苹果\n", "单词: 苹果\nn. apple\n",
                                       "No entry for \"applz\". Nearest headwords:\n  apple\n  apply\n",
-                                      "", "词组: take off\n脱下\n"}));
+                                      "", "词组: take off\n脱下\n", ""}));
 }
 
 TEST_F(Host, BatchWithADashAndABrowseCommand) {

@@ -25,4 +25,11 @@ LineStatus LineReader::Next(std::string* line) {
   return LineStatus::kLine;
 }
 
+std::string TrimSpaces(std::string_view text) {
+  constexpr std::string_view kSpaces = " \t";
+  const size_t first = text.find_first_not_of(kSpaces);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kSpaces) - first + 1));
+}
+
 }  // namespace vokadic::host

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vokadic::host {
 
@@ -28,6 +29,10 @@ class LineReader {
  private:
   FILE* in_;
 };
+
+// `text` without the spaces and tabs around it: no part of a request, and
+// a leading one would leave the engine an empty first word.
+std::string TrimSpaces(std::string_view text);
 
 }  // namespace vokadic::host
 

@@ -21,6 +21,7 @@
 #include "frontend/across_character.h"
 #include "frontend/answer.h"
 #include "frontend/report.h"
+#include "host/line_reader.h"
 
 namespace vokadic::host {
 namespace {
@@ -51,12 +52,6 @@ constexpr char kHelp[] =
     "  :help          this text\n"
     "  :quit          leave (so does Ctrl-D)\n"
     "Tab completes a headword; Ctrl-C clears the line.\n";
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 class Prompt {
  public:
@@ -94,7 +89,7 @@ bool Prompt::Handle(const std::string& line) {
   }
   const size_t space = line.find(' ');
   const std::string command = line.substr(0, space);
-  const std::string argument = space == std::string::npos ? "" : Trim(line.substr(space));
+  const std::string argument = space == std::string::npos ? "" : TrimSpaces(line.substr(space));
   if (command == ":quit" || command == ":q") return false;
   if (command == ":help" || command == ":h") {
     std::fputs(kHelp, stdout);
@@ -312,7 +307,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
       std::putchar('\n');
       break;
     }
-    const std::string text = Trim(line.get());
+    const std::string text = TrimSpaces(line.get());
     if (!text.empty()) AddToHistory(setup.historyFile, text);
     if (!prompt.Handle(text)) break;
   }

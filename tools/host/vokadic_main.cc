@@ -185,7 +185,7 @@ int RunBatch(Session* session, Mode mode, const Options& options, bool json) {
       reply.error = "the line is longer than " + std::to_string(kMaxLineBytes) +
                     " bytes; it was skipped unread";
     } else {
-      reply = session->Run(mode, options, line);
+      reply = session->Run(mode, options, TrimSpaces(line));
     }
     anyFound = anyFound || reply.found;
     if (!reply.error.empty()) {
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
       return RunPrompt(&session, setup);
     }
     if (readInput) return RunBatch(&session, command.mode, options, json);
-    return RunOne(&session, command.mode, options, json, Join(command.words));
+    return RunOne(&session, command.mode, options, json, TrimSpaces(Join(command.words)));
   };
   const int status = run();
   return vokadic::output::FinishStandardOutput("vokadic") ? status
