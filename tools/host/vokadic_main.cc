@@ -63,7 +63,10 @@ constexpr char kExamples[] = R"(Examples:
 
 Without --dict the dictionaries are those of $VOKADIC_DICT (folders separated
 by ':'), else of the config file ($XDG_CONFIG_HOME/vokadic/config), else the
-one in $XDG_DATA_HOME/vokadic, else the one beside the library.
+one in $XDG_DATA_HOME/vokadic, else the one beside the library. The config
+file holds NAME = VALUE lines: dictionary = DIR (again for a stack below it),
+json = yes|no, related = yes|no, suggestions = N (at most N for a miss).
+The prompt keeps its history in $XDG_STATE_HOME/vokadic/history.
 Use "vokadic lookup next" to look up a word that is also a command.
 Exit status: 0 when something was found (in batch mode: for some line), 1 when
 nothing was, 2 for bad usage, a missing or broken dictionary, or text the
