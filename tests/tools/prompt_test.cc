@@ -215,5 +215,17 @@ TEST_F(Terminal, PromptsOpenAtOnceKeepEachOthersLines) {
   EXPECT_EQ(kept, "_HiStOrY_V2_\ntake\ncoat\napple\n");
 }
 
+TEST_F(Terminal, AHistoryFileThatCannotBeWrittenLeavesTheSessionsOwn) {
+  // A folder where the file should be: read and replaced by nothing.
+  fs::create_directories(fs::path(state_.path()) / "vokadic/history");
+  Line("take");
+  EXPECT_TRUE(WaitForScreen("v. 拿", 1));
+  Line("coat");
+  EXPECT_TRUE(WaitForScreen("n. 外套", 1));
+  Keys({"Up", "Up", "Enter"});
+  EXPECT_TRUE(WaitForScreen("v. 拿", 2));
+  EXPECT_TRUE(SessionAlive());
+}
+
 }  // namespace
 }  // namespace vokadic::test

@@ -254,23 +254,34 @@ void PrepareHistory(const std::string& file) {
   read_history(file.c_str());
 }
 
-// Adds `line` to the history, and the history file's lines to it first,
-// so that prompts open at the same time keep each other's lines rather
-// than the last one to write keeping only its own. The file is replaced
-// whole, so that a prompt reading it never sees it half written.
-void AddToHistory(const std::string& file, const std::string& line) {
-  if (!file.empty()) {
-    clear_history();
-    read_history(file.c_str());
+// The history, kept in a file that prompts open at the same time share.
+class History {
+ public:
+  explicit History(std::string file) : file_(std::move(file)) {}
+
+  // Adds `line`, and the file's lines first, so that each prompt keeps
+  // the others' lines rather than the last one to write keeping only its
+  // own. The file is replaced whole, so that a prompt reading it never
+  // sees it half written. Once it cannot be written, the history is this
+  // session's alone.
+  void Add(const std::string& line) {
+    std::error_code ignored;
+    const bool shared = kept_ && !file_.empty();
+    if (shared && std::filesystem::exists(file_, ignored)) {
+      clear_history();
+      read_history(file_.c_str());
+    }
+    add_history(line.c_str());
+    if (!shared) return;
+    const std::string written = file_ + "." + std::to_string(getpid());
+    kept_ = write_history(written.c_str()) == 0 && std::rename(written.c_str(), file_.c_str()) == 0;
+    if (!kept_) std::filesystem::remove(written, ignored);
   }
-  add_history(line.c_str());
-  if (file.empty()) return;
-  const std::string written = file + "." + std::to_string(getpid());
-  std::error_code ignored;
-  if (write_history(written.c_str()) != 0 || std::rename(written.c_str(), file.c_str()) != 0) {
-    std::filesystem::remove(written, ignored);
-  }
-}
+
+ private:
+  std::string file_;
+  bool kept_ = true;
+};
 
 }  // namespace
 
@@ -300,6 +311,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
   sigdelset(&gWaitMask, SIGINT);
 
   Prompt prompt(session, setup);
+  History history(setup.historyFile);
   std::puts("vokadic: type a word to look it up; :help for commands, Ctrl-D to leave.");
   for (;;) {
     const std::unique_ptr<char, decltype(&std::free)> line(readline(kPrompt), &std::free);
@@ -308,7 +320,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
       break;
     }
     const std::string text = TrimSpaces(line.get());
-    if (!text.empty()) AddToHistory(setup.historyFile, text);
+    if (!text.empty()) history.Add(text);
     if (!prompt.Handle(text)) break;
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
