@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -336,10 +337,32 @@ double SessionRate(vokadic::frontend::Session* session, const std::vector<std::s
   return calls / std::chrono::duration<double>(Clock::now() - begun).count();
 }
 
+// Bare SearchWords calls on one thread, for kEngineSeconds, on text
+// already in GB2312.
+double BareRate(vokadic::frontend::SearchFunction search, const std::vector<std::string>& sources,
+                uint32_t flags) {
+  std::vector<char> destination(kDestinationBytes);
+  char source[vokadic::frontend::kMaxSourceBytes + 1];
+  const auto begun = Clock::now();
+  const auto until = begun + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(kEngineSeconds));
+  uint64_t calls = 0;
+  while (Clock::now() < until) {
+    const std::string& s = sources[calls++ % sources.size()];
+    std::memcpy(source, s.c_str(), s.size() + 1);
+    search(source, destination.data(), static_cast<int32_t>(destination.size()), 0, flags);
+  }
+  return calls / std::chrono::duration<double>(Clock::now() - begun).count();
+}
+
 // The engine alone on one thread, on the lookups DEFINE makes (the whole
-// text, related phrases): as bare SearchWords calls on text already in
-// GB2312; through a Session without suggestions, as the server's engine
-// thread makes them; and through one with suggestions, as the host does.
+// text, related phrases): through a Session without suggestions and
+// through one with them, as a host on one thread makes them; as bare
+// SearchWords calls on text already in GB2312, the rate the server is held
+// to; and the same bare calls once the process has a second thread, idle,
+// as the server always has: from then on the C library's locks, which the
+// engine takes around its file reads, are atomic operations rather than
+// the plain stores of a process with one thread.
 json EngineRates(const std::string& folder, const std::vector<std::string>& words) {
   vokadic::frontend::EngineStack engines;
   std::string error;
@@ -365,19 +388,15 @@ json EngineRates(const std::string& folder, const std::vector<std::string>& word
   }
   const auto search = engines.searches().front();
   const uint32_t flags = vokadic::frontend::Session::Flags(vokadic::frontend::Mode::kLookup, options);
-  std::vector<char> destination(kDestinationBytes);
-  char source[vokadic::frontend::kMaxSourceBytes + 1];
-  const auto begun = Clock::now();
-  const auto rawUntil = begun + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(kEngineSeconds));
-  uint64_t rawCalls = 0;
-  while (Clock::now() < rawUntil) {
-    const std::string& s = sources[rawCalls++ % sources.size()];
-    std::memcpy(source, s.c_str(), s.size() + 1);
-    search(source, destination.data(), static_cast<int32_t>(destination.size()), 0, flags);
-  }
-  const double rawRate = rawCalls / std::chrono::duration<double>(Clock::now() - begun).count();
+  const double rawRate = BareRate(search, sources, flags);
+  std::mutex idle;
+  idle.lock();
+  std::thread second([&idle] { std::lock_guard<std::mutex> wait(idle); });
+  const double threadedRate = BareRate(search, sources, flags);
+  idle.unlock();
+  second.join();
   return {{"search_words_per_second", rawRate},
+          {"search_words_threaded_per_second", threadedRate},
           {"session_per_second", plainRate},
           {"session_with_suggestions_per_second", sessionRate}};
 }

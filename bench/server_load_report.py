@@ -66,8 +66,11 @@ def section(r, dictionary):
              f"kept-alive connection; phases of {r['seconds_per_phase']:g} s, clients and server "
              "on 127.0.0.1.", "",
              "| Engine alone, one thread | lookups/s |", "|---|---:|",
-             f"| bare `SearchWords` on GB2312 text | {rate(e['search_words_per_second'])} |",
-             f"| through `Session` (UTF-8 round trip), as the server's engine thread | "
+             f"| bare `SearchWords` on GB2312 text, in a process of one thread (the rate the "
+             f"target is held to) | {rate(e['search_words_per_second'])} |",
+             f"| the same once the process has a second thread, as the server's engine thread "
+             f"makes them | {rate(e['search_words_threaded_per_second'])} |",
+             f"| through `Session` (UTF-8 round trip), as a host on one thread | "
              f"{rate(e['session_per_second'])} |",
              f"| through `Session` with suggestions for misses, as `vokadic` | "
              f"{rate(e['session_with_suggestions_per_second'])} |", "",
@@ -97,15 +100,25 @@ def section(r, dictionary):
               "|---|---|---|"]
     for name, measured, met in targets(r):
         lines.append(f"| {name} | {measured} | {'yes' if met else '**no**'} |")
-    lines += ["", "The engine thread makes each request's calls through `Session`, which "
-              "converts the text to GB2312 and the answer back around them, so the server can "
-              "at best reach the Session rate above, not the bare `SearchWords` rate; the "
-              "hand-over between the network threads and the engine thread costs the rest. "
-              "Closing the gap would take the conversion off the engine thread, which means "
-              "splitting `Session` into its conversion and its calls. dictd answers each "
-              "`DEFINE` in about 44 ms at any load: its answer leaves in several writes, and the "
-              "later ones wait for the client's delayed acknowledgement; it is measured as it "
-              "runs, with a deep accept queue and a child for every connection."]
+    single = e["search_words_per_second"]
+    threaded = e["search_words_threaded_per_second"]
+    narrow = r["phases"]["64_connections"]["per_second"]
+    lines += ["", "The engine thread makes the `SearchWords` calls and nothing else: the text is "
+              "converted to GB2312 on the network thread that read the request, and the answer "
+              "back to UTF-8, and into DICT text or JSON, on a network thread again. It can at "
+              "best reach the rate of bare calls in a process with more than one thread "
+              f"({rate(threaded)}/s, {threaded / single:.0%} of the single-thread rate): the engine "
+              "takes a C-library lock around each of its file reads (one for every related "
+              "phrase's gloss, among others), and in a process of one thread those locks are "
+              "plain stores, in any other atomic operations. Over 64 connections the server "
+              f"reached {narrow / threaded:.0%} of that rate; the hand-over between the threads "
+              "and the engine thread's waits for work between bursts cost the rest."]
+    if "dict_comparison" in r:
+        dictd = r["dict_comparison"]["dictd"]
+        lines += ["", f"dictd answers each `DEFINE` in about {dictd['p50_ms']:.0f} ms at any load: "
+                  "its answer leaves in several writes, and the later ones wait for the client's "
+                  "delayed acknowledgement; it is measured as it runs, with a deep accept queue "
+                  "and a child for every connection."]
     lines.append(END)
     return "\n".join(lines) + "\n"
 

@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         SameAsHost{"Related", "/api/lookup?q=take&related=1", {"--related", "take"}, 200},
         SameAsHost{"Chinese", "/api/lookup?q=%E8%8B%B9%E6%9E%9C", {"苹果"}, 200},
         SameAsHost{"MissWithSuggestions", "/api/lookup?q=applz", {"applz"}, 404},
+        // Folding: text with no GB2312 form read folded at once, and text
+        // that misses as typed tried again folded (a second engine call).
+        SameAsHost{"TraditionalReadAsSimplified", "/api/lookup?q=%E8%98%8B%E6%9E%9C", {"蘋果"}, 200},
+        SameAsHost{"FullWidthFoldedAfterAMiss", "/api/lookup?q=%EF%BD%81%EF%BD%90%EF%BD%90%EF%BD%8C%EF%BD%85",
+                   {"ａｐｐｌｅ"}, 200},
+        SameAsHost{"AccentedMissEvenFolded", "/api/lookup?q=caf%C3%A9z", {"caféz"}, 404},
         SameAsHost{"Page", "/api/list?word=apply&half=2", {"page", "--half", "2", "apply"}, 200},
         SameAsHost{"PageOfDefaultWidth", "/api/list?word=take", {"page", "take"}, 200},
         SameAsHost{"PhrasePage", "/api/list?word=take&phrases=1", {"page", "--phrases", "take"}, 200},

@@ -44,6 +44,40 @@ TEST_P(Stop, AnswersWhatIsUnderWayThenEnds) {
   EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }
 
+// A stop in the middle of a run of pipelined commands: each answer already
+// begun is sent whole, then 421 and the close; none is cut short.
+TEST_P(Stop, EndsBetweenAnswersNeverInOne) {
+  DictionaryFolder folder(ServerDictionary());
+  ServerProcess server(folder.path(), {"--http-listen", "off"});
+  ASSERT_TRUE(server.started());
+  Client dict(server.dictPort());
+  dict.ReadLine();
+  dict.Send("DEFINE * take\r\n");
+  const std::string answer = ReadDictAnswer(&dict);
+  ASSERT_TRUE(answer.ends_with("250 ok\r\n")) << answer;
+
+  constexpr int kPipelined = 2000;
+  std::string commands;
+  for (int i = 0; i < kPipelined; ++i) commands += "DEFINE * take\r\n";
+  dict.Send(commands);
+  // The first of them answered: the server is in the middle of the run.
+  ASSERT_EQ(ReadDictAnswer(&dict), answer);
+  server.child().Signal(GetParam());
+
+  bool closed = false;
+  std::string said = dict.ReadToClose(10, &closed);
+  EXPECT_TRUE(closed);
+  const std::string last = "421 Server shutting down\r\n";
+  ASSERT_TRUE(said.ends_with(last)) << said.substr(said.size() < 200 ? 0 : said.size() - 200);
+  said.resize(said.size() - last.size());
+  size_t answers = 0;
+  for (size_t at = 0; at < said.size(); at += answer.size(), ++answers) {
+    ASSERT_EQ(said.compare(at, answer.size(), answer), 0) << "answer " << answers << " cut short";
+  }
+  EXPECT_LT(answers, static_cast<size_t>(kPipelined));
+  EXPECT_EQ(server.child().Wait().status, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, Stop, ::testing::Values(SIGTERM, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGTERM ? "Sigterm" : "Sigint");

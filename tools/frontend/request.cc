@@ -52,14 +52,146 @@ std::string SuggestionKey(const std::string& text, bool whole) {
 
 }  // namespace
 
+EngineCalls::EngineCalls(std::vector<SearchFunction> searches)
+    : searches_(std::move(searches)), destination_(static_cast<size_t>(kDestinationBytes)) {}
+
+EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
+  const Reply& reply = prepared.reply;
+  const int32_t mode = ModeValue(reply.mode, reply.options);
+  EngineAnswer out;
+  for (size_t i = 0; i < searches_.size(); ++i) {
+    char buffer[kSourceBytes] = {};
+    std::memcpy(buffer, prepared.source.data(), std::min(prepared.source.size(), kMaxSourceBytes));
+    destination_[0] = '\0';
+    out.result = searches_[i](buffer, destination_.data(), kDestinationBytes, mode, reply.flags);
+    // The engine terminates what it writes; the last byte stays a guard.
+    destination_.back() = '\0';
+    out.dictionary = i;
+    out.answer.assign(destination_.data());
+    out.found = !out.answer.empty() && (reply.mode == Mode::kPage || out.result != 0);
+    if (out.found) break;
+  }
+  return out;
+}
+
+size_t EngineCalls::AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer) {
+  for (size_t i = 0; i < alternatives.size(); ++i) {
+    EngineAnswer tried = Ask(alternatives[i]);
+    if (tried.found) {
+      *answer = std::move(tried);
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+TextConverter::TextConverter(TraditionalToSimplified* simplifier) : simplifier_(simplifier) {}
+
+bool TextConverter::Fold(const std::string& text, std::string* folded, std::string* conversion) {
+  const std::string latin = FoldLatin(text);
+  std::string simplified = latin, ignored;
+  // Loading the converter costs milliseconds; ASCII text has nothing for it.
+  const bool ascii = std::all_of(latin.begin(), latin.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < kFirstNonAscii; });
+  if (!ascii && !simplifier_->Convert(latin, &simplified, &ignored)) simplified = latin;
+  std::vector<std::string> done;
+  if (latin != text) done.push_back("full-width and accented letters folded");
+  if (simplified != latin) done.push_back("Traditional Chinese made Simplified");
+  if (done.empty()) return false;
+  *folded = simplified;
+  *conversion = done.front() + (done.size() > 1 ? "; " + done.back() : "");
+  return true;
+}
+
+Prepared TextConverter::Prepare(Mode mode, const Options& options, const std::string& text) {
+  Prepared prepared;
+  Reply& reply = prepared.reply;
+  reply.request = text;
+  reply.mode = mode;
+  reply.options = options;
+  reply.flags = Session::Flags(mode, options);
+
+  std::string& source = prepared.source;
+  std::string why, folded, conversion;
+  const size_t invalid = writer::FindInvalidUtf8(text);
+  if (invalid != std::string::npos) {
+    reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
+    return prepared;
+  }
+  if (!encoder_.Encode(ToGb2312Forms(text), &source, &why)) {
+    // Text with no GB2312 form may have one once folded (蘋果 -> 苹果).
+    std::string unused;
+    if (!Fold(text, &folded, &conversion) ||
+        !encoder_.Encode(ToGb2312Forms(folded), &source, &unused)) {
+      reply.error = ShownText("cannot look up \"" + text + "\": " + why);
+      return prepared;
+    }
+    reply.readAs = folded;
+    reply.conversion = conversion;
+  }
+  if (source.size() > kMaxSourceBytes) {
+    reply.error = "the text is " + std::to_string(source.size()) +
+                  " bytes long in GB2312; at most " + std::to_string(kMaxSourceBytes) + " fit";
+    return prepared;
+  }
+  if (source.find('\0') != std::string::npos) {
+    reply.error = "the text holds a NUL character";
+    return prepared;
+  }
+  if (mode == Mode::kLookup && !options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
+  return prepared;
+}
+
+void TextConverter::AddInstead(const Prepared& missed, const std::string& instead,
+                               const std::string& why, std::vector<Prepared>* alternatives) {
+  const Reply& reply = missed.reply;
+  std::string source, unused;
+  if (!encoder_.Encode(ToGb2312Forms(instead), &source, &unused) || source.size() > kMaxSourceBytes) {
+    return;
+  }
+  if (!reply.options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
+  Prepared& added = alternatives->emplace_back();
+  added.reply = reply;
+  added.reply.conversion = reply.readAs.empty() ? why : reply.conversion + "; " + why;
+  added.reply.readAs = instead;
+  added.source = std::move(source);
+}
+
+std::vector<Prepared> TextConverter::Alternatives(const Prepared& missed) {
+  std::vector<Prepared> alternatives;
+  const Reply& reply = missed.reply;
+  if (reply.mode != Mode::kLookup || !reply.error.empty()) return alternatives;
+  std::string folded, conversion;
+  if (reply.readAs.empty() && Fold(reply.request, &folded, &conversion)) {
+    AddInstead(missed, folded, conversion, &alternatives);
+  }
+  if (!reply.options.whole) {
+    const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
+    for (const WordReading& reading : OtherReadings(asked)) {
+      AddInstead(missed, reading.text, reading.why, &alternatives);
+    }
+  }
+  return alternatives;
+}
+
+Reply TextConverter::Finish(Prepared prepared, EngineAnswer answer) {
+  Reply reply = std::move(prepared.reply);
+  reply.dictionary = answer.dictionary;
+  reply.result = answer.result;
+  reply.found = answer.found;
+  reply.answer = FromGb2312Forms(ToLineFeeds(decoder_.DecodeLeniently(answer.answer)));
+  if (reply.found) RenderPhonetic(&reply.answer, &reply.phonetic);
+  return reply;
+}
+
 Session::Session(SearchFunction search, LazyHeadwordIndex* headwords)
     : Session(std::vector<SearchFunction>{search}, headwords) {}
 
 Session::Session(std::vector<SearchFunction> searches, LazyHeadwordIndex* headwords)
-    : searches_(std::move(searches)),
+    : converter_(&simplifier_),
+      calls_(std::move(searches)),
       suggestionLimit_(kDefaultSuggestions),
-      headwords_(headwords),
-      destination_(static_cast<size_t>(kDestinationBytes)) {}
+      headwords_(headwords) {}
 
 uint32_t Session::Flags(Mode mode, const Options& options) {
   uint32_t flags = VOKADIC_FRONTEND_CALLER_CODE;
@@ -72,110 +204,16 @@ uint32_t Session::Flags(Mode mode, const Options& options) {
   return flags;
 }
 
-std::string Session::Call(SearchFunction search, const std::string& source, int32_t mode,
-                          uint32_t flags, int32_t* result) {
-  char buffer[kSourceBytes] = {};
-  std::memcpy(buffer, source.data(), source.size());
-  destination_[0] = '\0';
-  *result = search(buffer, destination_.data(), kDestinationBytes, mode, flags);
-  // The engine terminates what it writes; the last byte stays a guard.
-  destination_.back() = '\0';
-  return ToLineFeeds(decoder_.DecodeLeniently(destination_.data()));
-}
-
-void Session::Ask(Mode mode, const Options& options, const std::string& source, Reply* reply) {
-  for (size_t i = 0; i < searches_.size(); ++i) {
-    reply->dictionary = i;
-    reply->answer = Call(searches_[i], source, ModeValue(mode, options), reply->flags, &reply->result);
-    reply->found = !reply->answer.empty() && (mode == Mode::kPage || reply->result != 0);
-    if (reply->found) return;
-  }
-}
-
-bool Session::AskInstead(const Options& options, const std::string& instead,
-                         const std::string& why, Reply* reply) {
-  std::string source, unused;
-  if (!encoder_.Encode(ToGb2312Forms(instead), &source, &unused) || source.size() > kMaxSourceBytes) {
-    return false;
-  }
-  if (!options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
-  Reply retry = *reply;
-  Ask(Mode::kLookup, options, source, &retry);
-  if (!retry.found) return false;
-  *reply = std::move(retry);
-  reply->conversion = reply->readAs.empty() ? why : reply->conversion + "; " + why;
-  reply->readAs = instead;
-  return true;
-}
-
-bool Session::Fold(const std::string& text, std::string* folded, std::string* conversion) {
-  const std::string latin = FoldLatin(text);
-  std::string simplified = latin, ignored;
-  // Loading the converter costs milliseconds; ASCII text has nothing for it.
-  const bool ascii = std::all_of(latin.begin(), latin.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < kFirstNonAscii; });
-  if (!ascii && !simplifier_.Convert(latin, &simplified, &ignored)) simplified = latin;
-  std::vector<std::string> done;
-  if (latin != text) done.push_back("full-width and accented letters folded");
-  if (simplified != latin) done.push_back("Traditional Chinese made Simplified");
-  if (done.empty()) return false;
-  *folded = simplified;
-  *conversion = done.front() + (done.size() > 1 ? "; " + done.back() : "");
-  return true;
-}
-
 Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
-  Reply reply;
-  reply.request = text;
-  reply.mode = mode;
-  reply.options = options;
-  reply.flags = Flags(mode, options);
-
-  std::string source, why, folded, conversion;
-  const size_t invalid = writer::FindInvalidUtf8(text);
-  if (invalid != std::string::npos) {
-    reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
-    return reply;
+  Prepared prepared = converter_.Prepare(mode, options, text);
+  if (!prepared.reply.error.empty()) return std::move(prepared.reply);
+  EngineAnswer answer = calls_.Ask(prepared);
+  if (!answer.found) {
+    std::vector<Prepared> alternatives = converter_.Alternatives(prepared);
+    const size_t found = calls_.AskFirst(alternatives, &answer);
+    if (found != std::string::npos) prepared = std::move(alternatives[found]);
   }
-  if (!encoder_.Encode(ToGb2312Forms(text), &source, &why)) {
-    // Text with no GB2312 form may have one once folded (蘋果 -> 苹果).
-    std::string unused;
-    if (!Fold(text, &folded, &conversion) ||
-        !encoder_.Encode(ToGb2312Forms(folded), &source, &unused)) {
-      reply.error = ShownText("cannot look up \"" + text + "\": " + why);
-      return reply;
-    }
-    reply.readAs = folded;
-    reply.conversion = conversion;
-  }
-  if (source.size() > kMaxSourceBytes) {
-    reply.error = "the text is " + std::to_string(source.size()) +
-                  " bytes long in GB2312; at most " + std::to_string(kMaxSourceBytes) + " fit";
-    return reply;
-  }
-  if (source.find('\0') != std::string::npos) {
-    reply.error = "the text holds a NUL character";
-    return reply;
-  }
-  if (mode == Mode::kLookup && !options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
-
-  Ask(mode, options, source, &reply);
-  // A lookup that misses may find the folded text (ａｐｐｌｅ, café), which a
-  // dictionary could also hold as it was typed: that was tried first.
-  if (!reply.found && mode == Mode::kLookup && reply.readAs.empty() &&
-      Fold(text, &folded, &conversion)) {
-    AskInstead(options, folded, conversion, &reply);
-  }
-  // Then the word read in ways the engine's rules do not try (user's,
-  // color-mapped), each said in the reply.
-  if (!reply.found && mode == Mode::kLookup && !options.whole) {
-    const std::string& asked = reply.readAs.empty() ? text : reply.readAs;
-    for (const WordReading& reading : OtherReadings(asked)) {
-      if (AskInstead(options, reading.text, reading.why, &reply)) break;
-    }
-  }
-  reply.answer = FromGb2312Forms(reply.answer);
-  if (reply.found) RenderPhonetic(&reply.answer, &reply.phonetic);
+  Reply reply = converter_.Finish(std::move(prepared), std::move(answer));
   if (headwords_ != nullptr) AddSuggestions(headwords_, suggestionLimit_, &reply);
   return reply;
 }

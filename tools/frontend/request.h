@@ -69,6 +69,70 @@ struct Reply {
 // The longest source the engine takes, its NUL not counted.
 inline constexpr size_t kMaxSourceBytes = 255;
 
+// A request made ready for the engine: the reply begun (request, mode,
+// options, flags; an error, or the folded text it is read as), and the
+// GB2312 source to send.
+struct Prepared {
+  Reply reply;
+  std::string source;
+};
+
+// What the engines wrote for one source, before any conversion.
+struct EngineAnswer {
+  std::string answer;  // GB2312, as written
+  int32_t result = 0;
+  bool found = false;
+  size_t dictionary = 0;
+};
+
+// The engine calls of a request and nothing else: a host that keeps them
+// on one thread can do the conversions (TextConverter) on others.
+class EngineCalls {
+ public:
+  explicit EngineCalls(std::vector<SearchFunction> searches);
+  // Sends `prepared.source` to the engines in turn, until one finds.
+  EngineAnswer Ask(const Prepared& prepared);
+  // Asks each of `alternatives` in turn until one finds: its index, with
+  // its answer in `answer`, or npos.
+  size_t AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer);
+
+ private:
+  std::vector<SearchFunction> searches_;
+  std::vector<char> destination_;
+};
+
+// The conversions around the engine calls: UTF-8 to GB2312 before them
+// and back after. One converter serves one thread at a time; the
+// Traditional converter it is given may be shared, as it locks itself.
+class TextConverter {
+ public:
+  explicit TextConverter(TraditionalToSimplified* simplifier);
+  // `text` for the engine; a reply with its error set when it has no
+  // GB2312 form, is too long or is not UTF-8.
+  Prepared Prepare(Mode mode, const Options& options, const std::string& text);
+  // What to look up instead, in order, when `missed` found nothing: the
+  // folded text (ａｐｐｌｅ, café), which a dictionary could also hold as it
+  // was typed, so that was tried first; then the first word read in ways
+  // the engine's rules do not try (user's, color-mapped). Each reply says
+  // what was looked up and why.
+  std::vector<Prepared> Alternatives(const Prepared& missed);
+  // The reply of `prepared` from its engine answer, in UTF-8.
+  Reply Finish(Prepared prepared, EngineAnswer answer);
+
+ private:
+  // The folded form of `text` and what folding did; false when folding
+  // changes nothing (or the Traditional converter is missing).
+  bool Fold(const std::string& text, std::string* folded, std::string* conversion);
+  // Adds `instead` of `missed`'s text to `alternatives`, when it fits the
+  // engine, with `why` added to its conversion.
+  void AddInstead(const Prepared& missed, const std::string& instead, const std::string& why,
+                  std::vector<Prepared>* alternatives);
+
+  TraditionalToSimplified* simplifier_;
+  writer::Gb2312Encoder encoder_;
+  audit::Gb2312Decoder decoder_;
+};
+
 class Session {
  public:
   // `headwords`, which may be null (no suggestions), is read on the first
@@ -84,27 +148,11 @@ class Session {
   static uint32_t Flags(Mode mode, const Options& options);
 
  private:
-  // One SearchWords call on GB2312 `source`; the answer as UTF-8.
-  std::string Call(SearchFunction search, const std::string& source, int32_t mode,
-                   uint32_t flags, int32_t* result);
-
-  // Sends GB2312 `source` to the engines in turn, until one finds.
-  void Ask(Mode mode, const Options& options, const std::string& source, Reply* reply);
-  // Looks up UTF-8 `instead` of the request; when it finds, it becomes the
-  // reply, with `instead` as its readAs and `why` added to its conversion.
-  bool AskInstead(const Options& options, const std::string& instead, const std::string& why,
-                  Reply* reply);
-  // The folded form of `text` and what folding did; false when folding
-  // changes nothing (or the Traditional converter is missing).
-  bool Fold(const std::string& text, std::string* folded, std::string* conversion);
-
-  std::vector<SearchFunction> searches_;
   TraditionalToSimplified simplifier_;
+  TextConverter converter_;
+  EngineCalls calls_;
   size_t suggestionLimit_;
   LazyHeadwordIndex* headwords_;
-  writer::Gb2312Encoder encoder_;
-  audit::Gb2312Decoder decoder_;
-  std::vector<char> destination_;
 };
 
 // Fills in the suggestions of a lookup that found nothing: at most `limit`

@@ -96,7 +96,7 @@ void DictConnection::Next() {
       Send(std::move(action.reply), action.close);
       return;
     }
-    LookUpThen(context_->engine, stream_.get_executor(), std::move(action.lookup),
+    LookUpThen(context_->engine, stream_.get_executor(), std::move(*action.lookup),
                [self = shared_from_this(), answer = std::move(action.answer)](
                    std::optional<frontend::Reply> reply) { self->Send(answer(std::move(reply)), false); });
     return;

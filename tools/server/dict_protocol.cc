@@ -13,7 +13,6 @@ namespace {
 using frontend::Mode;
 using frontend::Options;
 using frontend::Reply;
-using frontend::Session;
 
 constexpr std::string_view kCrlf = "\r\n";
 constexpr char kDatabase[] = "vokadic";
@@ -86,11 +85,11 @@ std::string DefinitionText(const frontend::Translation& entry) {
   return text;
 }
 
-frontend::Reply DefineLookup(Session* session, const std::string& word) {
-  Options options;
-  options.whole = true;
-  options.related = true;
-  return session->Run(Mode::kLookup, options, word);
+Lookup DefineLookup(const std::string& word) {
+  Lookup lookup{.mode = Mode::kLookup, .options = {}, .text = word};
+  lookup.options.whole = true;
+  lookup.options.related = true;
+  return lookup;
 }
 
 std::string Failed() { return StatusLine(dict::kUnavailable, "Server temporarily unavailable"); }
@@ -203,7 +202,7 @@ DictAction DictProtocol::Handle(std::string_view line) {
     } else if (!IsDatabase(words[1])) {
       action.reply = InvalidDatabase();
     } else {
-      action.lookup = [word = words[2]](Session* session) { return DefineLookup(session, word); };
+      action.lookup = DefineLookup(words[2]);
       action.answer = [mime](std::optional<Reply> reply) {
         return reply ? Define(*reply, mime) : Failed();
       };
@@ -219,7 +218,7 @@ DictAction DictProtocol::Handle(std::string_view line) {
                                 "Invalid strategy, use \"SHOW STRAT\" for a list of strategies");
     } else {
       if (strategy == "exact") {
-        action.lookup = [word = words[3]](Session* session) { return ExactLookup(session, word); };
+        action.lookup = ExactLookup(words[3]);
         action.answer = [mime](std::optional<Reply> reply) {
           return reply ? Match(ExactMatches(*reply), mime) : Failed();
         };

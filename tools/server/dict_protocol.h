@@ -10,7 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "server/engine_thread.h"
+#include <optional>
+
+#include "frontend/headword_index.h"
+#include "frontend/request.h"
+#include "server/engine_lookup.h"
 
 namespace vokadic::server {
 
@@ -54,10 +58,10 @@ struct DictServerInfo {
 
 struct DictAction {
   std::string reply;  // sent now
-  // When set, the engine thread runs `lookup`, and `answer` makes the
+  // When set, `lookup` goes to the engine thread, and `answer` makes the
   // reply's text back on the network side instead (an empty reply: the
   // lookup failed).
-  Lookup lookup;
+  std::optional<Lookup> lookup;
   std::function<std::string(std::optional<frontend::Reply>)> answer;
   bool close = false;  // close the connection after the answer
 };

@@ -6,7 +6,7 @@
 namespace vokadic::server {
 
 EngineThread::EngineThread(std::vector<frontend::SearchFunction> searches)
-    : session_(std::move(searches), nullptr), thread_([this] { Loop(); }) {}
+    : calls_(std::move(searches)), thread_([this] { Loop(); }) {}
 
 EngineThread::~EngineThread() {
   {
@@ -25,9 +25,9 @@ void EngineThread::Submit(Job job) {
   ready_.notify_one();
 }
 
-void EngineThread::SetFlush(Flush flush) {
+void EngineThread::SetHandOver(HandOver handOver) {
   std::lock_guard<std::mutex> lock(mutex_);
-  flush_ = std::move(flush);
+  handOver_ = std::move(handOver);
 }
 
 uint64_t EngineThread::completed() const {
@@ -42,7 +42,7 @@ uint64_t EngineThread::failed() const {
 
 void EngineThread::Loop() {
   std::deque<Job> batch;
-  Flush flush;
+  HandOver handOver;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -50,25 +50,28 @@ void EngineThread::Loop() {
       if (queue_.empty()) return;  // stopping, and nothing left
       // Everything queued at once: one lock for a burst of requests.
       batch.swap(queue_);
-      flush = flush_;
+      handOver = handOver_;
     }
     uint64_t done = 0, threw = 0;
-    std::vector<Done> leftovers;
-    leftovers.reserve(batch.size());
     for (Job& job : batch) {
+      Done rest;
       try {
-        if (Done rest = job(session_)) leftovers.push_back(std::move(rest));
+        rest = job(calls_);
       } catch (const std::exception&) {
         ++threw;
       }
       ++done;
+      // Each answer goes out as soon as it is ready, not at the end of the
+      // burst: a client answered early sends its next request while the
+      // engine works on the others, so the queue does not run dry.
+      if (!rest) continue;
+      if (handOver) {
+        handOver(std::move(rest));
+      } else {
+        rest();
+      }
     }
     batch.clear();
-    if (flush) {
-      flush(std::move(leftovers));
-    } else {
-      for (Done& rest : leftovers) rest();
-    }
     std::lock_guard<std::mutex> lock(mutex_);
     completed_ += done;
     failed_ += threw;

@@ -12,15 +12,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <exception>
-#include <optional>
 #include <thread>
-#include <utility>
-
 #include <vector>
-
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/dispatch.hpp>
 
 #include "frontend/request.h"
 
@@ -31,14 +24,14 @@ class EngineThread {
   // A job makes its engine calls and returns what is left to do on the
   // network side (or nothing).
   using Done = std::function<void()>;
-  using Job = std::function<Done(frontend::Session&)>;
-  // Takes what a burst of jobs left to do, all at once: one hand-over to
-  // the network threads per burst rather than one per request.
-  using Flush = std::function<void(std::vector<Done>)>;
+  using Job = std::function<Done(frontend::EngineCalls&)>;
+  // Takes what a job left to do, as soon as the job is done, to the
+  // network threads.
+  using HandOver = std::function<void(Done)>;
 
-  // The thread's session makes the engine calls and nothing else:
-  // suggestions for misses, which read only the headword list, are left to
-  // the network threads (frontend::AddSuggestions).
+  // The thread makes the engine calls and nothing else: the conversions
+  // to and from GB2312, the suggestions for misses and the formatting are
+  // left to the network threads (server/engine_lookup.h).
   explicit EngineThread(std::vector<frontend::SearchFunction> searches);
   // Runs what is queued, then ends the thread.
   ~EngineThread();
@@ -48,9 +41,9 @@ class EngineThread {
   // Queues `job`; it runs on the engine thread in the order submitted. A
   // job must not throw past itself: one that does is counted and dropped.
   void Submit(Job job);
-  // Where the jobs' leftovers go; without one they run on the engine
+  // Where the jobs' leftovers go; without it they run on the engine
   // thread.
-  void SetFlush(Flush flush);
+  void SetHandOver(HandOver handOver);
   // Jobs run so far, and those that threw.
   uint64_t completed() const;
   uint64_t failed() const;
@@ -58,42 +51,16 @@ class EngineThread {
  private:
   void Loop();
 
-  frontend::Session session_;
+  frontend::EngineCalls calls_;
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Job> queue_;
-  Flush flush_;
+  HandOver handOver_;
   bool stopping_ = false;
   uint64_t completed_ = 0;
   uint64_t failed_ = 0;
   std::thread thread_;  // last: started once the rest is built
 };
-
-// One request's engine calls, and what to do with their reply.
-using Lookup = std::function<frontend::Reply(frontend::Session*)>;
-
-// Runs `lookup` on the engine thread, then `deliver` with its reply (empty
-// when the lookup threw) on `executor`, whose io_context is kept running
-// meanwhile. Everything but the engine calls stays on the network side.
-template <class Executor, class Deliver>
-void LookUpThen(EngineThread* engine, const Executor& executor, Lookup lookup, Deliver deliver) {
-  auto guard = boost::asio::make_work_guard(executor);
-  engine->Submit([guard, executor, lookup = std::move(lookup),
-                  deliver = std::move(deliver)](frontend::Session& session) mutable {
-    std::optional<frontend::Reply> reply;
-    try {
-      reply = lookup(&session);
-    } catch (const std::exception&) {
-      reply.reset();
-    }
-    return EngineThread::Done([guard, executor, reply = std::move(reply),
-                               deliver = std::move(deliver)]() mutable {
-      boost::asio::dispatch(executor, [reply = std::move(reply), deliver = std::move(deliver)]() mutable {
-        deliver(std::move(reply));
-      });
-    });
-  });
-}
 
 }  // namespace vokadic::server
 

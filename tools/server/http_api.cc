@@ -104,9 +104,7 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
   }
-  action.lookup = [mode = endpoint.mode, options, word = text->second](frontend::Session* session) {
-    return session->Run(mode, options, word);
-  };
+  action.lookup = Lookup{.mode = endpoint.mode, .options = options, .text = text->second};
   return action;
 }
 

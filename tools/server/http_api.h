@@ -11,7 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "server/engine_thread.h"
+#include <optional>
+
+#include "frontend/headword_index.h"
+#include "frontend/request.h"
+#include "server/engine_lookup.h"
 
 namespace vokadic::server {
 
@@ -40,9 +44,9 @@ struct HttpAnswer {
 
 struct HttpAction {
   HttpAnswer answer;  // sent now
-  // When set, the engine thread runs `lookup` instead, and LookupAnswer
-  // makes the answer from its reply.
-  Lookup lookup;
+  // When set, `lookup` goes to the engine thread instead, and
+  // LookupAnswer makes the answer from its reply.
+  std::optional<Lookup> lookup;
 };
 
 // The answer to `method` on `target` ("/api/lookup?q=apple").

@@ -159,7 +159,7 @@ void HttpConnection::OnRequest(beast::error_code error) {
     Send(std::move(action.answer), keepAlive);
     return;
   }
-  LookUpThen(context_->engine, stream_.get_executor(), std::move(action.lookup),
+  LookUpThen(context_->engine, stream_.get_executor(), std::move(*action.lookup),
              [self = shared_from_this(), keepAlive](std::optional<frontend::Reply> reply) {
                self->Send(reply ? LookupAnswer(std::move(*reply), self->context_->headwords)
                                 : ErrorAnswer(status::kInternalError, "the lookup failed"),

@@ -45,16 +45,31 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
   context_.dictInfo.started = std::chrono::steady_clock::now();
   context_.dictInfo.idleTimeout =
       std::chrono::duration_cast<std::chrono::seconds>(config.dictIdleTimeout);
-  // A burst's answers reach the network threads as one handler, which
-  // hands each to its connection's strand.
-  engine->SetFlush([this](std::vector<EngineThread::Done> leftovers) {
-    asio::post(io_, [leftovers = std::move(leftovers)]() mutable {
-      for (EngineThread::Done& rest : leftovers) rest();
-    });
+  engine->SetHandOver([this](EngineThread::Done rest) {
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> lock(answersLock_);
+      first = answers_.empty();
+      answers_.push_back(std::move(rest));
+    }
+    // One handler takes every answer handed over until it runs, so the
+    // engine thread wakes a network thread once per burst, not once per
+    // answer.
+    if (first) asio::post(io_, [this] { DeliverAnswers(); });
   });
 }
 
-Server::~Server() { context_.engine->SetFlush(nullptr); }
+Server::~Server() { context_.engine->SetHandOver(nullptr); }
+
+void Server::DeliverAnswers() {
+  std::vector<EngineThread::Done> ready;
+  {
+    std::lock_guard<std::mutex> lock(answersLock_);
+    ready.swap(answers_);
+  }
+  // Each goes on to its connection's strand.
+  for (EngineThread::Done& rest : ready) rest();
+}
 
 bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* error) {
   const char* name = protocol == Protocol::kDict ? "DICT" : "HTTP";

@@ -4,8 +4,10 @@
 #define VOKADIC_TOOLS_SERVER_SERVER_H_
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -38,6 +40,8 @@ class Server {
   enum class Protocol { kDict, kHttp };
   bool Bind(const ListenAddress& address, Protocol protocol, std::string* error);
   void Accept(boost::asio::ip::tcp::acceptor* acceptor, Protocol protocol);
+  // Runs what the engine thread handed over (its answers).
+  void DeliverAnswers();
 
   boost::asio::io_context io_;
   // The listeners and the stop run here, one at a time.
@@ -47,6 +51,8 @@ class Server {
   boost::asio::signal_set signals_;
   std::optional<boost::asio::ip::tcp::acceptor> dictAcceptor_;
   std::optional<boost::asio::ip::tcp::acceptor> httpAcceptor_;
+  std::mutex answersLock_;
+  std::vector<EngineThread::Done> answers_;
 };
 
 }  // namespace vokadic::server

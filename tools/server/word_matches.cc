@@ -53,10 +53,10 @@ size_t EditDistance(std::string_view a, std::string_view b, size_t limit) {
   return std::min(previous[y.size()], limit + 1);
 }
 
-frontend::Reply ExactLookup(frontend::Session* session, const std::string& word) {
-  frontend::Options options;
-  options.whole = true;
-  return session->Run(frontend::Mode::kLookup, options, word);
+Lookup ExactLookup(const std::string& word) {
+  Lookup lookup{.mode = frontend::Mode::kLookup, .options = {}, .text = word};
+  lookup.options.whole = true;
+  return lookup;
 }
 
 Matches ExactMatches(const frontend::Reply& reply) {

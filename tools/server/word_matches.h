@@ -11,6 +11,7 @@
 
 #include "frontend/headword_index.h"
 #include "frontend/request.h"
+#include "server/engine_lookup.h"
 
 namespace vokadic::server {
 
@@ -43,7 +44,7 @@ inline constexpr size_t kMaxMatches = 200;
 
 // The lookup `exact` needs from the engine (the word taken whole), and its
 // matches from that lookup's reply.
-frontend::Reply ExactLookup(frontend::Session* session, const std::string& word);
+Lookup ExactLookup(const std::string& word);
 Matches ExactMatches(const frontend::Reply& reply);
 
 // The other strategies, from the headword list alone: at most kMaxMatches

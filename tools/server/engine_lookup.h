@@ -1,0 +1,38 @@
+// One request through the engine thread: its text converted to GB2312 on
+// the network thread that read it, the engine calls alone on the engine
+// thread, and the answer converted back to UTF-8 on a network thread
+// again, so that the engine thread spends its time in SearchWords only.
+#ifndef VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
+#define VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <boost/asio/any_io_executor.hpp>
+
+#include "frontend/request.h"
+#include "server/engine_thread.h"
+
+namespace vokadic::server {
+
+// What one request looks up.
+struct Lookup {
+  frontend::Mode mode = frontend::Mode::kLookup;
+  frontend::Options options;
+  std::string text;
+};
+
+// Receives the reply, or nothing when the engine calls threw.
+using Deliver = std::function<void(std::optional<frontend::Reply>)>;
+
+// Looks `lookup` up as frontend::Session::Run does (after a miss, the
+// folded text and the word's other readings), without the suggestions, and calls `deliver` on
+// `executor`, whose io_context is kept running meanwhile. Call it from a
+// network thread: text the engine cannot take is answered there at once.
+void LookUpThen(EngineThread* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
+                Deliver deliver);
+
+}  // namespace vokadic::server
+
+#endif  // VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
