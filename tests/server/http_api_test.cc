@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         SameAsHost{"FullWidthFoldedAfterAMiss", "/api/lookup?q=%EF%BD%81%EF%BD%90%EF%BD%90%EF%BD%8C%EF%BD%85",
                    {"ａｐｐｌｅ"}, 200},
         SameAsHost{"AccentedMissEvenFolded", "/api/lookup?q=caf%C3%A9z", {"caféz"}, 404},
+        SameAsHost{"PossessiveReadWithoutItsS", "/api/lookup?q=coat%27s+sleeve", {"coat's sleeve"}, 200},
         SameAsHost{"Page", "/api/list?word=apply&half=2", {"page", "--half", "2", "apply"}, 200},
         SameAsHost{"PageOfDefaultWidth", "/api/list?word=take", {"page", "take"}, 200},
         SameAsHost{"PhrasePage", "/api/list?word=take&phrases=1", {"page", "--phrases", "take"}, 200},
