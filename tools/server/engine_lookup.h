@@ -27,9 +27,10 @@ struct Lookup {
 using Deliver = std::function<void(std::optional<frontend::Reply>)>;
 
 // Looks `lookup` up as frontend::Session::Run does (after a miss, the
-// folded text and the word's other readings), without the suggestions, and calls `deliver` on
-// `executor`, whose io_context is kept running meanwhile. Call it from a
-// network thread: text the engine cannot take is answered there at once.
+// folded text and the word's other readings), without the suggestions,
+// and calls `deliver` on `executor`, whose io_context is kept running
+// meanwhile. Call it from a network thread: text the engine cannot take
+// is answered there at once.
 void LookUpThen(EngineThread* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
                 Deliver deliver);
 
