@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frontend/text_fold.h"
 #include "store/format.h"
 #include "support/fixture.h"
 #include "writer/gb2312.h"
@@ -41,10 +45,17 @@ TEST_F(FromFiles, HoldsEveryWordAndChineseHeadwordButNoPhrase) {
   HeadwordIndex index;
   std::string error;
   ASSERT_TRUE(index.Load({dir_.path()}, &error)) << error;
-  std::vector<std::string> texts;
-  for (const Headword& word : index.sorted()) texts.push_back(word.text);
+  const std::vector<std::string> texts = index.WithPrefix("", SIZE_MAX);
   EXPECT_EQ(texts, (std::vector<std::string>{"ape", "Apple", "apple", "take", "tale", "外套",
                                              "苹果"}));
+}
+
+TEST_F(FromFiles, AHeadwordOfTwoFoldersIsListedOnce) {
+  HeadwordIndex index;
+  std::string error;
+  ASSERT_TRUE(index.Load({dir_.path(), dir_.path()}, &error)) << error;
+  EXPECT_EQ(index.WithPrefix("", SIZE_MAX), (std::vector<std::string>{"ape", "Apple", "apple",
+                                                                       "take", "tale", "外套", "苹果"}));
 }
 
 TEST_F(FromFiles, AMissingOrCutTableIsAnErrorOnceAndForAll) {
@@ -76,6 +87,40 @@ TEST(Lists, PrefixFoldsCaseAndKeepsKeyOrder) {
   EXPECT_EQ(index.WithPrefix("tak", 1), (std::vector<std::string>{"take"}));
   EXPECT_EQ(index.WithPrefix("苹果", 10), (std::vector<std::string>{"苹果", "苹果树"}));
   EXPECT_EQ(index.WithPrefix("zz", 10), std::vector<std::string>{});
+}
+
+// Enough words, in no order, that each length's keys are sorted by radix
+// and the lists merge many lengths: every list must be what sorting the
+// folded keys gives.
+TEST(Lists, ManyWordsComeOutInKeyOrder) {
+  uint32_t state = 2024;
+  const auto next = [&state](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  // Two big groups, six characters each: ASCII (keys of eight bytes or
+  // less, ordered by their first bytes alone) and Chinese (longer keys,
+  // where the first bytes tie); some in capitals, some in quotes.
+  const std::vector<std::string> pieces[] = {{"a", "b", "c", "B"}, {"苹", "果", "外", "a"}};
+  std::vector<std::string> words;
+  for (int i = 0; i < 12000; ++i) {
+    std::string word = next(10) == 0 ? "\"" : "";
+    for (int n = 0; n < 6; ++n) word += pieces[i % 2][next(4)];
+    words.push_back(word);
+  }
+  HeadwordIndex index;
+  index.Assign(words);
+  std::vector<std::pair<std::string, std::string>> byKey;
+  for (const std::string& word : words) byKey.emplace_back(FoldKey(word), word);
+  std::sort(byKey.begin(), byKey.end());
+  byKey.erase(std::unique(byKey.begin(), byKey.end()), byKey.end());
+  for (const std::string prefix : {"", "b", "ab", "苹"}) {
+    std::vector<std::string> expected;
+    for (const auto& [key, text] : byKey) {
+      if (key.compare(0, prefix.size(), prefix) == 0) expected.push_back(text);
+    }
+    EXPECT_EQ(index.WithPrefix(prefix, SIZE_MAX), expected) << prefix;
+  }
 }
 
 TEST(Lists, Wildcards) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,41 @@ TEST(Suggestions, TheShortListIsTheHeadOfTheLongOne) {
     std::vector<std::string> all = Suggest(index, slip, words.size());
     all.resize(std::min<size_t>(all.size(), 5));
     EXPECT_EQ(Suggest(index, slip, 5), all) << slip;
+  }
+}
+
+// The scan passes over a key whose letter counts differ from the text's by
+// more than the reach allows: that must never pass over a key in reach.
+// Every edit costs at least two units for each count it changes.
+TEST(EditDistance, NeverLessThanTwiceTheLetterCountsDiffer) {
+  uint32_t state = 777;
+  const auto next = [&state](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  const std::u32string alphabet = U"aabbeellst苹果";  // doubled letters are common
+  const auto word = [&] {
+    std::u32string w;
+    for (uint32_t n = next(7); n > 0; --n) w += alphabet[next(alphabet.size())];
+    return w;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::u32string a = word();
+    std::u32string b = i % 2 == 0 ? word() : a;
+    if (i % 2 == 1 && !b.empty()) {
+      const size_t at = next(b.size());
+      if (next(2) == 0) b.insert(at, 1, b[at]); else b.erase(at, 1);
+    }
+    uint8_t countsA[kLetterClasses], countsB[kLetterClasses];
+    LetterCounts(a.data(), a.size(), countsA);
+    LetterCounts(b.data(), b.size(), countsB);
+    size_t apart = 0;
+    for (size_t c = 0; c < kLetterClasses; ++c) {
+      apart += countsA[c] > countsB[c] ? countsA[c] - countsB[c] : countsB[c] - countsA[c];
+    }
+    constexpr size_t kFarEnough = 1000;
+    ASSERT_GE(WeightedEditDistance(a, b, kFarEnough), 2 * apart)
+        << std::string(a.begin(), a.end()) << " / " << std::string(b.begin(), b.end());
   }
 }
 

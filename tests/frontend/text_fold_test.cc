@@ -22,7 +22,10 @@ TEST(FoldKey, CaseAndWhatStandsAroundTheWord) {
     const char* out;
   } cases[] = {{"  Apple  ", "apple"},     {"\"Take off,\"", "take off"}, {"C++", "c++"},
                {"（苹果）", "苹果"},        {"ＡＰＰＬＥ。", "apple"},      {"...", ""},
-               {"o'clock", "o'clock"},    {"\tCAFÉ\n", "cafe"}};
+               {"o'clock", "o'clock"},    {"\tCAFÉ\n", "cafe"},
+               // Han and ASCII only, folded without the Unicode tables.
+               {"'苹果'", "苹果"},          {"苹果TV!", "苹果tv"},        {" 㐀A ", "㐀a"},
+               {"苹果，", "苹果"},          {"Ｘ光", "x光"}};
   for (const auto& c : cases) EXPECT_EQ(FoldKey(c.in), c.out) << c.in;
 }
 

@@ -1,54 +1,26 @@
 #include "frontend/headword_index.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <queue>
 #include <utility>
 
-#include "audit/gb2312_decoder.h"
-#include "audit/problems.h"
-#include "audit/table_keys.h"
+#include "frontend/headword_tables.h"
 #include "frontend/text_fold.h"
-#include "store/format.h"
 
 namespace vokadic::frontend {
 namespace {
 
-constexpr uint32_t kLetterBits = 32;
-constexpr uint32_t kPairBits = 64;
 constexpr char32_t kFirstWide = 0x80;
-// Spreads the first character of a pair over the bits (a prime).
-constexpr uint32_t kPairMultiplier = 31;
 constexpr char32_t kAnyRun = U'*';
 constexpr char32_t kAnyOne = U'?';
 constexpr char32_t kSetStart = U'[';
 constexpr char32_t kSetEnd = U']';
 constexpr char32_t kSetNot = U'!';
 constexpr char32_t kSetRange = U'-';
-// Sorts after every character, to close a prefix range.
-constexpr char kAfterEveryKey[] = "\xF4\x8F\xBF\xBF";
-
-struct TableFile {
-  const char* name;
-  writer::TableShape shape;
-};
-constexpr TableFile kTables[] = {{kWordTableFile, writer::kScrambledEnglishShape},
-                                 {kChineseTableFile, writer::kChineseShape}};
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    *error = "cannot open " + path.string();
-    return false;
-  }
-  bytes->assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
-    *error = "cannot read " + path.string();
-    return false;
-  }
-  return true;
-}
+// Bytes of a key that its sort prefix holds.
+constexpr size_t kPrefixBytes = sizeof(uint64_t);
+constexpr unsigned kBitsPerByte = 8;
 
 // Where `pattern` stops being literal: the keys it can match all begin
 // with the characters before its first wildcard.
@@ -81,21 +53,82 @@ size_t MatchSet(std::u32string_view pattern, char32_t c, bool* matched) {
   return 0;
 }
 
-}  // namespace
+// A headword waiting for its group: its key's bytes in `keys`, and the
+// key's first bytes as a number, so that most comparisons are one.
+struct Pending {
+  uint64_t prefix;
+  uint32_t keyAt, keyBytes;
+  uint32_t text;
+  uint32_t charsAt;  // a wide key's characters in `wideChars`
+};
 
-uint32_t LetterMask(std::u32string_view chars) {
-  uint32_t mask = 0;
-  for (const char32_t c : chars) mask |= uint32_t{1} << (c % kLetterBits);
-  return mask;
+// Sorts `list` by `before`, which orders by prefix first: a radix sort on
+// the prefixes (a stable pass for each kRadixBits, the least significant
+// first; a pass in which every entry has the same digit is skipped), then
+// every run of equal prefixes by `before` itself. Short lists are sorted
+// directly.
+template <typename Less>
+void SortPending(std::vector<Pending>* list, const Less& before) {
+  constexpr size_t kRadixFrom = 1024;
+  constexpr unsigned kRadixBits = 11;
+  constexpr size_t kDigits = size_t{1} << kRadixBits;
+  constexpr unsigned kPrefixBits = kPrefixBytes * kBitsPerByte;
+  if (std::is_sorted(list->begin(), list->end(), before)) return;
+  if (list->size() < kRadixFrom) {
+    std::sort(list->begin(), list->end(), before);
+    return;
+  }
+  std::vector<Pending> scratch(list->size());
+  std::vector<uint32_t> starts(kDigits + 1);
+  for (unsigned shift = 0; shift < kPrefixBits; shift += kRadixBits) {
+    const auto digit = [shift](const Pending& p) { return (p.prefix >> shift) & (kDigits - 1); };
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const Pending& p : *list) ++starts[digit(p) + 1];
+    if (starts[digit(list->front()) + 1] == list->size()) continue;
+    for (size_t d = 1; d <= kDigits; ++d) starts[d] += starts[d - 1];
+    for (const Pending& p : *list) scratch[starts[digit(p)]++] = p;
+    list->swap(scratch);
+  }
+  for (auto run = list->begin(); run != list->end();) {
+    const auto end = std::find_if(run, list->end(),
+                                  [&run](const Pending& p) { return p.prefix != run->prefix; });
+    if (end - run > 1) std::sort(run, end, before);
+    run = end;
+  }
 }
 
-uint64_t PairMask(std::u32string_view chars) {
-  uint64_t mask = 0;
-  for (size_t i = 1; i < chars.size(); ++i) {
-    const uint32_t pair = chars[i - 1] * kPairMultiplier + chars[i];
-    mask |= uint64_t{1} << (pair % kPairBits);
+uint64_t SortPrefix(std::string_view key) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < kPrefixBytes; ++i) {
+    const uint64_t byte = i < key.size() ? static_cast<unsigned char>(key[i]) : 0;
+    prefix = (prefix << kBitsPerByte) | byte;
   }
-  return mask;
+  return prefix;
+}
+
+// The letter counts the suggestions' scan filters by, for every key of `group`.
+template <typename Char>
+void Mask(KeyGroup<Char>* group) {
+  group->counts.resize(group->count * kLetterClasses);
+  for (size_t k = 0; k < group->count; ++k) {
+    LetterCounts(group->Key(k), group->length, &group->counts[k * kLetterClasses]);
+  }
+}
+
+}  // namespace
+
+std::u32string KeyView::Chars() const {
+  std::u32string out(length, U'\0');
+  for (size_t i = 0; i < length; ++i) out[i] = (*this)[i];
+  return out;
+}
+
+int CompareKeys(const KeyView& a, const KeyView& b) {
+  const size_t common = std::min(a.length, b.length);
+  for (size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
 }
 
 bool WildcardMatch(std::u32string_view pattern, std::u32string_view key) {
@@ -139,90 +172,169 @@ bool WildcardMatch(std::u32string_view pattern, std::u32string_view key) {
 }
 
 bool HeadwordIndex::Load(const std::vector<std::string>& folders, std::string* error) {
-  audit::Gb2312Decoder decoder;
-  std::vector<std::string> headwords;
+  TextList texts;
   for (const std::string& folder : folders) {
-    for (const TableFile& table : kTables) {
-      std::string bytes;
-      if (!ReadWholeFile(std::filesystem::path(folder) / table.name, &bytes, error)) return false;
-      audit::TableKeys keys;
-      audit::Problems problems;
-      if (!audit::ReadTableKeys(bytes, table.shape, table.name, &keys, &problems)) {
-        *error = problems.all().empty() ? std::string(table.name) + " cannot be read"
-                                        : audit::FormatProblem(problems.all().front());
-        return false;
-      }
-      for (const std::string& key : keys.keys) headwords.push_back(decoder.DecodeLeniently(key));
-    }
+    if (!ReadHeadwordTables(folder, &texts, error)) return false;
   }
-  Assign(std::move(headwords));
+  Build(texts);
   return true;
 }
 
 void HeadwordIndex::Assign(std::vector<std::string> headwords) {
-  std::vector<Headword> words;
-  words.reserve(headwords.size());
-  for (std::string& text : headwords) {
-    Headword word;
-    word.key = FoldKey(text);
-    word.text = std::move(text);
-    word.length = static_cast<uint16_t>(CodePoints(word.key).size());
-    words.push_back(std::move(word));
-  }
-  // Sorted as positions, so that the strings move once.
-  std::vector<uint32_t> order(words.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&words](uint32_t a, uint32_t b) {
-    const int byKey = words[a].key.compare(words[b].key);
-    return byKey != 0 ? byKey < 0 : words[a].text < words[b].text;
-  });
-  sorted_.clear();
-  sorted_.reserve(words.size());
-  for (const uint32_t i : order) sorted_.push_back(std::move(words[i]));
-  // A headword that several dictionaries hold is listed once.
-  sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
-                            [](const Headword& a, const Headword& b) { return a.text == b.text; }),
-                sorted_.end());
-  for (std::vector<LengthGroup>& groups : byLength_) groups.clear();
-  initials_.clear();
-  for (size_t i = 0; i < sorted_.size(); ++i) {
-    const std::u32string chars = CodePoints(sorted_[i].key);
-    std::vector<LengthGroup>& groups = byLength_[IsWide(chars) ? 1 : 0];
-    if (groups.size() <= chars.size()) groups.resize(chars.size() + 1);
-    LengthGroup& group = groups[chars.size()];
-    // In key order a first character's keys stand together.
-    if (!chars.empty() && !IsWide(chars) && (initials_.empty() || initials_.back() != chars[0])) {
-      initials_ += chars[0];
-    }
-    group.positions.push_back(static_cast<uint32_t>(i));
-    group.letters.push_back(LetterMask(chars));
-    group.pairs.push_back(PairMask(chars));
-    group.chars += chars;
-  }
+  TextList texts;
+  for (const std::string& text : headwords) texts.Add(text);
+  Build(texts);
 }
 
-const LengthGroup& HeadwordIndex::OfLength(size_t length, bool wide) const {
-  static const LengthGroup kNone;
-  const std::vector<LengthGroup>& groups = byLength_[wide ? 1 : 0];
-  return length < groups.size() ? groups[length] : kNone;
+void HeadwordIndex::Build(const TextList& texts) {
+  std::string keys;
+  keys.reserve(texts.bytes.size());
+  std::u32string wideChars;
+  std::vector<std::vector<Pending>> pending[2];  // [wide][length]
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string key = FoldKey(texts[i]);
+    const bool wide = !std::all_of(key.begin(), key.end(), [](char c) {
+      return static_cast<unsigned char>(c) < kFirstWide;
+    });
+    const auto charsAt = static_cast<uint32_t>(wideChars.size());
+    if (wide) AppendCodePoints(key, &wideChars);
+    const size_t length = wide ? wideChars.size() - charsAt : key.size();
+    std::vector<std::vector<Pending>>& groups = pending[wide ? 1 : 0];
+    if (groups.size() <= length) groups.resize(length + 1);
+    groups[length].push_back(Pending{SortPrefix(key), static_cast<uint32_t>(keys.size()),
+                                     static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i),
+                                     charsAt});
+    keys += key;
+  }
+  const auto keyOf = [&keys](const Pending& p) {
+    return std::string_view(keys).substr(p.keyAt, p.keyBytes);
+  };
+  const auto before = [&](const Pending& a, const Pending& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int byKey = keyOf(a).compare(keyOf(b));
+    return byKey != 0 ? byKey < 0 : texts[a.text] < texts[b.text];
+  };
+  texts_.clear();
+  texts_.reserve(texts.bytes.size());
+  words_.clear();
+  words_.reserve(texts.size());
+  const auto place = [&](std::vector<Pending>& list, size_t length, auto* group) {
+    group->length = length;
+    group->count = 0;
+    group->chars.clear();
+    group->firstWord.clear();
+    SortPending(&list, before);
+    const Pending* last = nullptr;
+    for (const Pending& p : list) {
+      const bool newKey = last == nullptr || keyOf(*last) != keyOf(p);
+      // A headword that several dictionaries hold is listed once.
+      if (!newKey && texts[last->text] == texts[p.text]) continue;
+      if (newKey) {
+        ++group->count;
+        group->firstWord.push_back(static_cast<uint32_t>(words_.size()));
+        if constexpr (std::is_same_v<decltype(group->chars), std::string>) {
+          group->chars += keyOf(p);
+        } else {
+          group->chars.append(wideChars, p.charsAt, length);
+        }
+      }
+      const std::string_view text = texts[p.text];
+      words_.push_back(Span{static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(text.size())});
+      texts_ += text;
+      last = &p;
+    }
+    if (!group->firstWord.empty()) group->firstWord.push_back(static_cast<uint32_t>(words_.size()));
+    Mask(group);
+  };
+  narrow_.assign(pending[0].size(), NarrowGroup{});
+  for (size_t length = 0; length < pending[0].size(); ++length) {
+    place(pending[0][length], length, &narrow_[length]);
+  }
+  wide_.assign(pending[1].size(), WideGroup{});
+  for (size_t length = 0; length < pending[1].size(); ++length) {
+    place(pending[1][length], length, &wide_[length]);
+  }
+  // In key order a first character's keys stand together.
+  initials_.clear();
+  for (const NarrowGroup& group : narrow_) {
+    for (size_t k = 0; k < group.count && group.length > 0; ++k) {
+      const char initial = group.Key(k)[0];
+      if (k > 0 && group.Key(k - 1)[0] == initial) continue;
+      if (initials_.find(initial) == std::string::npos) initials_ += initial;
+    }
+  }
+  std::sort(initials_.begin(), initials_.end());
+}
+
+const NarrowGroup& HeadwordIndex::Narrow(size_t length) const {
+  static const NarrowGroup kNone;
+  return length < narrow_.size() ? narrow_[length] : kNone;
+}
+
+const WideGroup& HeadwordIndex::Wide(size_t length) const {
+  static const WideGroup kNone;
+  return length < wide_.size() ? wide_[length] : kNone;
+}
+
+std::string_view HeadwordIndex::Text(uint32_t word) const {
+  const Span& span = words_[word];
+  return std::string_view(texts_).substr(span.offset, span.length);
 }
 
 bool IsWide(std::u32string_view key) {
   return std::any_of(key.begin(), key.end(), [](char32_t c) { return c >= kFirstWide; });
 }
 
-std::pair<size_t, size_t> HeadwordIndex::KeyRange(std::string_view prefix) const {
-  const auto byKey = [](const Headword& word, std::string_view key) { return word.key < key; };
-  const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), prefix, byKey);
-  const std::string end = std::string(prefix) + kAfterEveryKey;
-  const auto last = std::lower_bound(first, sorted_.end(), std::string_view(end), byKey);
-  return {static_cast<size_t>(first - sorted_.begin()), static_cast<size_t>(last - sorted_.begin())};
+void HeadwordIndex::ForEachWithPrefix(
+    std::u32string_view prefix,
+    const std::function<bool(const KeyView&, uint32_t, uint32_t)>& visit) const {
+  // Each group's keys with the prefix are a run in key order; the runs
+  // are merged, the least key first.
+  struct Run {
+    KeyView key;
+    size_t next, end;
+    const NarrowGroup* narrow;
+    const WideGroup* wide;
+  };
+  std::vector<Run> runs;
+  const auto addRuns = [&](const auto& groups) {
+    for (size_t length = prefix.size(); length < groups.size(); ++length) {
+      const auto [from, to] = PrefixRange(groups[length], prefix);
+      if (from == to) continue;
+      Run run{ViewOf(groups[length], from), from, to, nullptr, nullptr};
+      if constexpr (std::is_same_v<std::decay_t<decltype(groups[length])>, NarrowGroup>) {
+        run.narrow = &groups[length];
+      } else {
+        run.wide = &groups[length];
+      }
+      runs.push_back(run);
+    }
+  };
+  if (!IsWide(prefix)) addRuns(narrow_);
+  addRuns(wide_);
+  const auto later = [](const Run& a, const Run& b) { return CompareKeys(a.key, b.key) > 0; };
+  std::priority_queue<Run, std::vector<Run>, decltype(later)> queue(later, std::move(runs));
+  while (!queue.empty()) {
+    Run run = queue.top();
+    queue.pop();
+    const std::vector<uint32_t>& firstWord =
+        run.narrow != nullptr ? run.narrow->firstWord : run.wide->firstWord;
+    if (!visit(run.key, firstWord[run.next], firstWord[run.next + 1])) return;
+    if (++run.next == run.end) continue;
+    run.key = run.narrow != nullptr ? ViewOf(*run.narrow, run.next) : ViewOf(*run.wide, run.next);
+    queue.push(run);
+  }
 }
 
 std::vector<std::string> HeadwordIndex::WithPrefix(std::string_view prefix, size_t limit) const {
   std::vector<std::string> out;
-  const auto [first, last] = KeyRange(FoldKey(prefix));
-  for (size_t i = first; i < last && out.size() < limit; ++i) out.push_back(sorted_[i].text);
+  if (limit == 0) return out;
+  ForEachWithPrefix(CodePoints(FoldKey(prefix)), [&](const KeyView&, uint32_t from, uint32_t to) {
+    for (uint32_t word = from; word < to && out.size() < limit; ++word) {
+      out.emplace_back(Text(word));
+    }
+    return out.size() < limit;
+  });
   return out;
 }
 
@@ -231,11 +343,15 @@ std::vector<std::string> HeadwordIndex::Matching(std::string_view pattern, size_
   // take for punctuation around the word.
   std::u32string folded = CodePoints(FoldLatin(pattern));
   for (char32_t& c : folded) c = LowerCase(c);
-  const auto [first, last] = KeyRange(ToUtf8(LiteralStart(folded)));
   std::vector<std::string> out;
-  for (size_t i = first; i < last && out.size() < limit; ++i) {
-    if (WildcardMatch(folded, CodePoints(sorted_[i].key))) out.push_back(sorted_[i].text);
-  }
+  if (limit == 0) return out;
+  ForEachWithPrefix(LiteralStart(folded), [&](const KeyView& key, uint32_t from, uint32_t to) {
+    if (!WildcardMatch(folded, key.Chars())) return true;
+    for (uint32_t word = from; word < to && out.size() < limit; ++word) {
+      out.emplace_back(Text(word));
+    }
+    return out.size() < limit;
+  });
   return out;
 }
 
@@ -243,22 +359,22 @@ std::string HeadwordIndex::AcrossInitial(std::string_view word, bool after) cons
   constexpr unsigned char kFirstNonAscii = 0x80;
   if (word.empty() || static_cast<unsigned char>(word[0]) >= kFirstNonAscii) return {};
   const auto initial = static_cast<unsigned char>(word[0]);
-  const std::string* best = nullptr;
-  for (const Headword& headword : sorted_) {
-    if (headword.text.empty()) continue;
-    const auto first = static_cast<unsigned char>(headword.text[0]);
+  std::string_view best;
+  for (uint32_t w = 0; w < words_.size(); ++w) {
+    const std::string_view text = Text(w);
+    if (text.empty()) continue;
+    const auto first = static_cast<unsigned char>(text[0]);
     if (first >= kFirstNonAscii || (after ? first <= initial : first >= initial)) continue;
-    if (best == nullptr) {
-      best = &headword.text;
+    if (best.empty()) {
+      best = text;
       continue;
     }
-    const auto bestFirst = static_cast<unsigned char>((*best)[0]);
+    const auto bestFirst = static_cast<unsigned char>(best[0]);
     const bool nearer = after ? first < bestFirst : first > bestFirst;
-    const bool sameButFurther = first == bestFirst && (after ? headword.text < *best
-                                                             : headword.text > *best);
-    if (nearer || sameButFurther) best = &headword.text;
+    const bool sameButFurther = first == bestFirst && (after ? text < best : text > best);
+    if (nearer || sameButFurther) best = text;
   }
-  return best == nullptr ? std::string() : *best;
+  return std::string(best);
 }
 
 const HeadwordIndex* LazyHeadwordIndex::Get(std::string* error) {

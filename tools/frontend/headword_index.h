@@ -5,34 +5,104 @@
 #define VOKADIC_TOOLS_FRONTEND_HEADWORD_INDEX_H_
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vokadic::frontend {
 
-struct Headword {
-  std::string text;     // UTF-8, as the dictionary holds it
-  std::string key;      // FoldKey(text)
-  uint16_t length;      // characters in `key`
-};
+struct TextList;
 
-// The keys of one length, laid out for a scan: each field holds one
-// entry per key, in the same order.
-struct LengthGroup {
-  std::vector<uint32_t> positions;  // in HeadwordIndex::sorted()
-  std::vector<uint32_t> letters;    // LetterMask of the key
-  std::vector<uint64_t> pairs;      // PairMask of the key
-  std::u32string chars;             // the keys' characters, one key after another
-};
+// The distinct keys (FoldKey) of one length, in key order, back to back,
+// each with the headwords that fold to it. `Char` is char for keys
+// written in ASCII, char32_t for the others (Chinese mostly), which a
+// Latin word is never a few edits from.
+template <typename Char>
+struct KeyGroup {
+  size_t length = 0;                // characters in every key
+  size_t count = 0;                 // keys
+  std::basic_string<Char> chars;    // the keys, one after another
+  std::vector<uint32_t> firstWord;  // key k's headwords: [firstWord[k], firstWord[k + 1])
+  std::vector<uint8_t> counts;      // LetterCounts of key k, kLetterClasses each
 
-// A bit for each character of a key, by its value mod 32 (so one for each
-// letter a-z), and one for each pair of neighbouring characters, hashed to
-// 64. An edit changes at most two of the first and four of the second.
-uint32_t LetterMask(std::u32string_view chars);
-uint64_t PairMask(std::u32string_view chars);
+  size_t size() const { return count; }
+  const Char* Key(size_t k) const { return chars.data() + k * length; }
+};
+using NarrowGroup = KeyGroup<char>;
+using WideGroup = KeyGroup<char32_t>;
+
+// How many characters of a key fall in each of kLetterClasses classes (by
+// value mod kLetterClasses, so one for each letter a-z), at most 255: a
+// substitution changes the sum of the differences between two keys' counts
+// by at most two, an insertion or deletion by one, a swap not at all.
+inline constexpr size_t kLetterClasses = 32;
+template <typename Char>
+void LetterCounts(const Char* chars, size_t length, uint8_t* counts) {
+  std::fill(counts, counts + kLetterClasses, 0);
+  for (size_t i = 0; i < length; ++i) {
+    uint8_t& count = counts[static_cast<std::make_unsigned_t<Char>>(chars[i]) % kLetterClasses];
+    if (count < UINT8_MAX) ++count;
+  }
+}
+
+// A key of either kind of group, read as characters.
+struct KeyView {
+  const char* narrow = nullptr;  // or
+  const char32_t* wide = nullptr;
+  size_t length = 0;
+
+  char32_t operator[](size_t i) const {
+    return narrow != nullptr ? static_cast<unsigned char>(narrow[i]) : wide[i];
+  }
+  std::u32string Chars() const;
+};
+inline KeyView ViewOf(const NarrowGroup& group, size_t k) {
+  KeyView view;
+  view.narrow = group.Key(k);
+  view.length = group.length;
+  return view;
+}
+inline KeyView ViewOf(const WideGroup& group, size_t k) {
+  KeyView view;
+  view.wide = group.Key(k);
+  view.length = group.length;
+  return view;
+}
+
+// Key order: character by character, a key before the longer ones it begins.
+int CompareKeys(const KeyView& a, const KeyView& b);
+
+// The keys of `group` that begin with `prefix` (no longer than they are),
+// as a range of key numbers.
+template <typename Char>
+std::pair<size_t, size_t> PrefixRange(const KeyGroup<Char>& group, std::u32string_view prefix) {
+  const auto compare = [&](size_t k) {
+    const Char* key = group.Key(k);
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      const auto c = static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(key[i]));
+      if (c != prefix[i]) return c < prefix[i] ? -1 : 1;
+    }
+    return 0;
+  };
+  size_t low = 0, high = group.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (compare(middle) < 0) low = middle + 1; else high = middle;
+  }
+  size_t end = low;
+  high = group.size();
+  while (end < high) {
+    const size_t middle = end + (high - end) / 2;
+    if (compare(middle) <= 0) end = middle + 1; else high = middle;
+  }
+  return {low, end};
+}
 
 class HeadwordIndex {
  public:
@@ -44,16 +114,18 @@ class HeadwordIndex {
   // hosts that have their own list).
   void Assign(std::vector<std::string> headwords);
 
-  // By key, then by text.
-  const std::vector<Headword>& sorted() const { return sorted_; }
-  // The headwords whose key has `length` characters, in key order: those
-  // written in ASCII, or (`wide`) the others, Chinese mostly, which a
-  // Latin word is never a few edits from.
-  const LengthGroup& OfLength(size_t length, bool wide) const;
+  // The groups of keys `length` characters long, empty where none is.
+  const NarrowGroup& Narrow(size_t length) const;
+  const WideGroup& Wide(size_t length) const;
   // The first characters of the ASCII keys, each once, ascending.
-  const std::u32string& initials() const { return initials_; }
-  // The range of sorted() whose keys begin with the folded key `prefix`.
-  std::pair<size_t, size_t> KeyRange(std::string_view prefix) const;
+  const std::string& initials() const { return initials_; }
+  // One headword's text, by its number in the groups' firstWord ranges.
+  std::string_view Text(uint32_t word) const;
+
+  // Calls `visit` with each key that begins with the folded key `prefix`
+  // and its range of headwords, in key order, until it returns false.
+  void ForEachWithPrefix(std::u32string_view prefix,
+                         const std::function<bool(const KeyView&, uint32_t, uint32_t)>& visit) const;
 
   // Headwords whose key begins with FoldKey(prefix), in key order, at most
   // `limit`.
@@ -70,9 +142,16 @@ class HeadwordIndex {
   std::string AcrossInitial(std::string_view word, bool after) const;
 
  private:
-  std::vector<Headword> sorted_;
-  std::vector<LengthGroup> byLength_[2];  // [wide]
-  std::u32string initials_;
+  void Build(const TextList& texts);
+
+  std::string texts_;  // every headword's text, back to back
+  struct Span {
+    uint32_t offset, length;
+  };
+  std::vector<Span> words_;  // in key order, then by text
+  std::vector<NarrowGroup> narrow_;  // by length
+  std::vector<WideGroup> wide_;
+  std::string initials_;
 };
 
 // True when `key` holds a character outside ASCII.

@@ -1,12 +1,16 @@
 #include "frontend/suggestions.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "frontend/text_fold.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vokadic::frontend {
 namespace {
@@ -15,13 +19,10 @@ namespace {
 constexpr size_t kEditCost = 4;
 constexpr size_t kSwapCost = 3;
 constexpr size_t kDoublingCost = 2;
-// The most LetterMask and PairMask bits an edit changes, per unit of its
-// cost: a substitution changes 2 letter bits for 4 units (one each way) and
-// 4 pair bits; an insertion 1 letter bit and 3 pair bits; a swap no letter
-// bit and 6 pair bits (three pairs go, three come) for 3 units; a doubling
-// no letter bit and 1 pair bit for 2 units.
-constexpr size_t kUnitsPerLetterBit = 2;
-constexpr size_t kPairBitsPerUnit = 2;
+// The least cost in units of a change to LetterCounts: a substitution
+// changes 2 counts for 4 units, an insertion or deletion 1 for 4 (2 when it
+// doubles a letter); a swap changes none.
+constexpr size_t kUnitsPerCount = 2;
 // Keys up to kOneEditUpTo characters allow one edit, longer ones two.
 constexpr size_t kOneEditUpTo = 4;
 constexpr size_t kMostEdits = 2;
@@ -31,6 +32,22 @@ constexpr size_t kShortestLeadingWord = 2;
 constexpr size_t kMostCompletions = 64;
 
 size_t AllowedEdits(size_t length) { return length <= kOneEditUpTo ? 1 : kMostEdits; }
+
+// The sum of the differences between two keys' LetterCounts.
+unsigned CountDistance(const uint8_t* a, const uint8_t* b) {
+#if defined(__SSE2__)
+  constexpr size_t kLane = sizeof(__m128i);
+  static_assert(kLetterClasses == 2 * kLane);
+  const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i sums = _mm_add_epi64(_mm_sad_epu8(load(a), load(b)),
+                                     _mm_sad_epu8(load(a + kLane), load(b + kLane)));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+#else
+  unsigned sum = 0;
+  for (size_t i = 0; i < kLetterClasses; ++i) sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+  return sum;
+#endif
+}
 
 // Characters two keys share at their start and at their end: a typo
 // usually leaves both ends of a word alone.
@@ -95,28 +112,11 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
   return std::min(previous[b.size()], tooFar);
 }
 
-// The keys of `group` (each `length` characters) that begin with
-// `initial`, as a range of its entries.
-std::pair<size_t, size_t> InitialRange(const LengthGroup& group, size_t length, char32_t initial) {
-  const auto initialAt = [&](size_t k) { return group.chars[k * length]; };
-  size_t low = 0, high = group.positions.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (initialAt(middle) < initial) low = middle + 1; else high = middle;
-  }
-  size_t end = low;
-  high = group.positions.size();
-  while (end < high) {
-    const size_t middle = end + (high - end) / 2;
-    if (initialAt(middle) <= initial) end = middle + 1; else high = middle;
-  }
-  return {low, end};
-}
-
 struct Candidate {
-  uint32_t position;  // in index.sorted()
-  size_t cost;        // weighted edits
-  size_t shared;      // SharedEnds
+  uint32_t word;   // in the index
+  size_t cost;     // weighted edits
+  size_t shared;   // SharedEnds
+  KeyView key;
 };
 
 }  // namespace
@@ -130,42 +130,44 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   const std::string key = FoldKey(text);
   const std::u32string chars = CodePoints(key);
   if (chars.empty() || limit == 0) return {};
-  const std::vector<Headword>& words = index.sorted();
   std::vector<Candidate> candidates;
   std::unordered_set<uint32_t> seen;
-  const auto add = [&](uint32_t position, size_t cost) {
-    if (!seen.insert(position).second) return false;
-    candidates.push_back(Candidate{position, cost, 0});
+  const auto add = [&](uint32_t word, size_t cost, const KeyView& view) {
+    if (!seen.insert(word).second) return false;
+    candidates.push_back(Candidate{word, cost, 0, view});
     return true;
   };
 
   // Near in spelling: only keys of a near length, and only those whose
-  // letters and letter pairs differ from the text's in few enough places
-  // to be in reach (LetterMask, PairMask). Once `limit` candidates are in
+  // letters differ from the text's in few enough places to be in reach
+  // (LetterCounts). Once `limit` candidates are in
   // hand, one that costs more than all of them can never be shown, so the
   // reach shrinks to the dearest of them.
   const size_t allowed = AllowedEdits(chars.size());
   size_t reach = allowed * kEditCost;  // in the units Distance counts
   std::vector<size_t> best;            // the cheapest costs found, at most `limit`
   EditRows rows;
-  const uint32_t letters = LetterMask(chars);
-  const uint64_t pairs = PairMask(chars);
+  uint8_t counts[kLetterClasses];
+  LetterCounts(chars.data(), chars.size(), counts);
   const bool wide = IsWide(chars);
-  const auto consider = [&](uint32_t position, std::u32string_view candidate) {
-    const size_t cost = Distance(chars, candidate, reach, &rows);
-    if (cost > reach || !add(position, cost)) return;
-    best.insert(std::upper_bound(best.begin(), best.end(), cost), cost);
-    if (best.size() > limit) best.pop_back();
-    if (best.size() == limit) reach = best.back();
+  const auto consider = [&](const auto& group, size_t k) {
+    const size_t cost =
+        Distance(chars, std::basic_string_view(group.Key(k), group.length), reach, &rows);
+    if (cost > reach) return;
+    const KeyView view = ViewOf(group, k);
+    for (uint32_t word = group.firstWord[k]; word < group.firstWord[k + 1]; ++word) {
+      if (!add(word, cost, view)) continue;
+      best.insert(std::upper_bound(best.begin(), best.end(), cost), cost);
+      if (best.size() > limit) best.pop_back();
+      if (best.size() == limit) reach = best.back();
+    }
   };
-  const auto scan = [&](const LengthGroup& group, size_t length, size_t from, size_t to) {
+  const auto scan = [&](const auto& group, size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) {
-      if (static_cast<size_t>(std::popcount(group.letters[k] ^ letters)) * kUnitsPerLetterBit >
-              reach ||
-          static_cast<size_t>(std::popcount(group.pairs[k] ^ pairs)) > kPairBitsPerUnit * reach) {
+      if (CountDistance(&group.counts[k * kLetterClasses], counts) * kUnitsPerCount > reach) {
         continue;
       }
-      consider(group.positions[k], std::u32string_view(group.chars).substr(k * length, length));
+      consider(group, k);
     }
   };
   // The lengths in reach, nearest the text's first: 0, -1, +1, -2, +2, ...
@@ -181,67 +183,81 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   };
   // First the keys that share the text's first character, as most slips
   // leave it alone (each group is in key order, so they stand together).
-  std::vector<std::pair<size_t, size_t>> sameInitial;
-  for (const size_t length : lengths) {
-    const LengthGroup& group = index.OfLength(length, wide);
-    sameInitial.push_back(InitialRange(group, length, chars[0]));
-    if (inReach(length)) scan(group, length, sameInitial.back().first, sameInitial.back().second);
-  }
-  if (!wide && reach <= kEditCost) {
-    // Within one edit, a key with another first character is the text
-    // with its first character changed, dropped or swapped with the
-    // second, or with one put before it: looked up, not scanned.
-    std::vector<std::u32string> variants{chars.substr(1)};
-    if (chars.size() > 1 && chars[0] != chars[1]) {
-      variants.push_back(std::u32string{chars[1], chars[0]} + chars.substr(2));
+  const auto search = [&](const auto& groupOf) {
+    std::vector<std::pair<size_t, size_t>> sameInitial;
+    for (const size_t length : lengths) {
+      const auto& group = groupOf(length);
+      sameInitial.push_back(PrefixRange(group, std::u32string_view(chars).substr(0, 1)));
+      if (inReach(length)) scan(group, sameInitial.back().first, sameInitial.back().second);
     }
-    for (const char32_t initial : index.initials()) {
-      if (initial == chars[0]) continue;
-      variants.push_back(initial + chars.substr(1));
-      variants.push_back(initial + chars);
-    }
-    for (const std::u32string& variant : variants) {
-      const std::string wanted = ToUtf8(variant);
-      const auto [from, to] = index.KeyRange(wanted);
-      for (size_t i = from; i < to && words[i].key == wanted; ++i) {
-        consider(static_cast<uint32_t>(i), variant);
+    if (!wide && reach <= kEditCost) {
+      // Within one edit, a key with another first character is the text
+      // with its first character changed, dropped or swapped with the
+      // second, or with one put before it: looked up, not scanned.
+      std::vector<std::u32string> variants{chars.substr(1)};
+      if (chars.size() > 1 && chars[0] != chars[1]) {
+        variants.push_back(std::u32string{chars[1], chars[0]} + chars.substr(2));
       }
+      for (const char initial : index.initials()) {
+        if (static_cast<char32_t>(initial) == chars[0]) continue;
+        variants.push_back(static_cast<char32_t>(initial) + chars.substr(1));
+        variants.push_back(static_cast<char32_t>(initial) + chars);
+      }
+      for (const std::u32string& variant : variants) {
+        const NarrowGroup& group = index.Narrow(variant.size());
+        const auto [from, to] = PrefixRange(group, variant);
+        for (size_t k = from; k < to; ++k) consider(group, k);
+      }
+      return;
     }
-  } else {
     for (size_t n = 0; n < lengths.size(); ++n) {
       if (!inReach(lengths[n])) continue;
-      const LengthGroup& group = index.OfLength(lengths[n], wide);
-      scan(group, lengths[n], 0, sameInitial[n].first);
-      scan(group, lengths[n], sameInitial[n].second, group.positions.size());
+      const auto& group = groupOf(lengths[n]);
+      scan(group, 0, sameInitial[n].first);
+      scan(group, sameInitial[n].second, group.size());
     }
+  };
+  if (wide) {
+    search([&](size_t length) -> const WideGroup& { return index.Wide(length); });
+  } else {
+    search([&](size_t length) -> const NarrowGroup& { return index.Narrow(length); });
   }
   // Longer words that begin with the text.
-  const auto [first, last] = index.KeyRange(key);
-  for (size_t i = first; i < last && i < first + kMostCompletions; ++i) {
-    add(static_cast<uint32_t>(i), (words[i].length - chars.size()) * kEditCost);
-  }
+  size_t completions = 0;
+  index.ForEachWithPrefix(chars, [&](const KeyView& view, uint32_t from, uint32_t to) {
+    for (uint32_t word = from; word < to && completions < kMostCompletions; ++word, ++completions) {
+      add(word, (view.length - chars.size()) * kEditCost, view);
+    }
+    return completions < kMostCompletions;
+  });
   // Shorter Chinese words the text begins with, as the engine takes the
   // longest word at the start of a Chinese text. (An English text's first
   // word is all that is compared.)
   for (size_t length = kShortestLeadingWord; wide && length < chars.size(); ++length) {
-    const std::string leading = ToUtf8(std::u32string_view(chars).substr(0, length));
-    const auto [from, to] = index.KeyRange(leading);
-    for (size_t i = from; i < to && words[i].key == leading; ++i) {
-      add(static_cast<uint32_t>(i), (chars.size() - length) * kEditCost);
-    }
+    const std::u32string_view leading = std::u32string_view(chars).substr(0, length);
+    const auto addKeys = [&](const auto& group) {
+      const auto [from, to] = PrefixRange(group, leading);
+      for (size_t k = from; k < to; ++k) {
+        for (uint32_t word = group.firstWord[k]; word < group.firstWord[k + 1]; ++word) {
+          add(word, (chars.size() - length) * kEditCost, ViewOf(group, k));
+        }
+      }
+    };
+    if (IsWide(leading)) addKeys(index.Wide(length)); else addKeys(index.Narrow(length));
   }
   for (Candidate& candidate : candidates) {
-    candidate.shared = SharedEnds(chars, CodePoints(words[candidate.position].key));
+    candidate.shared = SharedEnds(chars, candidate.key.Chars());
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+  std::sort(candidates.begin(), candidates.end(), [&index](const Candidate& a, const Candidate& b) {
     if (a.cost != b.cost) return a.cost < b.cost;
     if (a.shared != b.shared) return a.shared > b.shared;
-    return a.position < b.position;
+    const int byKey = CompareKeys(a.key, b.key);
+    return byKey != 0 ? byKey < 0 : index.Text(a.word) < index.Text(b.word);
   });
   std::vector<std::string> out;
   for (const Candidate& candidate : candidates) {
     if (out.size() == limit) break;
-    out.push_back(words[candidate.position].text);
+    out.emplace_back(index.Text(candidate.word));
   }
   return out;
 }

@@ -24,6 +24,32 @@ bool IsAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < kFirstNonAscii; });
 }
 
+// Han ideographs (the unified blocks and their first extension): no case,
+// no accents, never punctuation or space, so folding leaves them alone.
+constexpr char32_t kHanExtensionAFirst = 0x3400;
+constexpr char32_t kHanExtensionALast = 0x4DBF;
+constexpr char32_t kHanFirst = 0x4E00;
+constexpr char32_t kHanLast = 0x9FFF;
+
+bool IsHan(char32_t c) {
+  return (c >= kHanFirst && c <= kHanLast) || (c >= kHanExtensionAFirst && c <= kHanExtensionALast);
+}
+
+// True when `text` is valid UTF-8 of ASCII and Han characters only, as
+// most Chinese headwords are.
+bool AsciiOrHan(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0 || (c >= static_cast<UChar32>(kFirstNonAscii) && !IsHan(static_cast<char32_t>(c)))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 char32_t HalfWidth(char32_t c) {
   if (c >= kFullWidthFirst && c <= kFullWidthLast) return c - kFullWidthOffset;
   if (c == kIdeographicSpace) return U' ';
@@ -34,6 +60,23 @@ char32_t HalfWidth(char32_t c) {
 // brackets and spaces (symbols such as the + of "c++" stay).
 bool IsSurrounding(char32_t c) {
   return u_isspace(static_cast<UChar32>(c)) || u_ispunct(static_cast<UChar32>(c));
+}
+
+// What FoldKey does to each ASCII character, worked out once: the lower
+// case, and whether it may stand around a word.
+struct AsciiFolds {
+  char lower[kFirstNonAscii];
+  bool surrounding[kFirstNonAscii];
+  AsciiFolds() {
+    for (char32_t c = 0; c < kFirstNonAscii; ++c) {
+      lower[c] = static_cast<char>(u_tolower(static_cast<UChar32>(c)));
+      surrounding[c] = IsSurrounding(c);
+    }
+  }
+};
+const AsciiFolds& Ascii() {
+  static const AsciiFolds folds;
+  return folds;
 }
 
 void AppendUtf8(char32_t c, std::string* out) {
@@ -48,15 +91,19 @@ void AppendUtf8(char32_t c, std::string* out) {
 
 std::u32string CodePoints(std::string_view text) {
   std::u32string out;
-  out.reserve(text.size());
+  AppendCodePoints(text, &out);
+  return out;
+}
+
+void AppendCodePoints(std::string_view text, std::u32string* out) {
+  out->reserve(out->size() + text.size());
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto length = static_cast<int32_t>(text.size());
   for (int32_t i = 0; i < length;) {
     UChar32 c = 0;
     U8_NEXT(bytes, i, length, c);
-    out.push_back(c < 0 ? kReplacement : static_cast<char32_t>(c));
+    out->push_back(c < 0 ? kReplacement : static_cast<char32_t>(c));
   }
-  return out;
 }
 
 std::string ToUtf8(std::u32string_view chars) {
@@ -65,7 +112,11 @@ std::string ToUtf8(std::u32string_view chars) {
   return out;
 }
 
-char32_t LowerCase(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
+char32_t LowerCase(char32_t c) {
+  if (c < kFirstNonAscii) return static_cast<unsigned char>(Ascii().lower[c]);
+  if (IsHan(c)) return c;
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
 
 std::string FoldLatin(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
@@ -73,6 +124,10 @@ std::string FoldLatin(std::string_view text) {
   const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(status);
   std::u32string folded;
   for (const char32_t c : CodePoints(text)) {
+    if (c < kFirstNonAscii || IsHan(c)) {
+      folded.push_back(c);
+      continue;
+    }
     const char32_t half = HalfWidth(c);
     // Only Latin letters lose their accents; a mark on anything else stays.
     if (U_SUCCESS(status) && u_getIntPropertyValue(static_cast<UChar32>(half), UCHAR_SCRIPT) ==
@@ -93,17 +148,28 @@ std::string FoldLatin(std::string_view text) {
 }
 
 std::string FoldKey(std::string_view text) {
-  std::string latin;
-  if (IsAscii(text)) {
-    latin.assign(text);
-    for (char& c : latin) c = static_cast<char>(LowerCase(static_cast<unsigned char>(c)));
-    const auto keep = [](char c) { return !IsSurrounding(static_cast<unsigned char>(c)); };
-    const auto first = std::find_if(latin.begin(), latin.end(), keep);
-    const auto last = std::find_if(latin.rbegin(), latin.rend(), keep).base();
-    return first < last ? std::string(first, last) : std::string();
+  if (IsAscii(text) || AsciiOrHan(text)) {
+    // Lower case changes no ASCII character's standing around a word, and
+    // folding leaves Han characters (every byte of which is 0x80 or above)
+    // alone.
+    const AsciiFolds& ascii = Ascii();
+    const auto keep = [&ascii](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= kFirstNonAscii || !ascii.surrounding[byte];
+    };
+    const auto first = std::find_if(text.begin(), text.end(), keep);
+    const auto last = std::find_if(text.rbegin(), text.rend(), keep).base();
+    std::string out(first < last ? first : last, last);
+    for (char& c : out) {
+      if (static_cast<unsigned char>(c) < kFirstNonAscii) c = ascii.lower[static_cast<unsigned char>(c)];
+    }
+    return out;
   }
   std::u32string chars = CodePoints(FoldLatin(text));
-  const auto keep = [](char32_t c) { return !IsSurrounding(c); };
+  const auto keep = [](char32_t c) {
+    if (c < kFirstNonAscii) return !Ascii().surrounding[c];
+    return IsHan(c) || !IsSurrounding(c);
+  };
   const auto first = std::find_if(chars.begin(), chars.end(), keep);
   const auto last = std::find_if(chars.rbegin(), chars.rend(), keep).base();
   std::u32string out(first, last);

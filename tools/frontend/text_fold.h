@@ -22,6 +22,7 @@ std::string FoldKey(std::string_view text);
 // The characters of UTF-8 `text`; a byte that begins no valid sequence
 // counts as one character (U+FFFD).
 std::u32string CodePoints(std::string_view text);
+void AppendCodePoints(std::string_view text, std::u32string* out);
 std::string ToUtf8(std::u32string_view chars);
 
 // The lower-case form of one character.
