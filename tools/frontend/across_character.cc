@@ -34,6 +34,15 @@ class Gb2312Order {
   writer::Gb2312Encoder encoder_;
 };
 
+// Every headword's text, in key order.
+template <typename Visit>
+void ForEachHeadword(const HeadwordIndex& index, Visit visit) {
+  index.ForEachWithPrefix(U"", [&](const KeyView&, uint32_t from, uint32_t to) {
+    for (uint32_t word = from; word < to; ++word) visit(index.Text(word));
+    return true;
+  });
+}
+
 }  // namespace
 
 std::string AcrossFirstCharacter(const HeadwordIndex& index, std::string_view word, bool after) {
@@ -48,31 +57,31 @@ std::string AcrossFirstCharacter(const HeadwordIndex& index, std::string_view wo
   std::optional<char32_t> nearest;
   std::string nearestBytes;
   char32_t previous = 0;
-  for (const Headword& headword : index.sorted()) {
-    const std::u32string first = CodePoints(headword.text.substr(0, 4));
-    if (first.empty() || first[0] == previous) continue;
+  ForEachHeadword(index, [&](std::string_view text) {
+    const std::u32string first = CodePoints(text.substr(0, 4));
+    if (first.empty() || first[0] == previous) return;
     previous = first[0];
     const std::optional<std::string> bytes = order.Character(first[0]);
-    if (!bytes || (after ? *bytes <= *from : *bytes >= *from)) continue;
+    if (!bytes || (after ? *bytes <= *from : *bytes >= *from)) return;
     if (!nearest || (after ? *bytes < nearestBytes : *bytes > nearestBytes)) {
       nearest = first[0];
       nearestBytes = *bytes;
     }
-  }
+  });
   if (!nearest) return {};
 
   // Its first (or last) word in byte order, as the engine's list has them.
   const std::string initial = ToUtf8(std::u32string(1, *nearest));
   std::string best, bestBytes;
-  for (const Headword& headword : index.sorted()) {
-    if (headword.text.compare(0, initial.size(), initial) != 0) continue;
-    const std::optional<std::string> bytes = order.Bytes(headword.text);
-    if (!bytes) continue;
+  ForEachHeadword(index, [&](std::string_view text) {
+    if (text.compare(0, initial.size(), initial) != 0) return;
+    const std::optional<std::string> bytes = order.Bytes(text);
+    if (!bytes) return;
     if (best.empty() || (after ? *bytes < bestBytes : *bytes > bestBytes)) {
-      best = headword.text;
+      best = std::string(text);
       bestBytes = *bytes;
     }
-  }
+  });
   return best;
 }
 

@@ -11,12 +11,16 @@ std::vector<std::string> SharingLongestBeginning(const HeadwordIndex& index, std
   // From one character short of the whole key: the keys that begin with
   // all of it are Suggest's own candidates.
   for (size_t shared = key.size(); shared-- > kLeastSharedBeginning;) {
-    const auto [first, last] = index.KeyRange(ToUtf8(key.substr(0, shared)));
-    if (first == last) continue;
-    for (size_t i = first; i < last && out.size() < limit; ++i) {
-      out.push_back(index.sorted()[i].text);
-    }
-    break;
+    bool any = false;
+    index.ForEachWithPrefix(std::u32string_view(key).substr(0, shared),
+                            [&](const KeyView&, uint32_t from, uint32_t to) {
+                              any = true;
+                              for (uint32_t word = from; word < to && out.size() < limit; ++word) {
+                                out.emplace_back(index.Text(word));
+                              }
+                              return out.size() < limit;
+                            });
+    if (any) break;
   }
   return out;
 }
