@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "frontend/suggestions.h"
 #include "frontend/text_fold.h"
 #include "store/format.h"
 #include "support/fixture.h"
@@ -48,6 +51,39 @@ TEST_F(FromFiles, HoldsEveryWordAndChineseHeadwordButNoPhrase) {
   const std::vector<std::string> texts = index.WithPrefix("", SIZE_MAX);
   EXPECT_EQ(texts, (std::vector<std::string>{"ape", "Apple", "apple", "take", "tale", "外套",
                                              "苹果"}));
+}
+
+// The Han headwords are read when first needed: each list and suggestion
+// that may hold them finds them, from any thread's first call.
+TEST_F(FromFiles, HanHeadwordsAreThereWhenFirstAskedFor) {
+  const struct {
+    const char* name;
+    std::function<std::vector<std::string>(const HeadwordIndex&)> ask;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"prefix", [](const HeadwordIndex& i) { return i.WithPrefix("苹", 10); }, {"苹果"}},
+      {"wildcard", [](const HeadwordIndex& i) { return i.Matching("*套", 10); }, {"外套"}},
+      {"near", [](const HeadwordIndex& i) { return Suggest(i, "苹過", 5); }, {"苹果"}},
+      {"leading", [](const HeadwordIndex& i) { return Suggest(i, "外套很贵", 5); }, {"外套"}},
+      {"English only", [](const HeadwordIndex& i) { return i.WithPrefix("ta", 10); },
+       {"take", "tale"}}};
+  for (const auto& c : cases) {
+    HeadwordIndex index;
+    std::string error;
+    ASSERT_TRUE(index.Load({dir_.path()}, &error)) << error;
+    EXPECT_EQ(c.ask(index), c.expected) << c.name;
+  }
+  HeadwordIndex shared;
+  std::string error;
+  ASSERT_TRUE(shared.Load({dir_.path()}, &error)) << error;
+  std::vector<std::thread> threads;
+  std::vector<std::vector<std::string>> found(4);
+  for (size_t t = 0; t < found.size(); ++t) {
+    threads.emplace_back([&, t] { found[t] = shared.WithPrefix("", 10); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& list : found) EXPECT_EQ(list, found[0]);
+  EXPECT_EQ(found[0].size(), 7u);
 }
 
 TEST_F(FromFiles, AHeadwordOfTwoFoldersIsListedOnce) {

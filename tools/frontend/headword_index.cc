@@ -171,12 +171,26 @@ bool WildcardMatch(std::u32string_view pattern, std::u32string_view key) {
   return p == pattern.size();
 }
 
+struct HeadwordIndex::Han {
+  TextList gb2312;
+  std::once_flag once;
+  Part part;
+};
+
+HeadwordIndex::HeadwordIndex() = default;
+HeadwordIndex::~HeadwordIndex() = default;
+HeadwordIndex::HeadwordIndex(HeadwordIndex&&) noexcept = default;
+HeadwordIndex& HeadwordIndex::operator=(HeadwordIndex&&) noexcept = default;
+
 bool HeadwordIndex::Load(const std::vector<std::string>& folders, std::string* error) {
   TextList texts;
+  auto han = std::make_unique<Han>();
   for (const std::string& folder : folders) {
-    if (!ReadHeadwordTables(folder, &texts, error)) return false;
+    if (!ReadHeadwordTables(folder, &texts, &han->gb2312, error)) return false;
   }
   Build(texts);
+  han_ = std::move(han);
+  han_->part.firstWord = static_cast<uint32_t>(now_.words.size());
   return true;
 }
 
@@ -184,9 +198,34 @@ void HeadwordIndex::Assign(std::vector<std::string> headwords) {
   TextList texts;
   for (const std::string& text : headwords) texts.Add(text);
   Build(texts);
+  han_.reset();
 }
 
 void HeadwordIndex::Build(const TextList& texts) {
+  now_.Build(texts);
+  // In key order a first character's keys stand together.
+  initials_.clear();
+  for (const NarrowGroup& group : now_.narrow) {
+    for (size_t k = 0; k < group.count && group.length > 0; ++k) {
+      const char initial = group.Key(k)[0];
+      if (k > 0 && group.Key(k - 1)[0] == initial) continue;
+      if (initials_.find(initial) == std::string::npos) initials_ += initial;
+    }
+  }
+  std::sort(initials_.begin(), initials_.end());
+}
+
+const HeadwordIndex::Part* HeadwordIndex::HanPart() const {
+  if (han_ == nullptr) return nullptr;
+  Han& han = *han_;
+  std::call_once(han.once, [&han] {
+    han.part.Build(DecodeGb2312(han.gb2312));
+    han.gb2312 = TextList();
+  });
+  return &han.part;
+}
+
+void HeadwordIndex::Part::Build(const TextList& texts) {
   std::string keys;
   keys.reserve(texts.bytes.size());
   std::u32string wideChars;
@@ -214,10 +253,10 @@ void HeadwordIndex::Build(const TextList& texts) {
     const int byKey = keyOf(a).compare(keyOf(b));
     return byKey != 0 ? byKey < 0 : texts[a.text] < texts[b.text];
   };
-  texts_.clear();
-  texts_.reserve(texts.bytes.size());
-  words_.clear();
-  words_.reserve(texts.size());
+  this->texts.clear();
+  this->texts.reserve(texts.bytes.size());
+  words.clear();
+  words.reserve(texts.size());
   const auto place = [&](std::vector<Pending>& list, size_t length, auto* group) {
     group->length = length;
     group->count = 0;
@@ -231,7 +270,7 @@ void HeadwordIndex::Build(const TextList& texts) {
       if (!newKey && texts[last->text] == texts[p.text]) continue;
       if (newKey) {
         ++group->count;
-        group->firstWord.push_back(static_cast<uint32_t>(words_.size()));
+        group->firstWord.push_back(firstWord + static_cast<uint32_t>(words.size()));
         if constexpr (std::is_same_v<decltype(group->chars), std::string>) {
           group->chars += keyOf(p);
         } else {
@@ -239,46 +278,44 @@ void HeadwordIndex::Build(const TextList& texts) {
         }
       }
       const std::string_view text = texts[p.text];
-      words_.push_back(Span{static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(text.size())});
-      texts_ += text;
+      words.push_back(Span{static_cast<uint32_t>(this->texts.size()), static_cast<uint32_t>(text.size())});
+      this->texts += text;
       last = &p;
     }
-    if (!group->firstWord.empty()) group->firstWord.push_back(static_cast<uint32_t>(words_.size()));
+    if (!group->firstWord.empty()) group->firstWord.push_back(firstWord + static_cast<uint32_t>(words.size()));
     Mask(group);
   };
-  narrow_.assign(pending[0].size(), NarrowGroup{});
+  narrow.assign(pending[0].size(), NarrowGroup{});
   for (size_t length = 0; length < pending[0].size(); ++length) {
-    place(pending[0][length], length, &narrow_[length]);
+    place(pending[0][length], length, &narrow[length]);
   }
-  wide_.assign(pending[1].size(), WideGroup{});
+  wide.assign(pending[1].size(), WideGroup{});
   for (size_t length = 0; length < pending[1].size(); ++length) {
-    place(pending[1][length], length, &wide_[length]);
+    place(pending[1][length], length, &wide[length]);
   }
-  // In key order a first character's keys stand together.
-  initials_.clear();
-  for (const NarrowGroup& group : narrow_) {
-    for (size_t k = 0; k < group.count && group.length > 0; ++k) {
-      const char initial = group.Key(k)[0];
-      if (k > 0 && group.Key(k - 1)[0] == initial) continue;
-      if (initials_.find(initial) == std::string::npos) initials_ += initial;
-    }
-  }
-  std::sort(initials_.begin(), initials_.end());
 }
 
 const NarrowGroup& HeadwordIndex::Narrow(size_t length) const {
   static const NarrowGroup kNone;
-  return length < narrow_.size() ? narrow_[length] : kNone;
+  return length < now_.narrow.size() ? now_.narrow[length] : kNone;
 }
 
 const WideGroup& HeadwordIndex::Wide(size_t length) const {
   static const WideGroup kNone;
-  return length < wide_.size() ? wide_[length] : kNone;
+  return length < now_.wide.size() ? now_.wide[length] : kNone;
+}
+
+const WideGroup& HeadwordIndex::HanWide(size_t length) const {
+  static const WideGroup kNone;
+  const Part* han = HanPart();
+  return han != nullptr && length < han->wide.size() ? han->wide[length] : kNone;
 }
 
 std::string_view HeadwordIndex::Text(uint32_t word) const {
-  const Span& span = words_[word];
-  return std::string_view(texts_).substr(span.offset, span.length);
+  // A Han headword's number comes from the Han part, read by then.
+  const Part& part = word < now_.words.size() ? now_ : han_->part;
+  const Part::Span& span = part.words[word - part.firstWord];
+  return std::string_view(part.texts).substr(span.offset, span.length);
 }
 
 bool IsWide(std::u32string_view key) {
@@ -310,8 +347,11 @@ void HeadwordIndex::ForEachWithPrefix(
       runs.push_back(run);
     }
   };
-  if (!IsWide(prefix)) addRuns(narrow_);
-  addRuns(wide_);
+  if (!IsWide(prefix)) addRuns(now_.narrow);
+  addRuns(now_.wide);
+  if (prefix.empty() || prefix[0] >= kFirstWide) {
+    if (const Part* han = HanPart()) addRuns(han->wide);
+  }
   const auto later = [](const Run& a, const Run& b) { return CompareKeys(a.key, b.key) > 0; };
   std::priority_queue<Run, std::vector<Run>, decltype(later)> queue(later, std::move(runs));
   while (!queue.empty()) {
@@ -359,8 +399,9 @@ std::string HeadwordIndex::AcrossInitial(std::string_view word, bool after) cons
   constexpr unsigned char kFirstNonAscii = 0x80;
   if (word.empty() || static_cast<unsigned char>(word[0]) >= kFirstNonAscii) return {};
   const auto initial = static_cast<unsigned char>(word[0]);
+  // The Han headwords begin with no ASCII byte.
   std::string_view best;
-  for (uint32_t w = 0; w < words_.size(); ++w) {
+  for (uint32_t w = 0; w < now_.words.size(); ++w) {
     const std::string_view text = Text(w);
     if (text.empty()) continue;
     const auto first = static_cast<unsigned char>(text[0]);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <utility>
@@ -106,6 +107,11 @@ std::pair<size_t, size_t> PrefixRange(const KeyGroup<Char>& group, std::u32strin
 
 class HeadwordIndex {
  public:
+  HeadwordIndex();
+  ~HeadwordIndex();
+  HeadwordIndex(HeadwordIndex&&) noexcept;
+  HeadwordIndex& operator=(HeadwordIndex&&) noexcept;
+
   // Reads the word and Chinese tables of each folder, one list for all.
   // False with `error` when a table cannot be read or its group table is
   // unusable.
@@ -117,6 +123,9 @@ class HeadwordIndex {
   // The groups of keys `length` characters long, empty where none is.
   const NarrowGroup& Narrow(size_t length) const;
   const WideGroup& Wide(size_t length) const;
+  // The wide keys that begin with a Han character are apart, in groups of
+  // their own (read on first use).
+  const WideGroup& HanWide(size_t length) const;
   // The first characters of the ASCII keys, each once, ascending.
   const std::string& initials() const { return initials_; }
   // One headword's text, by its number in the groups' firstWord ranges.
@@ -142,15 +151,30 @@ class HeadwordIndex {
   std::string AcrossInitial(std::string_view word, bool after) const;
 
  private:
-  void Build(const TextList& texts);
+  // Headwords and their keys, by length; headword n of a part is word
+  // `firstWord + n` of the index.
+  struct Part {
+    uint32_t firstWord = 0;
+    std::string texts;  // every headword's text, back to back
+    struct Span {
+      uint32_t offset, length;
+    };
+    std::vector<Span> words;  // in key order, then by text
+    std::vector<NarrowGroup> narrow;
+    std::vector<WideGroup> wide;
 
-  std::string texts_;  // every headword's text, back to back
-  struct Span {
-    uint32_t offset, length;
+    void Build(const TextList& texts);
   };
-  std::vector<Span> words_;  // in key order, then by text
-  std::vector<NarrowGroup> narrow_;  // by length
-  std::vector<WideGroup> wide_;
+  // The headwords that begin with a Han character, read from the tables
+  // but decoded and sorted only when a list or a suggestion first needs
+  // keys that begin outside ASCII.
+  struct Han;
+
+  void Build(const TextList& texts);
+  const Part* HanPart() const;  // nullptr when there is none
+
+  Part now_;
+  std::unique_ptr<Han> han_;
   std::string initials_;
 };
 

@@ -136,7 +136,22 @@ void AppendGb2312(std::string_view gb2312, std::string* out) {
   table.Decode(gb2312, out);
 }
 
-bool ReadHeadwordTables(const std::string& folder, TextList* list, std::string* error) {
+TextList DecodeGb2312(const TextList& gb2312) {
+  TextList out;
+  out.bytes.reserve(gb2312.bytes.size() * 3 / 2);
+  out.ends.reserve(gb2312.size());
+  for (size_t i = 0; i < gb2312.size(); ++i) {
+    AppendGb2312(gb2312[i], &out.bytes);
+    out.ends.push_back(static_cast<uint32_t>(out.bytes.size()));
+  }
+  return out;
+}
+
+bool ReadHeadwordTables(const std::string& folder, TextList* list, TextList* han,
+                        std::string* error) {
+  // The rows of GB2312's Han characters, and of nothing: what begins with
+  // such a byte decodes to a Han character or U+FFFD.
+  constexpr unsigned char kFirstHanRow = 0xB0;
   for (const TableFile& table : kTables) {
     std::string file;
     if (!ReadWholeFile(std::filesystem::path(folder) / table.name, &file, error)) return false;
@@ -161,7 +176,9 @@ bool ReadHeadwordTables(const std::string& folder, TextList* list, std::string* 
       const auto start = static_cast<size_t>(groups.Start(group));
       for (int64_t k = 0; k < groups.Count(group); ++k) {
         const std::string_view entry = body.substr(start + static_cast<size_t>(k) * width, width);
-        if (!IsAscii(entry)) {
+        if (static_cast<unsigned char>(entry[0]) >= kFirstHanRow) {
+          han->Add(entry);
+        } else if (!IsAscii(entry)) {
           AppendGb2312(entry, &list->bytes);
           list->ends.push_back(static_cast<uint32_t>(list->bytes.size()));
         } else {

@@ -32,9 +32,16 @@ struct TextList {
 void AppendGb2312(std::string_view gb2312, std::string* out);
 
 // Appends the headwords of the word and Chinese tables of `folder` to
-// `list`, in UTF-8, table by table in ordinal order. False with `error`
-// when a file cannot be read or its group table is unusable.
-bool ReadHeadwordTables(const std::string& folder, TextList* list, std::string* error);
+// `list`, in UTF-8, table by table in ordinal order; but those whose first
+// byte begins a GB2312 Han character (or none at all, as damaged data
+// may) to `han`, undecoded. Their keys begin with a character outside
+// ASCII, so that a lookup of English words never needs them. False with
+// `error` when a file cannot be read or its group table is unusable.
+bool ReadHeadwordTables(const std::string& folder, TextList* list, TextList* han,
+                        std::string* error);
+
+// Decodes what ReadHeadwordTables put aside.
+TextList DecodeGb2312(const TextList& gb2312);
 
 }  // namespace vokadic::frontend
 

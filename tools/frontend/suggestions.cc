@@ -219,6 +219,7 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   };
   if (wide) {
     search([&](size_t length) -> const WideGroup& { return index.Wide(length); });
+    search([&](size_t length) -> const WideGroup& { return index.HanWide(length); });
   } else {
     search([&](size_t length) -> const NarrowGroup& { return index.Narrow(length); });
   }
@@ -243,7 +244,12 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
         }
       }
     };
-    if (IsWide(leading)) addKeys(index.Wide(length)); else addKeys(index.Narrow(length));
+    if (IsWide(leading)) {
+      addKeys(index.Wide(length));
+      addKeys(index.HanWide(length));
+    } else {
+      addKeys(index.Narrow(length));
+    }
   }
   for (Candidate& candidate : candidates) {
     candidate.shared = SharedEnds(chars, candidate.key.Chars());
