@@ -109,8 +109,8 @@ def section(r, dictionary):
               "best reach the rate of bare calls in a process with more than one thread "
               f"({rate(threaded)}/s, {threaded / single:.0%} of the single-thread rate): the engine "
               "takes a C-library lock around each of its file reads (one for every related "
-              "phrase's gloss, among others), and in a process of one thread those locks are "
-              "plain stores, in any other atomic operations. Over 64 connections the server "
+              "phrase's gloss, among others), which in a process of one thread it takes with "
+              "plain stores and in any other with atomic operations. Over 64 connections the server "
               f"reached {narrow / threaded:.0%} of that rate; the hand-over between the threads "
               "and the engine thread's waits for work between bursts cost the rest."]
     if "dict_comparison" in r:
