@@ -1,10 +1,16 @@
 // The server's limits, each met: idle and request timeouts of both
 // protocols, the connection cap, a client that does not read, and input
 // of every kind of wrongness, after which the server still answers.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "server_process.h"
@@ -31,6 +37,21 @@ void Trickle(Client* client, const std::string& bytes) {
     client->Send(std::string(1, c));
     if (!client->Receive(static_cast<int>(kTrickle.count()))) return;
   }
+}
+
+// User and system CPU time the process has used, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields 14 and 15, counted after the command name's closing parenthesis.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stol(field);
+    if (i == 15) system = std::stol(field);
+  }
+  return user + system;
 }
 
 class Limits : public ::testing::Test {
@@ -107,6 +128,33 @@ TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
     if (!served) std::this_thread::sleep_for(milliseconds(20));
   }
   EXPECT_TRUE(served);
+}
+
+TEST_F(Limits, OutOfDescriptorsTheListenerWaitsRatherThanSpins) {
+  ServerProcess server(folder_.path(), {"--http-listen", "off"});
+  ASSERT_TRUE(server.started());
+  const pid_t pid = server.child().pid();
+  rlimit wide{};
+  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, nullptr, &wide), 0);
+  // No descriptor left: every accept fails while this lasts.
+  const auto open = std::distance(std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd"),
+                                  std::filesystem::directory_iterator());
+  rlimit none = wide;
+  none.rlim_cur = static_cast<rlim_t>(open);
+  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &none, nullptr), 0);
+
+  Client waiting(server.dictPort());
+  ASSERT_TRUE(waiting.connected());
+  const long before = CpuTicks(pid);
+  std::this_thread::sleep_for(milliseconds(1000));
+  const long used = CpuTicks(pid) - before;
+  // A listener retrying at once burns the whole second; resting between
+  // tries costs next to nothing.
+  EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "CPU ticks in one second: " << used;
+
+  // Once descriptors are back, the client that waited is served.
+  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &wide, nullptr), 0);
+  EXPECT_TRUE(waiting.ReadLine().starts_with("220 "));
 }
 
 TEST_F(Limits, AClientThatDoesNotReadIsDroppedWithoutHoldingOthers) {

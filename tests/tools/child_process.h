@@ -27,6 +27,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   void Write(const std::string& bytes);
   // Reads standard output until it holds `marker`, for at most `seconds`.
   bool WaitForOutput(const std::string& marker, double seconds);

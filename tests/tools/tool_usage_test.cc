@@ -40,11 +40,20 @@ TEST_P(Usage, HelpVersionAndMistakes) {
   EXPECT_NE(unknown.err, "");
 }
 
+std::vector<Tool> AllTools() {
+  std::vector<Tool> tools{{"vokadic", HostProgram()},
+                          {"vokadic-build", BuildProgram()},
+                          {"vokadic-check", CheckProgram()},
+                          {"vokadic-dump", DumpProgram()},
+                          {"vokadic-export", VOKADIC_EXPORT_PROGRAM}};
+#ifdef VOKADIC_SERVER_PROGRAM
+  tools.push_back({"vokadic-server", VOKADIC_SERVER_PROGRAM});
+#endif
+  return tools;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Tools, Usage,
-    ::testing::Values(Tool{"vokadic", HostProgram()}, Tool{"vokadic-build", BuildProgram()},
-                      Tool{"vokadic-check", CheckProgram()}, Tool{"vokadic-dump", DumpProgram()},
-                      Tool{"vokadic-export", VOKADIC_EXPORT_PROGRAM}),
+    Tools, Usage, ::testing::ValuesIn(AllTools()),
     [](const ::testing::TestParamInfo<Tool>& info) {
       std::string name = info.param.name;
       std::erase(name, '-');

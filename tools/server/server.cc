@@ -4,11 +4,13 @@
 
 #include <climits>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include "server/dict_connection.h"
@@ -22,6 +24,10 @@ using tcp = asio::ip::tcp;
 
 // How long a refused client gets to take its refusal.
 constexpr std::chrono::milliseconds kRefusalTimeout{1000};
+// How long the listener rests after a failed accept (out of descriptors,
+// most often): the connection waits in the backlog, and retrying at once
+// would spin while the failure lasts.
+constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 
 std::string HostName() {
   char name[HOST_NAME_MAX + 1] = {};
@@ -125,8 +131,15 @@ void Server::Accept(tcp::acceptor* acceptor, Protocol protocol) {
         std::make_shared<HttpConnection>(std::move(socket), &context_)->Start();
       }
     }
-    // Out of descriptors or any other failure: keep accepting.
-    Accept(acceptor, protocol);
+    if (!error) {
+      Accept(acceptor, protocol);
+      return;
+    }
+    // Out of descriptors or any other failure: accept again after a rest.
+    auto rest = std::make_shared<asio::steady_timer>(acceptor->get_executor(), kAcceptRetryDelay);
+    rest->async_wait([this, acceptor, protocol, rest](boost::system::error_code) {
+      if (acceptor->is_open()) Accept(acceptor, protocol);
+    });
   });
 }
 

@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
   app.add_option("--threads", config.networkThreads,
                  "Network threads (default 4); the engine has one thread of its own")
       ->check(CLI::Range(1, kMaxNetworkThreads));
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and --version exit 0, a usage error 2, as with the other tools.
+    return app.exit(e) == 0 ? 0 : kTrouble;
+  }
 
   std::string error;
   if ((!dictListen.empty() && !ParseListenAddress(dictListen, &config.dict, &error)) ||
