@@ -171,6 +171,10 @@ constexpr HostCase kHostCases[] = {
     {"hit: inflected", "licensed", true},
     {"miss, with suggestions", "sublicensing", false},
     {"miss, with suggestions (no near word)", "qzxvkj", false},
+    // Misses as running text has them: a slip of a long word, a short
+    // word the dictionary lacks.
+    {"miss, a slip", "langauge", false},
+    {"miss, short", "vimrc", false},
 };
 constexpr int kHostCaseCount = sizeof kHostCases / sizeof kHostCases[0];
 

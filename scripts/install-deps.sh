@@ -10,4 +10,5 @@ install_missing_packages \
   libcli11-dev nlohmann-json3-dev libedit-dev \
   libicu-dev libopencc-dev opencc help2man \
   tmux zsh python3 strace \
-  libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei
+  libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei \
+  sdcv dictd dictfmt vim-runtime
