@@ -202,6 +202,26 @@ void BM_HostLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_HostLookup)->DenseRange(0, kHostCaseCount - 1)->Unit(benchmark::kMicrosecond);
 
+// Reading the headword index as the host does on its first miss (the
+// English keys; the Han headwords wait until something needs them), and
+// with the Han headwords as well, as a Chinese miss or a whole list reads
+// them.
+void BM_LoadHeadwordIndex(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const bool han = state.range(0) != 0;
+  for (auto _ : state) {
+    frontend::HeadwordIndex index;
+    std::string error;
+    if (!index.Load({DictionaryFolder()}, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    if (han) benchmark::DoNotOptimize(index.HanWide(1).size());
+  }
+  state.SetLabel(han ? "English keys and the Han headwords" : "English keys (a first English miss)");
+}
+BENCHMARK(BM_LoadHeadwordIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The lock every SearchWords call takes, with no other thread about.
 void BM_EngineLockUncontended(benchmark::State& state) {
   for (auto _ : state) {

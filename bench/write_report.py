@@ -148,6 +148,7 @@ def main(argv=None):
     translate = labelled("BM_TranslateBy")
     floors = {row["label"]: row for row in labelled("BM_FloorOfTranslation")}
     host = labelled("BM_HostLookup")
+    index_load = labelled("BM_LoadHeadwordIndex")
     lock = rows.get("BM_EngineLockUncontended")
     attach, plain = rows.get("BM_Attach"), rows.get("BM_PlainReadOfTableFiles")
     memory = next((r for n, r in rows.items() if n.startswith("BM_MemoryAfterAttach")), None)
@@ -326,6 +327,23 @@ def main(argv=None):
         add("|---|---|---|")
         for row in host:
             add(f"| {row['label']} | {fmt_us(row['real_us'])} | {row.get('suggestions', 0):.0f} |")
+        add("")
+        add("A miss costs the host what a hit does, plus: once, on its first miss, reading the "
+            "headword index (`tools/frontend/headword_index.*`: the two table files read whole, "
+            "each length's keys sorted; the headwords that begin with a Han character are read "
+            "only when a Chinese lookup or a list first needs them); and for each miss, ranking "
+            "the suggestions (`tools/frontend/suggestions.*`): the keys of a near length whose "
+            "letter counts differ from the word's little enough to be in reach are measured by "
+            "the weighted edit distance. A word of five letters or more may be two edits from a "
+            "key, so every key of a near length is looked at, unless five within one edit turn "
+            "up first; when none is near, the headwords sharing its longest beginning are "
+            "listed instead.")
+        add("")
+    if index_load:
+        add("| Headword index read (`BM_LoadHeadwordIndex`) | Median |")
+        add("|---|---|")
+        for row in index_load:
+            add(f"| {row['label']} | {fmt_us(row['real_us'])} |")
         add("")
 
     if args.wine and os.path.isfile(args.wine):

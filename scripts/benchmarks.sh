@@ -73,7 +73,7 @@ echo "  dictionary: $dict"
 step 2 "Release build with the benchmarks (${build#"$root"/})"
 logged cmake-configure cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_BENCH=ON -DVOKADIC_WINDOWS=OFF
-logged cmake-build cmake --build "$build" -j 8 --target dictionary_bench vokadic-dump all
+logged cmake-build cmake --build "$build" -j 6 --target dictionary_bench vokadic-dump all
 bin=$build/bin
 
 # ---------------------------------------------------------------------------
@@ -141,7 +141,7 @@ if ((wine)) && command -v i686-w64-mingw32-gcc >/dev/null && command -v wine >/d
   logged cmake-configure-win cmake -S "$root" -B "$win_build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_TOOLS=OFF -DVOKADIC_BUILD_BENCH=ON
-  logged cmake-build-win cmake --build "$win_build" -j 8 --target windows_lookups
+  logged cmake-build-win cmake --build "$win_build" -j 6 --target windows_lookups
   # The DLL beside the data, as a Windows host installs it.
   wine_dir=$work/wine
   rm -rf "$wine_dir" && mkdir -p "$wine_dir"
