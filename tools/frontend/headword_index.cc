@@ -109,9 +109,12 @@ uint64_t SortPrefix(std::string_view key) {
 // The letter counts the suggestions' scan filters by, for every key of `group`.
 template <typename Char>
 void Mask(KeyGroup<Char>* group) {
-  group->counts.resize(group->count * kLetterClasses);
-  for (size_t k = 0; k < group->count; ++k) {
-    LetterCounts(group->Key(k), group->length, &group->counts[k * kLetterClasses]);
+  const size_t count = group->count;
+  group->counts.assign(count * kLetterClasses + kCountPadding, 0);
+  uint8_t counts[kLetterClasses];
+  for (size_t k = 0; k < count; ++k) {
+    LetterCounts(group->Key(k), group->length, counts);
+    for (size_t c = 0; c < kLetterClasses; ++c) group->counts[c * count + k] = counts[c];
   }
 }
 

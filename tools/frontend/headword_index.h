@@ -30,7 +30,10 @@ struct KeyGroup {
   size_t count = 0;                 // keys
   std::basic_string<Char> chars;    // the keys, one after another
   std::vector<uint32_t> firstWord;  // key k's headwords: [firstWord[k], firstWord[k + 1])
-  std::vector<uint8_t> counts;      // LetterCounts of key k, kLetterClasses each
+  // The LetterCounts of every key, a class at a time: class c of key k at
+  // c * count + k, and kCountPadding bytes after the last class, so that
+  // a scan may read the counts of several keys at once.
+  std::vector<uint8_t> counts;
 
   size_t size() const { return count; }
   const Char* Key(size_t k) const { return chars.data() + k * length; }
@@ -43,6 +46,7 @@ using WideGroup = KeyGroup<char32_t>;
 // substitution changes the sum of the differences between two keys' counts
 // by at most two, an insertion or deletion by one, a swap not at all.
 inline constexpr size_t kLetterClasses = 32;
+inline constexpr size_t kCountPadding = 16;
 template <typename Char>
 void LetterCounts(const Char* chars, size_t length, uint8_t* counts) {
   std::fill(counts, counts + kLetterClasses, 0);

@@ -23,6 +23,8 @@ constexpr size_t kDoublingCost = 2;
 // changes 2 counts for 4 units, an insertion or deletion 1 for 4 (2 when it
 // doubles a letter); a swap changes none.
 constexpr size_t kUnitsPerCount = 2;
+// The most a letter count holds (LetterCounts).
+constexpr size_t kMostCounted = UINT8_MAX;
 // Keys up to kOneEditUpTo characters allow one edit, longer ones two.
 constexpr size_t kOneEditUpTo = 4;
 constexpr size_t kMostEdits = 2;
@@ -33,20 +35,60 @@ constexpr size_t kMostCompletions = 64;
 
 size_t AllowedEdits(size_t length) { return length <= kOneEditUpTo ? 1 : kMostEdits; }
 
-// The sum of the differences between two keys' LetterCounts.
-unsigned CountDistance(const uint8_t* a, const uint8_t* b) {
+// The letter counts a key of `length` shares with the text, at least, for
+// the key to be within `reach`. Keys and text of at most 255 characters
+// (no count saturated) differ in their counts by length + text length -
+// 2 * shared, where shared is the sum over classes of the lesser count;
+// each unit of that difference costs kUnitsPerCount.
+size_t SharedCountsNeeded(size_t length, size_t textLength, size_t reach) {
+  const size_t most = reach / kUnitsPerCount;
+  const size_t total = length + textLength;
+  return total <= most ? 0 : (total - most + 1) / 2;
+}
+
+// The text's letter classes and their counts.
+struct TextClass {
+  size_t letterClass;
+  uint8_t count;
+};
+
+// Calls `pass(k)` for each key k in [from, to) of `group` that shares at
+// least `needed()` letter counts with the text (`needed` may grow as it
+// goes). The counts of kCountPadding keys are summed at once.
+template <typename Char, typename Needed, typename Pass>
+void ScanCounts(const KeyGroup<Char>& group, size_t from, size_t to,
+                const std::vector<TextClass>& text, Needed needed, Pass pass) {
+  const uint8_t* counts = group.counts.data();
+  const size_t stride = group.count;
+  for (size_t k = from; k < to; k += kCountPadding) {
+    const size_t batch = std::min(kCountPadding, to - k);
+    uint8_t shared[kCountPadding];
+    size_t least = needed();
 #if defined(__SSE2__)
-  constexpr size_t kLane = sizeof(__m128i);
-  static_assert(kLetterClasses == 2 * kLane);
-  const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const __m128i sums = _mm_add_epi64(_mm_sad_epu8(load(a), load(b)),
-                                     _mm_sad_epu8(load(a + kLane), load(b + kLane)));
-  return static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    static_assert(kCountPadding == sizeof(__m128i));
+    __m128i sums = _mm_setzero_si128();
+    for (const TextClass& c : text) {
+      const __m128i keys =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + c.letterClass * stride + k));
+      sums = _mm_adds_epu8(sums, _mm_min_epu8(keys, _mm_set1_epi8(static_cast<char>(c.count))));
+    }
+    // Most batches hold no key with enough in common.
+    const __m128i floor = _mm_set1_epi8(static_cast<char>(least));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(sums, floor), sums)) == 0) continue;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shared), sums);
 #else
-  unsigned sum = 0;
-  for (size_t i = 0; i < kLetterClasses; ++i) sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
-  return sum;
+    for (size_t i = 0; i < batch; ++i) {
+      unsigned sum = 0;
+      for (const TextClass& c : text) sum += std::min(counts[c.letterClass * stride + k + i], c.count);
+      shared[i] = static_cast<uint8_t>(sum);
+    }
 #endif
+    for (size_t i = 0; i < batch; ++i) {
+      if (shared[i] < least) continue;
+      pass(k + i);
+      least = needed();
+    }
+  }
 }
 
 // Characters two keys share at their start and at their end: a typo
@@ -140,7 +182,7 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
 
   // Near in spelling: only keys of a near length, and only those whose
   // letters differ from the text's in few enough places to be in reach
-  // (LetterCounts). Once `limit` candidates are in
+  // (LetterCounts, ScanCounts). Once `limit` candidates are in
   // hand, one that costs more than all of them can never be shown, so the
   // reach shrinks to the dearest of them.
   const size_t allowed = AllowedEdits(chars.size());
@@ -149,6 +191,10 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   EditRows rows;
   uint8_t counts[kLetterClasses];
   LetterCounts(chars.data(), chars.size(), counts);
+  std::vector<TextClass> classes;
+  for (size_t c = 0; c < kLetterClasses; ++c) {
+    if (counts[c] > 0) classes.push_back(TextClass{c, counts[c]});
+  }
   const bool wide = IsWide(chars);
   const auto consider = [&](const auto& group, size_t k) {
     const size_t cost =
@@ -163,12 +209,13 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
     }
   };
   const auto scan = [&](const auto& group, size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k) {
-      if (CountDistance(&group.counts[k * kLetterClasses], counts) * kUnitsPerCount > reach) {
-        continue;
-      }
-      consider(group, k);
+    const auto pass = [&](size_t k) { consider(group, k); };
+    if (group.length > kMostCounted || chars.size() > kMostCounted) {
+      for (size_t k = from; k < to; ++k) pass(k);  // counts may have saturated
+      return;
     }
+    ScanCounts(group, from, to, classes,
+               [&] { return SharedCountsNeeded(group.length, chars.size(), reach); }, pass);
   };
   // The lengths in reach, nearest the text's first: 0, -1, +1, -2, +2, ...
   std::vector<size_t> lengths;
