@@ -131,6 +131,11 @@ TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
 }
 
 TEST_F(Limits, OutOfDescriptorsTheListenerWaitsRatherThanSpins) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime opens a pipe to test memory it reports on, so a
+  // server left without descriptors stops on errors of the runtime's own.
+  GTEST_SKIP() << "a sanitized server needs descriptors of its own";
+#endif
   ServerProcess server(folder_.path(), {"--http-listen", "off"});
   ASSERT_TRUE(server.started());
   const pid_t pid = server.child().pid();
