@@ -111,10 +111,15 @@ template <typename Char>
 void Mask(KeyGroup<Char>* group) {
   const size_t count = group->count;
   group->counts.assign(count * kLetterClasses + kCountPadding, 0);
-  uint8_t counts[kLetterClasses];
+  // Counted in place: one write for each character, none for the classes
+  // a key lacks.
   for (size_t k = 0; k < count; ++k) {
-    LetterCounts(group->Key(k), group->length, counts);
-    for (size_t c = 0; c < kLetterClasses; ++c) group->counts[c * count + k] = counts[c];
+    const Char* key = group->Key(k);
+    for (size_t i = 0; i < group->length; ++i) {
+      const size_t letterClass = static_cast<std::make_unsigned_t<Char>>(key[i]) % kLetterClasses;
+      uint8_t& cell = group->counts[letterClass * count + k];
+      if (cell < UINT8_MAX) ++cell;
+    }
   }
 }
 

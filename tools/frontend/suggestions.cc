@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -108,12 +109,27 @@ struct EditRows {
 
 // Weighted edits between `a` and `b` (see WeightedEditDistance), or
 // `bound + 1` beyond `bound`. `b` holds characters (char32_t) or ASCII
-// bytes.
+// bytes. Only a band of each row is worked out: a cell i, j costs at
+// least a doubling for each step off the diagonal, and the rest at least
+// one for each step between its diagonal and the last cell's, so outside
+// the band no path can end within the bound; the cells just outside it
+// read as beyond the bound.
 template <typename B>
 size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound, EditRows* rows) {
   const size_t tooFar = bound + 1;
-  const size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  const size_t m = a.size(), n = b.size();
+  const size_t gap = m > n ? m - n : n - m;
   if (gap * kDoublingCost > bound) return tooFar;
+  // Offsets d = j - i in the band: |d| + |d + m - n| doublings in reach.
+  const auto inBand = [&](std::ptrdiff_t d) {
+    const std::ptrdiff_t toLast = d + static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(n);
+    return static_cast<size_t>(std::abs(d) + std::abs(toLast)) * kDoublingCost <= bound;
+  };
+  // The band's offsets, from the last cell's (always in it).
+  std::ptrdiff_t lowest = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(m);
+  std::ptrdiff_t highest = lowest;
+  while (inBand(lowest - 1)) --lowest;
+  while (inBand(highest + 1)) ++highest;
   auto& [before, previous, current] = *rows;
   const auto same = [](char32_t x, B y) { return x == static_cast<char32_t>(y); };
   // Dropping a[i - 1], or adding b[j - 1]: cheap when it doubles or
@@ -124,19 +140,26 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
   const auto addCost = [&](size_t j) {
     return j > 1 && b[j - 1] == b[j - 2] ? kDoublingCost : kEditCost;
   };
-  // Every cell read is written first: `before` only from the third row.
-  before.resize(b.size() + 1);
-  current.resize(b.size() + 1);
-  previous.resize(b.size() + 1);
+  // Every cell read is written first: `before` only from the third row,
+  // each row's band and the cells either side of it.
+  before.resize(n + 1);
+  current.resize(n + 1);
+  previous.resize(n + 1);
   previous[0] = 0;
-  for (size_t j = 1; j <= b.size(); ++j) previous[j] = previous[j - 1] + addCost(j);
+  const auto firstRowEnd = static_cast<size_t>(std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(n), highest));
+  for (size_t j = 1; j <= firstRowEnd; ++j) previous[j] = previous[j - 1] + addCost(j);
+  if (firstRowEnd < n) previous[firstRowEnd + 1] = tooFar;
   // The least cost in the row before, for the early stop: a swap reaches
   // back two rows.
   size_t previousLeast = 0;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    current[0] = previous[0] + dropCost(i);
+  for (size_t i = 1; i <= m; ++i) {
+    const auto row = static_cast<std::ptrdiff_t>(i);
+    const size_t from = static_cast<size_t>(std::max<std::ptrdiff_t>(1, row + lowest));
+    const auto to = static_cast<size_t>(std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(n), row + highest));
+    current[0] = -row >= lowest ? previous[0] + dropCost(i) : tooFar;
+    if (from > 1) current[from - 1] = tooFar;
     size_t rowLeast = current[0];
-    for (size_t j = 1; j <= b.size(); ++j) {
+    for (size_t j = from; j <= to; ++j) {
       const size_t change = same(a[i - 1], b[j - 1]) ? 0 : kEditCost;
       size_t best = std::min({previous[j] + dropCost(i), current[j - 1] + addCost(j),
                               previous[j - 1] + change});
@@ -146,12 +169,13 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
       current[j] = best;
       rowLeast = std::min(rowLeast, best);
     }
+    if (to < n) current[to + 1] = tooFar;
     if (rowLeast > bound && previousLeast > bound) return tooFar;
     previousLeast = rowLeast;
     std::swap(before, previous);
     std::swap(previous, current);
   }
-  return std::min(previous[b.size()], tooFar);
+  return std::min(previous[n], tooFar);
 }
 
 struct Candidate {
