@@ -172,9 +172,13 @@ constexpr HostCase kHostCases[] = {
     {"miss, with suggestions", "sublicensing", false},
     {"miss, with suggestions (no near word)", "qzxvkj", false},
     // Misses as running text has them: a slip of a long word, a short
-    // word the dictionary lacks.
+    // word the dictionary lacks; and two of the commonest misspellings of
+    // English, the first the slowest of those tried here (common letters:
+    // many keys to measure).
     {"miss, a slip", "langauge", false},
     {"miss, short", "vimrc", false},
+    {"miss, a common misspelling", "seperate", false},
+    {"miss, a common misspelling", "becuase", false},
 };
 constexpr int kHostCaseCount = sizeof kHostCases / sizeof kHostCases[0];
 
