@@ -165,6 +165,7 @@ struct HostCase {
   const char* name;
   const char* text;
   bool found;
+  bool cached = false;  // the session's cache of recent misses on
 };
 constexpr HostCase kHostCases[] = {
     {"hit: running-text word", "software", true},
@@ -179,6 +180,8 @@ constexpr HostCase kHostCases[] = {
     {"miss, short", "vimrc", false},
     {"miss, a common misspelling", "seperate", false},
     {"miss, a common misspelling", "becuase", false},
+    // Running text repeats its misses: the second time, from the cache.
+    {"miss seen before (suggestions cached)", "seperate", false, true},
 };
 constexpr int kHostCaseCount = sizeof kHostCases / sizeof kHostCases[0];
 
@@ -192,6 +195,9 @@ void BM_HostLookup(benchmark::State& state) {
     return;
   }
   frontend::Session session(&SearchWords, &headwords);
+  // Every iteration repeats the text: with the cache on, a miss would be
+  // ranked once and then found, so the other cases time it off.
+  session.set_suggestion_cache(c.cached);
   frontend::Options options;
   options.whole = true;
   const frontend::Reply first = session.Run(frontend::Mode::kLookup, options, c.text);

@@ -206,7 +206,8 @@ def main(argv=None):
         add(f"| in-process word translation at most {TRANSLATION_US:g} us (warm files) | "
             f"slowest word case {worst['real_us']:.2f} us ({worst['label']}) | "
             f"{verdict(worst['real_us'] <= TRANSLATION_US)} |")
-    misses = [r for r in host if "miss" in r["label"]]
+    # A repeated miss is answered from the cache: the target is the ranking's.
+    misses = [r for r in host if "miss" in r["label"] and "cached" not in r["label"]]
     if misses:
         worst = max(misses, key=lambda r: r["real_us"])
         add(f"| a miss with its suggestions at most {MISS_WITH_SUGGESTIONS_US:g} us (in the "
@@ -337,7 +338,10 @@ def main(argv=None):
             "the weighted edit distance. A word of five letters or more may be two edits from a "
             "key, so every key of a near length is looked at, unless five within one edit turn "
             "up first; when none is near, the headwords sharing its longest beginning are "
-            "listed instead.")
+            "listed instead. The host keeps the suggestions of its last "
+            "misses (`tools/frontend/suggestion_cache.*`, at most 1,024 of them in 256 KiB, by "
+            "folded word and dictionary stack), so a miss seen again is not ranked again; every "
+            "row above but the cached one times a miss ranked anew.")
         add("")
     if index_load:
         add("| Headword index read (`BM_LoadHeadwordIndex`) | Median |")

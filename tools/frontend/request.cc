@@ -214,20 +214,29 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
     if (found != std::string::npos) prepared = std::move(alternatives[found]);
   }
   Reply reply = converter_.Finish(std::move(prepared), std::move(answer));
-  if (headwords_ != nullptr) AddSuggestions(headwords_, suggestionLimit_, &reply);
+  if (headwords_ != nullptr) {
+    AddSuggestions(headwords_, suggestionLimit_, &reply, cacheOn_ ? &cache_ : nullptr);
+  }
   return reply;
 }
 
-void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply) {
+void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
+                    SuggestionCache* cache) {
   if (reply->found || reply->mode != Mode::kLookup || !reply->error.empty()) return;
   std::string ignored;
-  if (const HeadwordIndex* index = headwords->Get(&ignored)) {
-    const std::string& asked = reply->readAs.empty() ? reply->request : reply->readAs;
-    const std::string key = SuggestionKey(asked, reply->options.whole);
-    reply->suggestions = Suggest(*index, key, limit);
-    // Nothing near: what begins as the word does beats an empty list.
-    if (reply->suggestions.empty()) reply->suggestions = SharingLongestBeginning(*index, key, limit);
+  const HeadwordIndex* index = headwords->Get(&ignored);
+  if (index == nullptr) return;
+  const std::string& asked = reply->readAs.empty() ? reply->request : reply->readAs;
+  const std::string key = SuggestionKey(asked, reply->options.whole);
+  std::string cached;
+  if (cache != nullptr) {
+    cached = SuggestionCache::Key(headwords->folders(), limit, key);
+    if (cache->Find(cached, &reply->suggestions)) return;
   }
+  reply->suggestions = Suggest(*index, key, limit);
+  // Nothing near: what begins as the word does beats an empty list.
+  if (reply->suggestions.empty()) reply->suggestions = SharingLongestBeginning(*index, key, limit);
+  if (cache != nullptr) cache->Add(cached, reply->suggestions);
 }
 
 }  // namespace vokadic::frontend

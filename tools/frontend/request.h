@@ -11,6 +11,7 @@
 #include "frontend/engine_library.h"
 #include "frontend/headword_index.h"
 #include "frontend/phonetic.h"
+#include "frontend/suggestion_cache.h"
 #include "audit/gb2312_decoder.h"
 #include "writer/gb2312.h"
 
@@ -143,6 +144,9 @@ class Session {
   Session(std::vector<SearchFunction> searches, LazyHeadwordIndex* headwords);
   // At most this many suggestions for a miss (kDefaultSuggestions).
   void set_suggestion_limit(size_t limit) { suggestionLimit_ = limit; }
+  // Off, every miss is ranked anew (as a benchmark of the ranking wants);
+  // on by default, a repeated miss takes its suggestions from the cache.
+  void set_suggestion_cache(bool on) { cacheOn_ = on; }
   Reply Run(Mode mode, const Options& options, const std::string& text);
   // The flags word for `mode` and `options`, caller code included.
   static uint32_t Flags(Mode mode, const Options& options);
@@ -153,14 +157,18 @@ class Session {
   EngineCalls calls_;
   size_t suggestionLimit_;
   LazyHeadwordIndex* headwords_;
+  SuggestionCache cache_;
+  bool cacheOn_ = true;
 };
 
 // Fills in the suggestions of a lookup that found nothing: at most `limit`
 // nearest headwords (Suggest), or, when none is near, those that begin as
 // the word does (SharingLongestBeginning). Session::Run does it when it
 // has the index; a host that calls the engine from one thread can do it
-// on another instead, as the index is only read.
-void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply);
+// on another instead, as the index is only read. With `cache`, which
+// threads may share, a miss it holds is not ranked again.
+void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
+                    SuggestionCache* cache = nullptr);
 
 }  // namespace vokadic::frontend
 
