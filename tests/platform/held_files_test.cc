@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -98,6 +99,41 @@ TEST_F(HeldFiles, ManyPathsAndManyHandlesAtOnce) {
     EXPECT_EQ(FileLength(open[i]), static_cast<int32_t>(5 + std::to_string(i).size()));
   }
   for (FileHandle file : open) CloseFile(file);
+}
+
+TEST_F(HeldFiles, ThreadsOpeningAtOnceEachReadTheirOwnBytes) {
+  // The first opens race to hold the same files, the held ones are found
+  // without a lock and the pooled cursors are claimed by flags: a cursor or
+  // slot handed to two threads at once shows as bytes from the wrong place.
+  // More paths than are held, and two handles at a time per thread, so the
+  // one-use files and the cursors from the heap are in the mix too.
+  constexpr int kPaths = 24;
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 400;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kPaths; ++i) {
+    paths.push_back(dir_.File("file" + std::to_string(i)));
+    test::WriteFileBytes(paths.back(), std::string(64, static_cast<char>('A' + i)) + "end");
+  }
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        const int a = (t + round) % kPaths, b = (t * 7 + round * 3) % kPaths;
+        const FileHandle first = OpenFile(paths[a].c_str());
+        const FileHandle second = OpenFile(paths[b].c_str());
+        const int32_t at = round % 60;
+        if (ReadAll(first, at, 4) != std::string(4, static_cast<char>('A' + a))) ++wrong[t];
+        if (ReadAll(second, 64, 3) != "end") ++wrong[t];
+        if (ReadAll(first, 62, 5) != std::string(2, static_cast<char>('A' + a)) + "end") ++wrong[t];
+        CloseFile(second);
+        CloseFile(first);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "platform/platform.h"
@@ -22,16 +22,18 @@ struct Cursor {
   const posix::KeptFile* kept;  // nullptr: `descriptor` is this cursor's own
   int descriptor;
   int64_t position;
-  bool inUse;
 };
 
 // A request holds one or two handles at a time; a host or test that holds
 // more gets cursors from the heap.
 constexpr size_t kPooledCursors = 8;
 
+// Each pooled cursor is claimed by an atomic flag (exchange, acquire) and
+// given back by a release store: a record read takes no lock, and a process
+// with several threads pays one atomic exchange a handle.
 struct CursorPool {
-  std::mutex lock;
   Cursor cursors[kPooledCursors] = {};
+  std::atomic<bool> taken[kPooledCursors] = {};
 };
 
 CursorPool& Pool() {
@@ -41,25 +43,18 @@ CursorPool& Pool() {
 
 Cursor* TakeCursor() {
   CursorPool& pool = Pool();
-  {
-    std::lock_guard<std::mutex> hold(pool.lock);
-    for (Cursor& cursor : pool.cursors) {
-      if (!cursor.inUse) {
-        cursor.inUse = true;
-        return &cursor;
-      }
-    }
+  for (size_t i = 0; i < kPooledCursors; ++i) {
+    if (!pool.taken[i].load(std::memory_order_relaxed) &&
+        !pool.taken[i].exchange(true, std::memory_order_acquire))
+      return &pool.cursors[i];
   }
-  Cursor* spare = new (std::nothrow) Cursor{};
-  if (spare != nullptr) spare->inUse = true;
-  return spare;
+  return new (std::nothrow) Cursor{};
 }
 
 void GiveBack(Cursor* cursor) {
   CursorPool& pool = Pool();
   if (cursor >= pool.cursors && cursor < pool.cursors + kPooledCursors) {
-    std::lock_guard<std::mutex> hold(pool.lock);
-    cursor->inUse = false;
+    pool.taken[cursor - pool.cursors].store(false, std::memory_order_release);
     return;
   }
   delete cursor;
@@ -91,7 +86,11 @@ int32_t ReadDescriptor(int descriptor, int64_t offset, char* at, int32_t count) 
 }  // namespace
 
 FileHandle OpenFile(const char* path) {
-  ++Counters().filesOpened;
+  // Calls into the engine take turns, so the count is exact; a caller
+  // opening files from several threads at once (as a test does) may lose a
+  // count, but never races.
+  std::atomic_ref<uint64_t> opened(Counters().filesOpened);
+  opened.store(opened.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   const posix::KeptFile* kept = posix::KeepFile(path);
   int own = -1;
   if (kept == nullptr) {

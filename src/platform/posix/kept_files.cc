@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -22,13 +23,19 @@ constexpr size_t kKeptPathCapacity = kModulePathCapacity + 16;
 struct Slot {
   char path[kKeptPathCapacity];
   size_t pathLength;
+  uint64_t tail;  // the path's last bytes (NameTail), compared first
   KeptFile file;
 };
 
+// A slot is filled under `lock` and then published by raising `used`
+// (release); a lookup reads `used` (acquire) and the slots below it without
+// the lock, so finding a file already held costs no atomic write. Slots
+// change again only after ReleaseKeptFiles, at unload, when no call is
+// running.
 struct Table {
   std::mutex lock;
   Slot slots[kKeptSlots];
-  size_t used = 0;
+  std::atomic<size_t> used{0};
   bool mappedReads = true;
 };
 
@@ -38,14 +45,18 @@ Table& Kept() {
 }
 
 // Paths in the table share their folder and differ in the name at the end,
-// so the comparison starts there.
-constexpr size_t kNameBytes = 12;
+// so a slot is told apart by its path's last eight bytes before anything
+// else is compared.
+uint64_t NameTail(const char* path, size_t length) {
+  uint64_t tail = 0;
+  const size_t bytes = length < sizeof tail ? length : sizeof tail;
+  std::memcpy(&tail, path + length - bytes, bytes);
+  return tail;
+}
 
-bool SamePath(const Slot& slot, const char* path, size_t length) {
-  if (slot.pathLength != length) return false;
-  const size_t tail = length < kNameBytes ? length : kNameBytes;
-  return std::memcmp(slot.path + length - tail, path + length - tail, tail) == 0 &&
-         std::memcmp(slot.path, path, length - tail) == 0;
+bool SamePath(const Slot& slot, const char* path, size_t length, uint64_t tail) {
+  return slot.tail == tail && slot.pathLength == length &&
+         std::memcmp(slot.path, path, length) == 0;
 }
 
 // The whole file mapped read-only, or nullptr (an empty file maps to
@@ -78,38 +89,48 @@ int OpenRegularFile(const char* path, int64_t* length) {
 const KeptFile* KeepFile(const char* path) {
   const size_t length = strnlen(path, kKeptPathCapacity);
   if (length >= kKeptPathCapacity) return nullptr;
+  const uint64_t tail = NameTail(path, length);
   Table& table = Kept();
+  size_t used = table.used.load(std::memory_order_acquire);
+  for (size_t i = 0; i < used; ++i)
+    if (SamePath(table.slots[i], path, length, tail)) return &table.slots[i].file;
+
   std::lock_guard<std::mutex> hold(table.lock);
-  for (size_t i = 0; i < table.used; ++i)
-    if (SamePath(table.slots[i], path, length)) return &table.slots[i].file;
-  if (table.used == kKeptSlots) return nullptr;
+  // Another thread may have held it, or others, since the look above.
+  const size_t seen = used;
+  used = table.used.load(std::memory_order_relaxed);
+  for (size_t i = seen; i < used; ++i)
+    if (SamePath(table.slots[i], path, length, tail)) return &table.slots[i].file;
+  if (used == kKeptSlots) return nullptr;
 
   int64_t fileLength = 0;
   const int descriptor = OpenRegularFile(path, &fileLength);
   if (descriptor < 0) return nullptr;
-  Slot& slot = table.slots[table.used];
+  Slot& slot = table.slots[used];
   std::memcpy(slot.path, path, length + 1);
   slot.pathLength = length;
+  slot.tail = tail;
   slot.file = {descriptor, nullptr, 0};
   if (table.mappedReads) {
     slot.file.mapping = MapWhole(descriptor, fileLength);
     if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
   }
-  ++table.used;
+  table.used.store(used + 1, std::memory_order_release);
   return &slot.file;
 }
 
 void ReleaseKeptFiles() {
   Table& table = Kept();
   std::lock_guard<std::mutex> hold(table.lock);
-  for (size_t i = 0; i < table.used; ++i) {
+  const size_t used = table.used.load(std::memory_order_relaxed);
+  table.used.store(0, std::memory_order_release);
+  for (size_t i = 0; i < used; ++i) {
     KeptFile& file = table.slots[i].file;
     if (file.mapping != nullptr)
       ::munmap(const_cast<uint8_t*>(file.mapping), static_cast<size_t>(file.mappedLength));
     ::close(file.descriptor);
     table.slots[i].pathLength = 0;
   }
-  table.used = 0;
 }
 
 void SetMappedReads(bool mapped) {
