@@ -2,6 +2,9 @@
 #include "frontend/text_fold.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+
+#include <string>
 
 namespace vokadic::frontend {
 namespace {
@@ -27,6 +30,19 @@ TEST(FoldKey, CaseAndWhatStandsAroundTheWord) {
                {"'苹果'", "苹果"},          {"苹果TV!", "苹果tv"},        {" 㐀A ", "㐀a"},
                {"苹果，", "苹果"},          {"Ｘ光", "x光"}};
   for (const auto& c : cases) EXPECT_EQ(FoldKey(c.in), c.out) << c.in;
+}
+
+// ASCII is folded from tables of its own, so that ASCII text never loads
+// ICU: they must say what ICU does, alone and beside other characters.
+TEST(FoldKey, AsciiFoldsAsIcuDoes) {
+  for (char32_t c = 1; c < 0x80; ++c) {
+    const bool around = u_isspace(static_cast<UChar32>(c)) || u_ispunct(static_cast<UChar32>(c));
+    const std::string one(1, static_cast<char>(c));
+    const std::string lower(1, static_cast<char>(u_tolower(static_cast<UChar32>(c))));
+    EXPECT_EQ(FoldKey(one + "a" + one), around ? "a" : lower + "a" + lower) << int(c);
+    EXPECT_EQ(FoldKey(one + "é" + one), around ? "e" : lower + "e" + lower) << int(c);
+    EXPECT_EQ(LowerCase(c), static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)))) << int(c);
+  }
 }
 
 TEST(CodePoints, InvalidBytesCountAsOneCharacterEach) {

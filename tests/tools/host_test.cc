@@ -89,6 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
              "(read as \"苹果\": Traditional Chinese made Simplified)\nNothing after \"蘋果\".\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// ICU and OpenCC are loaded only when the text needs them, so that a
+// plain lookup starts without them; the loader says what it initialises.
+TEST(HostFolding, LoadsUnicodeLibrariesOnlyForTextThatNeedsThem) {
+  const DictionaryFolder folder;
+  const struct {
+    const char* text;
+    bool icu, opencc;
+  } cases[] = {{"apple", false, false}, {"zzz", false, false}, {"ａｐｐｌｅ", true, false},
+               {"蘋果", true, true}};
+  for (const auto& c : cases) {
+    const Finished run =
+        RunTool(HostProgram(), {"--dict", folder.path(), c.text}, "", {"LD_DEBUG=libs"});
+    EXPECT_EQ(run.err.find("calling init: ") != std::string::npos, true) << run.err;
+    EXPECT_EQ(run.err.find("libicuuc.so") != std::string::npos, c.icu) << c.text;
+    EXPECT_EQ(run.err.find("libopencc.so") != std::string::npos, c.opencc) << c.text;
+    EXPECT_EQ(run.out.find("read as") != std::string::npos, c.icu) << c.text << run.out;
+  }
+}
+
 TEST(HostFolding, JsonSaysWhatWasLookedUp) {
   writer::Dictionary d;
   d.words = {{"cafe", Gb("n. 小餐馆"), {}}};

@@ -1,13 +1,13 @@
 #include "frontend/text_fold.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
 #include <unicode/uscript.h>
-#include <unicode/unistr.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
+
+#include "frontend/unicode_functions.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -56,11 +56,16 @@ char32_t HalfWidth(char32_t c) {
   return c;
 }
 
-// What may stand around a word without belonging to it: quotes, stops,
-// brackets and spaces (symbols such as the + of "c++" stay).
-bool IsSurrounding(char32_t c) {
-  return u_isspace(static_cast<UChar32>(c)) || u_ispunct(static_cast<UChar32>(c));
-}
+// The ASCII characters ICU counts as space (its White_Space and the four
+// information separators) or punctuation (general category P): what may
+// stand around a word. Symbols such as the + of "c++" stay. Written out so
+// that ASCII text never needs ICU loaded; a test holds it to ICU.
+constexpr char kAsciiSpace[] = "\t\n\v\f\r\x1c\x1d\x1e\x1f ";
+constexpr char kAsciiPunctuation[] = "!\"#%&'()*,-./:;?@[\\]_{}";
+
+// What may stand around a word without belonging to it (see above), for
+// any character.
+bool IsSurrounding(char32_t c);
 
 // What FoldKey does to each ASCII character, worked out once: the lower
 // case, and whether it may stand around a word.
@@ -69,8 +74,11 @@ struct AsciiFolds {
   bool surrounding[kFirstNonAscii];
   AsciiFolds() {
     for (char32_t c = 0; c < kFirstNonAscii; ++c) {
-      lower[c] = static_cast<char>(u_tolower(static_cast<UChar32>(c)));
-      surrounding[c] = IsSurrounding(c);
+      lower[c] = static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+      surrounding[c] = false;
+    }
+    for (const char* set : {kAsciiSpace, kAsciiPunctuation}) {
+      for (const char* c = set; *c != '\0'; ++c) surrounding[static_cast<unsigned char>(*c)] = true;
     }
   }
 };
@@ -78,6 +86,16 @@ const AsciiFolds& Ascii() {
   static const AsciiFolds folds;
   return folds;
 }
+
+bool IsSurrounding(char32_t c) {
+  if (c < kFirstNonAscii) return Ascii().surrounding[c];
+  const UnicodeFunctions* icu = Unicode();
+  const auto code = static_cast<UChar32>(c);
+  return icu != nullptr && (icu->isSpace(code) || icu->isPunct(code));
+}
+
+// Room for the canonical decomposition of one Latin letter, in UTF-16.
+constexpr int32_t kDecompositionUnits = 32;
 
 void AppendUtf8(char32_t c, std::string* out) {
   char bytes[U8_MAX_LENGTH];
@@ -115,13 +133,16 @@ std::string ToUtf8(std::u32string_view chars) {
 char32_t LowerCase(char32_t c) {
   if (c < kFirstNonAscii) return static_cast<unsigned char>(Ascii().lower[c]);
   if (IsHan(c)) return c;
-  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+  const UnicodeFunctions* icu = Unicode();
+  return icu != nullptr ? static_cast<char32_t>(icu->toLower(static_cast<UChar32>(c))) : c;
 }
 
 std::string FoldLatin(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
+  const UnicodeFunctions* icu = Unicode();
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(status);
+  const UNormalizer2* decompose = icu != nullptr ? icu->nfdInstance(&status) : nullptr;
+  if (decompose == nullptr) status = U_MISSING_RESOURCE_ERROR;
   std::u32string folded;
   for (const char32_t c : CodePoints(text)) {
     if (c < kFirstNonAscii || IsHan(c)) {
@@ -130,14 +151,17 @@ std::string FoldLatin(std::string_view text) {
     }
     const char32_t half = HalfWidth(c);
     // Only Latin letters lose their accents; a mark on anything else stays.
-    if (U_SUCCESS(status) && u_getIntPropertyValue(static_cast<UChar32>(half), UCHAR_SCRIPT) ==
-                                 USCRIPT_LATIN) {
-      icu::UnicodeString parts;
-      if (decompose->getDecomposition(static_cast<UChar32>(half), parts)) {
-        for (int32_t i = 0; i < parts.length();) {
-          const UChar32 part = parts.char32At(i);
-          if (u_charType(part) != U_NON_SPACING_MARK) folded.push_back(static_cast<char32_t>(part));
-          i += U16_LENGTH(part);
+    if (U_SUCCESS(status) &&
+        icu->intProperty(static_cast<UChar32>(half), UCHAR_SCRIPT) == USCRIPT_LATIN) {
+      UChar parts[kDecompositionUnits];
+      UErrorCode decomposed = U_ZERO_ERROR;
+      const int32_t length = icu->decomposition(decompose, static_cast<UChar32>(half), parts,
+                                                kDecompositionUnits, &decomposed);
+      if (U_SUCCESS(decomposed) && length >= 0) {
+        for (int32_t i = 0; i < length;) {
+          UChar32 part = 0;
+          U16_NEXT(parts, i, length, part);
+          if (icu->charType(part) != U_NON_SPACING_MARK) folded.push_back(static_cast<char32_t>(part));
         }
         continue;
       }
