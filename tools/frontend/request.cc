@@ -53,7 +53,8 @@ std::string SuggestionKey(const std::string& text, bool whole) {
 }  // namespace
 
 EngineCalls::EngineCalls(std::vector<SearchFunction> searches)
-    : searches_(std::move(searches)), destination_(static_cast<size_t>(kDestinationBytes)) {}
+    : searches_(std::move(searches)),
+      destination_(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(kDestinationBytes))) {}
 
 EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
   const Reply& reply = prepared.reply;
@@ -63,11 +64,11 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
     char buffer[kSourceBytes] = {};
     std::memcpy(buffer, prepared.source.data(), std::min(prepared.source.size(), kMaxSourceBytes));
     destination_[0] = '\0';
-    out.result = searches_[i](buffer, destination_.data(), kDestinationBytes, mode, reply.flags);
+    out.result = searches_[i](buffer, destination_.get(), kDestinationBytes, mode, reply.flags);
     // The engine terminates what it writes; the last byte stays a guard.
-    destination_.back() = '\0';
+    destination_[kDestinationBytes - 1] = '\0';
     out.dictionary = i;
-    out.answer.assign(destination_.data());
+    out.answer.assign(destination_.get());
     out.found = !out.answer.empty() && (reply.mode == Mode::kPage || out.result != 0);
     if (out.found) break;
   }

@@ -4,6 +4,7 @@
 #define VOKADIC_TOOLS_FRONTEND_REQUEST_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,9 @@ class EngineCalls {
 
  private:
   std::vector<SearchFunction> searches_;
-  std::vector<char> destination_;
+  // Not zeroed: the engine writes an answer's few pages of it, and
+  // clearing all of it cost every start of the host 128 page faults.
+  std::unique_ptr<char[]> destination_;
 };
 
 // The conversions around the engine calls: UTF-8 to GB2312 before them
