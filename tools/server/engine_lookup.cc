@@ -24,25 +24,43 @@ frontend::TextConverter& ThreadConverter() {
   return converter;
 }
 
-// Runs `work` on the engine thread, then `then` with what it returned
-// (nothing when it threw) on `executor`.
+// `work` on the engine thread, then `then` with what it returned (nothing
+// when it threw) on `executor`. Made, finished and destroyed on the network
+// threads: the engine thread only runs it.
+template <class Work, class Then>
+class WorkThen final : public EngineJob {
+ public:
+  using Result = decltype(std::declval<Work&>()(std::declval<frontend::EngineCalls&>()));
+
+  WorkThen(const boost::asio::any_io_executor& executor, Work work, Then then)
+      : guard_(boost::asio::make_work_guard(executor)), work_(std::move(work)), then_(std::move(then)) {}
+
+  void Run(frontend::EngineCalls& calls) override {
+    try {
+      result_ = work_(calls);
+    } catch (const std::exception&) {
+      result_.reset();
+    }
+  }
+
+  void Finish() override {
+    boost::asio::dispatch(guard_.get_executor(),
+                          [result = std::move(result_), then = std::move(then_)]() mutable {
+                            then(std::move(result));
+                          });
+  }
+
+ private:
+  // Keeps the io_context running until `then` is on its way.
+  boost::asio::executor_work_guard<boost::asio::any_io_executor> guard_;
+  Work work_;
+  Then then_;
+  std::optional<Result> result_;
+};
+
 template <class Work, class Then>
 void OnEngine(EngineThread* engine, const boost::asio::any_io_executor& executor, Work work, Then then) {
-  using Result = decltype(work(std::declval<frontend::EngineCalls&>()));
-  auto guard = boost::asio::make_work_guard(executor);
-  engine->Submit([guard, work = std::move(work), then = std::move(then)](frontend::EngineCalls& calls) mutable {
-    std::optional<Result> result;
-    try {
-      result = work(calls);
-    } catch (const std::exception&) {
-      result.reset();
-    }
-    return EngineThread::Done([guard, result = std::move(result), then = std::move(then)]() mutable {
-      boost::asio::dispatch(guard.get_executor(), [result = std::move(result), then = std::move(then)]() mutable {
-        then(std::move(result));
-      });
-    });
-  });
+  engine->Submit(std::make_unique<WorkThen<Work, Then>>(executor, std::move(work), std::move(then)));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ uint64_t EngineThread::failed() const {
 }
 
 void EngineThread::Loop() {
-  std::deque<Job> batch;
+  std::vector<Job> batch;
   HandOver handOver;
   for (;;) {
     {
@@ -54,21 +54,22 @@ void EngineThread::Loop() {
     }
     uint64_t done = 0, threw = 0;
     for (Job& job : batch) {
-      Done rest;
+      ++done;
       try {
-        rest = job(calls_);
+        job->Run(calls_);
       } catch (const std::exception&) {
         ++threw;
+        job.reset();
+        continue;
       }
-      ++done;
       // Each answer goes out as soon as it is ready, not at the end of the
       // burst: a client answered early sends its next request while the
       // engine works on the others, so the queue does not run dry.
-      if (!rest) continue;
       if (handOver) {
-        handOver(std::move(rest));
+        handOver(std::move(job));
       } else {
-        rest();
+        job->Finish();
+        job.reset();
       }
     }
     batch.clear();

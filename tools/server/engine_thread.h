@@ -9,8 +9,8 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,15 +19,27 @@
 
 namespace vokadic::server {
 
+// One request's work: its engine calls, made on the engine thread, and
+// what is left to do with their answer, on a network thread. The job is
+// made and destroyed on the network side and only passed through the
+// engine thread, which so neither allocates nor frees for it.
+class EngineJob {
+ public:
+  virtual ~EngineJob() = default;
+  // On the engine thread. A job should catch what its calls throw: one
+  // that throws past Run is counted and dropped there.
+  virtual void Run(frontend::EngineCalls& calls) = 0;
+  // After Run, where the hand-over puts it (without one, on the engine
+  // thread).
+  virtual void Finish() = 0;
+};
+
 class EngineThread {
  public:
-  // A job makes its engine calls and returns what is left to do on the
-  // network side (or nothing).
-  using Done = std::function<void()>;
-  using Job = std::function<Done(frontend::EngineCalls&)>;
-  // Takes what a job left to do, as soon as the job is done, to the
-  // network threads.
-  using HandOver = std::function<void(Done)>;
+  using Job = std::unique_ptr<EngineJob>;
+  // Takes each job, as soon as it has run, to the network threads, which
+  // call its Finish and destroy it.
+  using HandOver = std::function<void(Job)>;
 
   // The thread makes the engine calls and nothing else: the conversions
   // to and from GB2312, the suggestions for misses and the formatting are
@@ -38,11 +50,9 @@ class EngineThread {
   EngineThread(const EngineThread&) = delete;
   EngineThread& operator=(const EngineThread&) = delete;
 
-  // Queues `job`; it runs on the engine thread in the order submitted. A
-  // job must not throw past itself: one that does is counted and dropped.
+  // Queues `job`; it runs on the engine thread in the order submitted.
   void Submit(Job job);
-  // Where the jobs' leftovers go; without it they run on the engine
-  // thread.
+  // Where jobs go once run; without it they finish on the engine thread.
   void SetHandOver(HandOver handOver);
   // Jobs run so far, and those that threw.
   uint64_t completed() const;
@@ -54,7 +64,9 @@ class EngineThread {
   frontend::EngineCalls calls_;
   mutable std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<Job> queue_;
+  // Swapped with the engine thread's batch, so that both keep their room
+  // and a burst of jobs costs no allocation on the engine thread.
+  std::vector<Job> queue_;
   HandOver handOver_;
   bool stopping_ = false;
   uint64_t completed_ = 0;

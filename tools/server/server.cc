@@ -51,7 +51,7 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
   context_.dictInfo.started = std::chrono::steady_clock::now();
   context_.dictInfo.idleTimeout =
       std::chrono::duration_cast<std::chrono::seconds>(config.dictIdleTimeout);
-  engine->SetHandOver([this](EngineThread::Done rest) {
+  engine->SetHandOver([this](EngineThread::Job rest) {
     bool first = false;
     {
       std::lock_guard<std::mutex> lock(answersLock_);
@@ -68,13 +68,15 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
 Server::~Server() { context_.engine->SetHandOver(nullptr); }
 
 void Server::DeliverAnswers() {
-  std::vector<EngineThread::Done> ready;
+  std::vector<EngineThread::Job> ready;
   {
     std::lock_guard<std::mutex> lock(answersLock_);
     ready.swap(answers_);
+    // Room for the next burst, made here rather than by the engine thread.
+    answers_.reserve(ready.capacity());
   }
   // Each goes on to its connection's strand.
-  for (EngineThread::Done& rest : ready) rest();
+  for (EngineThread::Job& rest : ready) rest->Finish();
 }
 
 bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* error) {

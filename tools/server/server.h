@@ -52,7 +52,7 @@ class Server {
   std::optional<boost::asio::ip::tcp::acceptor> dictAcceptor_;
   std::optional<boost::asio::ip::tcp::acceptor> httpAcceptor_;
   std::mutex answersLock_;
-  std::vector<EngineThread::Done> answers_;
+  std::vector<EngineThread::Job> answers_;
 };
 
 }  // namespace vokadic::server
