@@ -360,9 +360,10 @@ double BareRate(vokadic::frontend::SearchFunction search, const std::vector<std:
 // through one with them, as a host on one thread makes them; as bare
 // SearchWords calls on text already in GB2312, the rate the server is held
 // to; and the same bare calls once the process has a second thread, idle,
-// as the server always has: from then on the C library's locks, which the
-// engine takes around its file reads, are atomic operations rather than
-// the plain stores of a process with one thread.
+// as the server always has: from then on the C library takes its locks and
+// allocates with atomic operations rather than the plain stores of a
+// process with one thread, which shows whether the engine still pays for
+// either.
 json EngineRates(const std::string& folder, const std::vector<std::string>& words) {
   vokadic::frontend::EngineStack engines;
   std::string error;

@@ -105,14 +105,14 @@ def section(r, dictionary):
     narrow = r["phases"]["64_connections"]["per_second"]
     lines += ["", "The engine thread makes the `SearchWords` calls and nothing else: the text is "
               "converted to GB2312 on the network thread that read the request, and the answer "
-              "back to UTF-8, and into DICT text or JSON, on a network thread again. It can at "
-              "best reach the rate of bare calls in a process with more than one thread "
-              f"({rate(threaded)}/s, {threaded / single:.0%} of the single-thread rate): the engine "
-              "takes a C-library lock around each of its file reads (one for every related "
-              "phrase's gloss, among others), which in a process of one thread it takes with "
-              "plain stores and in any other with atomic operations. Over 64 connections the server "
-              f"reached {narrow / threaded:.0%} of that rate; the hand-over between the threads "
-              "and the engine thread's waits for work between bursts cost the rest."]
+              "back to UTF-8, and into DICT text or JSON, on a network thread again. Bare calls "
+              "in a process with a second thread ran at "
+              f"{rate(threaded)}/s, {threaded / single:.0%} of the single-thread rate (the "
+              "library's record reads take no lock, only an atomic exchange a handle, so a second "
+              "thread costs them little; on this shared machine either rate moves by a third "
+              "between runs). Over 64 connections the "
+              f"server reached {narrow / single:.0%} of the single-thread rate; where the rest "
+              "goes is in [server.md](server.md#load)."]
     if "dict_comparison" in r:
         dictd = r["dict_comparison"]["dictd"]
         lines += ["", f"dictd answers each `DEFINE` in about {dictd['p50_ms']:.0f} ms at any load: "
