@@ -67,6 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
         SameAsHost{"NothingBefore", "/api/prev?word=apple", {"prev", "apple"}, 404}),
     [](const ::testing::TestParamInfo<SameAsHost>& info) { return std::string(info.param.name); });
 
+// Misses seen again are suggested from the server's cache: each answer
+// must still be the host's own for that text, whatever came before it.
+TEST_F(Http, RepeatedMissesAreAnsweredAsTheHostAnswersThem) {
+  const std::vector<std::pair<std::string, std::string>> asked{
+      {"applz", "applz"}, {"Applz", "Applz"}, {"applz", "applz"}, {"bananz", "bananz"}, {"Applz", "Applz"}};
+  for (const auto& [query, text] : asked) {
+    const HttpReply reply = HttpGet(port(), "/api/lookup?q=" + query);
+    ASSERT_TRUE(reply.complete);
+    EXPECT_EQ(reply.status, 404u);
+    const Finished host = RunTool(HostProgram(), {"--dict", folder_->path(), "--json", text});
+    EXPECT_EQ(reply.body + "\n", host.out) << query;
+  }
+}
+
 struct Refused {
   const char* name;
   std::string request;  // raw bytes

@@ -110,8 +110,9 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
 
 }  // namespace
 
-HttpAnswer LookupAnswer(Reply reply, frontend::LazyHeadwordIndex* headwords) {
-  frontend::AddSuggestions(headwords, frontend::kDefaultSuggestions, &reply);
+HttpAnswer LookupAnswer(Reply reply, frontend::LazyHeadwordIndex* headwords,
+                        frontend::SuggestionCache* cache) {
+  frontend::AddSuggestions(headwords, frontend::kDefaultSuggestions, &reply, cache);
   return JsonAnswer(reply);
 }
 

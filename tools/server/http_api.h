@@ -53,8 +53,10 @@ struct HttpAction {
 HttpAction RouteRequest(std::string_view method, std::string_view target);
 
 // The answer to an API request from its reply: the host's JSON object
-// (with the suggestions of a miss, from `headwords`) and its status.
-HttpAnswer LookupAnswer(frontend::Reply reply, frontend::LazyHeadwordIndex* headwords);
+// (with the suggestions of a miss, from `headwords`, or from `cache` when
+// the miss was seen lately) and its status.
+HttpAnswer LookupAnswer(frontend::Reply reply, frontend::LazyHeadwordIndex* headwords,
+                        frontend::SuggestionCache* cache = nullptr);
 
 // A JSON error answer: {"error": message, "status": code}.
 HttpAnswer ErrorAnswer(unsigned code, std::string_view message);

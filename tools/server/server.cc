@@ -44,6 +44,7 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
   context_.version = version;
   context_.engine = engine;
   context_.headwords = headwords;
+  context_.suggestions = &suggestions_;
   context_.dictInfo.headwords = headwords;
   context_.registry = &registry_;
   context_.dictInfo.host = HostName();

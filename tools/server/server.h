@@ -47,6 +47,7 @@ class Server {
   // The listeners and the stop run here, one at a time.
   boost::asio::strand<boost::asio::io_context::executor_type> strand_;
   ConnectionRegistry registry_;
+  frontend::SuggestionCache suggestions_;
   ServerContext context_;
   boost::asio::signal_set signals_;
   std::optional<boost::asio::ip::tcp::acceptor> dictAcceptor_;

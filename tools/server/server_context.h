@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/headword_index.h"
+#include "frontend/suggestion_cache.h"
 #include "server/connection_registry.h"
 #include "server/dict_protocol.h"
 #include "server/engine_thread.h"
@@ -19,6 +20,8 @@ struct ServerContext {
   std::string version;
   EngineThread* engine = nullptr;
   frontend::LazyHeadwordIndex* headwords = nullptr;
+  // Recent misses' suggestions, shared by the network threads.
+  frontend::SuggestionCache* suggestions = nullptr;
   ConnectionRegistry* registry = nullptr;
   DictServerInfo dictInfo;
   std::atomic<uint64_t> dictSessions{0};  // numbers the msg-ids
