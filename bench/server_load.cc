@@ -8,6 +8,9 @@
 //               --http-port Q [--dictd-port R] [--clients N] [--slow N]
 //               [--seconds S] [--max-requests N] [--out FILE]
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -123,11 +126,19 @@ uint32_t Since(Clock::time_point start) {
       std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
 }
 
+void QuickAck(tcp::socket& socket) {
+  const int on = 1;
+  setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+}
+
 // Reads one DICT answer to DEFINE: status lines, each 151 followed by its
 // text up to a lone "."; done at 250 or 552.
 awaitable<bool> ReadDefineAnswer(tcp::socket& socket, std::string& buffer, std::string* why) {
   bool inText = false;
   for (;;) {
+    // Acknowledge at once: a server that sends its answer in several writes
+    // without TCP_NODELAY would otherwise wait for the delayed ACK (40 ms).
+    QuickAck(socket);
     const size_t end = co_await asio::async_read_until(
         socket, asio::dynamic_buffer(buffer, kMaxDictAnswer), "\r\n", use_awaitable);
     const std::string line = buffer.substr(0, end);
