@@ -115,10 +115,13 @@ def section(r, dictionary):
               "goes is in [server.md](server.md#load)."]
     if "dict_comparison" in r:
         dictd = r["dict_comparison"]["dictd"]
-        lines += ["", f"dictd answers each `DEFINE` in about {dictd['p50_ms']:.0f} ms at any load: "
-                  "its answer leaves in several writes, and the later ones wait for the client's "
-                  "delayed acknowledgement; it is measured as it runs, with a deep accept queue "
-                  "and a child for every connection."]
+        lines += ["", f"dictd answers a `DEFINE` in about {dictd['p50_ms']:.1f} ms (p50) with a "
+                  "child process for every connection, so 64 connections use as many CPUs as the "
+                  "machine has, where vokadic-server makes every engine call on one thread. Its "
+                  "answer leaves in several writes without TCP_NODELAY, so the load client "
+                  "acknowledges every read at once (TCP_QUICKACK); without that, each answer "
+                  "waited 40 ms for the client's delayed acknowledgement and dictd looked 20 to "
+                  "40 times slower than it is."]
     lines.append(END)
     return "\n".join(lines) + "\n"
 
