@@ -1,5 +1,6 @@
 #include "writer/gb2312.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -12,6 +13,8 @@
 
 namespace vokadic::writer {
 namespace {
+
+constexpr uint8_t kFirstNonAscii = 0x80;
 
 // Bytes of the sequence a UTF-8 lead byte begins, or 0 if it begins none.
 size_t SequenceLength(uint8_t lead) {
@@ -78,6 +81,12 @@ bool Gb2312Encoder::Encode(std::string_view utf8, std::string* gb2312, std::stri
   if (converter_ == nullptr) {
     *why = "this system has no UTF-8 to GB2312 converter";
     return false;
+  }
+  // ASCII bytes are the same in both: text of them alone needs no converter.
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<uint8_t>(c) < kFirstNonAscii; })) {
+    gb2312->assign(utf8);
+    return true;
   }
   const auto converter = static_cast<iconv_t>(converter_);
   iconv(converter, nullptr, nullptr, nullptr, nullptr);

@@ -16,7 +16,16 @@ constexpr uint8_t kLastRowByte = 0xFE;
 // 1 for an ASCII byte: never more than twice the input, plus slack.
 constexpr size_t kGrowth = 2;
 
+constexpr uint8_t kFirstNonAscii = 0x80;
+
 bool IsRowByte(uint8_t byte) { return byte >= kFirstRowByte && byte <= kLastRowByte; }
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<uint8_t>(c) >= kFirstNonAscii) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -33,19 +42,24 @@ bool Gb2312Decoder::Decode(std::string_view gb2312, std::string* utf8, size_t* b
   utf8->clear();
   *badAt = 0;
   if (converter_ == nullptr) return false;
+  // ASCII bytes are the same in both: text of them alone needs no converter.
+  if (IsAscii(gb2312)) {
+    utf8->assign(gb2312);
+    return true;
+  }
   const auto converter = static_cast<iconv_t>(converter_);
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  std::string out(gb2312.size() * kGrowth + 4, '\0');
+  utf8->resize(gb2312.size() * kGrowth + 4);
   char* in = const_cast<char*>(gb2312.data());
   size_t inLeft = gb2312.size();
-  char* to = out.data();
-  size_t toLeft = out.size();
+  char* to = utf8->data();
+  size_t toLeft = utf8->size();
   if (iconv(converter, &in, &inLeft, &to, &toLeft) == static_cast<size_t>(-1) || inLeft != 0) {
     *badAt = gb2312.size() - inLeft;
+    utf8->clear();
     return false;
   }
-  out.resize(out.size() - toLeft);
-  *utf8 = std::move(out);
+  utf8->resize(utf8->size() - toLeft);
   return true;
 }
 
@@ -54,6 +68,8 @@ std::string Gb2312Decoder::DecodeLeniently(std::string_view gb2312) {
   size_t badAt = 0;
   while (!gb2312.empty()) {
     if (Decode(gb2312, &piece, &badAt)) {
+      // Sound text, as nearly every answer is, converts in one go.
+      if (result.empty()) return piece;
       result += piece;
       break;
     }

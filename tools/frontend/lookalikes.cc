@@ -1,5 +1,6 @@
 #include "frontend/lookalikes.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -14,10 +15,20 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kPairs = 
 
 template <bool kToGb2312>
 std::string Replace(std::string_view text) {
+  // Every mark to replace begins with one of these bytes; the runs between
+  // them are copied whole.
+  char leads[kPairs.size() + 1] = {};
+  for (size_t i = 0; i < kPairs.size(); ++i) {
+    leads[i] = (kToGb2312 ? kPairs[i].first : kPairs[i].second).front();
+  }
   std::string out;
   out.reserve(text.size());
   size_t at = 0;
   while (at < text.size()) {
+    const size_t lead = std::min(text.find_first_of(leads, at), text.size());
+    out.append(text, at, lead - at);
+    at = lead;
+    if (at == text.size()) break;
     bool matched = false;
     for (const auto& [written, stored] : kPairs) {
       const std::string_view from = kToGb2312 ? written : stored;

@@ -25,11 +25,27 @@ constexpr Symbol kSecondaryStress = {"%", "ˌ"};
 constexpr std::string_view kWordLabel = "单词: ";
 constexpr uint8_t kFirstNonAscii = 0x80;
 
+// Whether some symbol (in the direction `from` reads) begins with a byte:
+// the bytes that begin none are copied as they are, unsearched.
+template <typename From>
+std::array<bool, 256> SymbolStarts(From from) {
+  std::array<bool, 256> starts{};
+  for (const Symbol& symbol : kSymbols) starts[static_cast<uint8_t>(from(symbol).front())] = true;
+  starts[static_cast<uint8_t>(from(kSecondaryStress).front())] = true;
+  return starts;
+}
+
 template <typename From, typename To>
-std::string Convert(std::string_view text, From from, To to) {
+std::string Convert(std::string_view text, From from, To to,
+                    const std::array<bool, 256>& starts) {
   std::string out;
+  out.reserve(text.size() * 2);
   size_t at = 0;
   while (at < text.size()) {
+    if (!starts[static_cast<uint8_t>(text[at])]) {
+      out += text[at++];
+      continue;
+    }
     bool matched = false;
     for (const Symbol& symbol : kSymbols) {
       const std::string_view key = from(symbol);
@@ -53,6 +69,9 @@ std::string Convert(std::string_view text, From from, To to) {
   return out;
 }
 
+std::string_view XsampaOf(const Symbol& s) { return s.xsampa; }
+std::string_view IpaOf(const Symbol& s) { return s.ipa; }
+
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<uint8_t>(c) >= kFirstNonAscii) return false;
@@ -63,13 +82,13 @@ bool IsAscii(std::string_view text) {
 }  // namespace
 
 std::string XsampaToIpa(std::string_view xsampa) {
-  return Convert(xsampa, [](const Symbol& s) { return s.xsampa; },
-                 [](const Symbol& s) { return s.ipa; });
+  static const std::array<bool, 256> starts = SymbolStarts(XsampaOf);
+  return Convert(xsampa, XsampaOf, IpaOf, starts);
 }
 
 std::string IpaToXsampa(std::string_view ipa) {
-  return Convert(ipa, [](const Symbol& s) { return s.ipa; },
-                 [](const Symbol& s) { return s.xsampa; });
+  static const std::array<bool, 256> starts = SymbolStarts(IpaOf);
+  return Convert(ipa, IpaOf, XsampaOf, starts);
 }
 
 bool RenderPhonetic(std::string* answer, Phonetic* found) {

@@ -1,5 +1,6 @@
 #include "frontend/report.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -14,15 +15,22 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 constexpr uint8_t kFirstPrintable = 0x20;
 constexpr uint8_t kDelete = 0x7F;
 
+bool NeedsReplacing(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return (byte < kFirstPrintable && c != '\n' && c != '\t') || byte == kDelete;
+}
+
 std::string Printable(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if ((byte < kFirstPrintable && c != '\n' && c != '\t') || byte == kDelete) {
+  // Answers rarely hold a control character: most are copied whole.
+  const auto first = std::find_if(text.begin(), text.end(), NeedsReplacing);
+  std::string out(text.begin(), first);
+  if (first == text.end()) return out;
+  out.reserve(text.size() + 2);
+  for (auto it = first; it != text.end(); ++it) {
+    if (NeedsReplacing(*it)) {
       out += kReplacement;
     } else {
-      out += c;
+      out += *it;
     }
   }
   return out;

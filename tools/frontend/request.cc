@@ -22,14 +22,16 @@ constexpr int32_t kDestinationBytes = 512 * 1024;
 constexpr size_t kSourceBytes = kMaxSourceBytes + 1;
 constexpr unsigned char kFirstNonAscii = 0x80;
 
-std::string ToLineFeeds(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+// Drops the carriage return of every "\r\n", in place.
+void ToLineFeeds(std::string* text) {
+  size_t to = text->find('\r');
+  if (to == std::string::npos) return;
+  for (size_t from = to; from < text->size(); ++from) {
+    const char c = (*text)[from];
+    if (c == '\r' && from + 1 < text->size() && (*text)[from + 1] == '\n') continue;
+    (*text)[to++] = c;
   }
-  return out;
+  text->resize(to);
 }
 
 int32_t ModeValue(Mode mode, const Options& options) {
@@ -180,7 +182,9 @@ Reply TextConverter::Finish(Prepared prepared, EngineAnswer answer) {
   reply.dictionary = answer.dictionary;
   reply.result = answer.result;
   reply.found = answer.found;
-  reply.answer = FromGb2312Forms(ToLineFeeds(decoder_.DecodeLeniently(answer.answer)));
+  std::string decoded = decoder_.DecodeLeniently(answer.answer);
+  ToLineFeeds(&decoded);
+  reply.answer = FromGb2312Forms(decoded);
   if (reply.found) RenderPhonetic(&reply.answer, &reply.phonetic);
   return reply;
 }

@@ -1,23 +1,57 @@
 #include "host/line_reader.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace vokadic::host {
+namespace {
+
+// One read takes this much: a file of lookups in few system calls.
+constexpr size_t kBufferBytes = 64 * 1024;
+
+}  // namespace
+
+LineReader::LineReader(int fd, std::function<void()> beforeWait)
+    : fd_(fd),
+      beforeWait_(std::move(beforeWait)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {}
+
+bool LineReader::Fill() {
+  if (beforeWait_) beforeWait_();
+  for (;;) {
+    const ssize_t got = read(fd_, buffer_.get(), kBufferBytes);
+    if (got < 0 && errno == EINTR) continue;
+    at_ = 0;
+    end_ = got > 0 ? static_cast<size_t>(got) : 0;
+    return got > 0;
+  }
+}
 
 LineStatus LineReader::Next(std::string* line) {
   line->clear();
   bool tooLong = false;
-  int c = 0;
   bool any = false;
-  while ((c = getc_unlocked(in_)) != EOF) {
+  for (;;) {
+    if (at_ == end_ && !Fill()) break;
     any = true;
-    if (c == '\n') break;
-    if (tooLong) continue;
-    if (line->size() == kMaxLineBytes) {
-      // The rest is read and dropped, never kept.
-      tooLong = true;
-      line->clear();
-      continue;
+    const char* from = buffer_.get() + at_;
+    const size_t available = end_ - at_;
+    const void* feed = std::memchr(from, '\n', available);
+    const size_t piece =
+        feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - from) : available;
+    at_ += piece + (feed != nullptr ? 1 : 0);
+    if (!tooLong) {
+      if (line->size() + piece > kMaxLineBytes) {
+        // The rest is read and dropped, never kept.
+        tooLong = true;
+        line->clear();
+      } else {
+        line->append(from, piece);
+      }
     }
-    line->push_back(static_cast<char>(c));
+    if (feed != nullptr) break;
   }
   if (!any) return LineStatus::kEnd;
   if (tooLong) return LineStatus::kTooLong;

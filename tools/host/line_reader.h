@@ -5,7 +5,8 @@
 #define VOKADIC_TOOLS_HOST_LINE_READER_H_
 
 #include <cstddef>
-#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,14 +21,25 @@ enum class LineStatus { kLine, kTooLong, kEnd };
 
 class LineReader {
  public:
-  explicit LineReader(FILE* in) : in_(in) {}
+  // Reads the descriptor `fd` through a buffer of its own, so that it
+  // knows when the next line is not there yet: `beforeWait`, when given,
+  // is called before every read that may have to wait for more input
+  // (a host flushes its answers there, and only there).
+  explicit LineReader(int fd, std::function<void()> beforeWait = {});
   // The next line, without its line feed (and a carriage return before
   // it). kTooLong: the line had more than kMaxLineBytes bytes, and
-  // `line` is empty; kEnd: no more input.
+  // `line` is empty; kEnd: no more input, or a read failed.
   LineStatus Next(std::string* line);
 
  private:
-  FILE* in_;
+  // Refills the buffer; false at the end of the input or on an error.
+  bool Fill();
+
+  int fd_;
+  std::function<void()> beforeWait_;
+  std::unique_ptr<char[]> buffer_;
+  size_t at_ = 0;
+  size_t end_ = 0;
 };
 
 // `text` without the spaces and tabs around it: no part of a request, and

@@ -2,6 +2,8 @@
 // It loads libvokadic.so at run time, as any host does, and calls
 // SearchWords: one request from the command line, one per line of
 // standard input (batch mode), or an interactive prompt on a terminal.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -39,6 +41,8 @@ constexpr int kTrouble = 2;  // bad usage, no dictionary, text the engine cannot
 // no answer holds (control characters are shown as U+FFFD).
 constexpr char kBatchSeparator[] = "\f\n";
 constexpr char kReadStandardInput[] = "-";
+// Batch answers going to a file or a pipe are written this much at a time.
+constexpr size_t kOutputBufferBytes = 64 * 1024;
 
 constexpr char kExamples[] = R"(Examples:
   vokadic "Take off your coat"      the first word, in its sentence: the phrase it begins
@@ -176,10 +180,18 @@ bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* e
 
 int RunBatch(Session* session, Mode mode, const Options& options, bool json) {
   bool anyFound = false, anyTrouble = false;
+  // Answers are written out whenever the input has no further line
+  // waiting: a program that writes a line and waits for its answer gets
+  // it then, and a file of lookups costs a write per buffer, not per line.
+  bool whole = true;
+  const auto flush = [&whole] { whole = whole && vokadic::output::StreamIsWhole(stdout); };
+  LineReader input(STDIN_FILENO, flush);
+  // A terminal keeps its line buffering; anything else takes big writes.
+  static char outputBuffer[kOutputBufferBytes];
+  if (!StdoutIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   std::string line;
   size_t number = 0;
-  LineReader input(stdin);
-  for (LineStatus status; (status = input.Next(&line)) != LineStatus::kEnd;) {
+  for (LineStatus status; whole && (status = input.Next(&line)) != LineStatus::kEnd;) {
     ++number;
     Reply reply;
     if (status == LineStatus::kTooLong) {
@@ -193,13 +205,15 @@ int RunBatch(Session* session, Mode mode, const Options& options, bool json) {
     anyFound = anyFound || reply.found;
     if (!reply.error.empty()) {
       anyTrouble = true;
+      // The answers before it come first, as they would on a terminal.
+      flush();
       std::fprintf(stderr, "vokadic: line %zu: %s\n", number, reply.error.c_str());
     }
-    const std::string out = json ? JsonReport(reply) + "\n" : TextReport(reply) + kBatchSeparator;
+    const std::string out = json ? JsonReport(reply) + "\n" : TextReport(reply);
     std::fwrite(out.data(), 1, out.size(), stdout);
-    // A program that writes a line and waits for its answer gets it now;
-    // once nothing reaches the output, the rest of the input is left.
-    if (!vokadic::output::StreamIsWhole(stdout)) break;
+    if (!json) std::fwrite(kBatchSeparator, 1, sizeof kBatchSeparator - 1, stdout);
+    // Once nothing reaches the output, the rest of the input is left.
+    whole = whole && std::ferror(stdout) == 0;
   }
   if (anyTrouble) return kTrouble;
   return anyFound ? kFound : kNotFound;
