@@ -1,6 +1,5 @@
 #include "host/prompt.h"
 
-#include <editline/readline.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,12 +20,16 @@
 #include "frontend/across_character.h"
 #include "frontend/answer.h"
 #include "frontend/report.h"
+#include "host/line_editor.h"
 #include "host/line_reader.h"
 
 namespace vokadic::host {
 namespace {
 
 constexpr char kPrompt[] = "vokadic> ";
+// The exit status when the line editor cannot be loaded, as for any
+// other missing part the host needs.
+constexpr int kNoEditor = 2;
 // Lines the history file keeps.
 constexpr int kHistoryLines = 1000;
 // Headwords offered for one Tab.
@@ -177,6 +180,8 @@ void Prompt::Show(const Reply& reply) {
 
 volatile sig_atomic_t gInterrupted = 0;
 LazyHeadwordIndex* gCompletionWords = nullptr;
+// The loaded line editor, while the prompt runs.
+const LineEditor* gEditor = nullptr;
 
 void OnInterrupt(int) { gInterrupted = 1; }
 
@@ -241,17 +246,17 @@ char* NextCompletion(const char* text, int state) {
 
 char** Complete(const char* text, int, int) {
   // No file names when no headword fits.
-  rl_attempted_completion_over = 1;
-  return rl_completion_matches(text, NextCompletion);
+  *gEditor->attemptedCompletionOver = 1;
+  return gEditor->completionMatches(text, NextCompletion);
 }
 
 void PrepareHistory(const std::string& file) {
-  using_history();
-  stifle_history(kHistoryLines);
+  gEditor->usingHistory();
+  gEditor->stifleHistory(kHistoryLines);
   if (file.empty()) return;
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
-  read_history(file.c_str());
+  gEditor->readHistory(file.c_str());
 }
 
 // The history, kept in a file that prompts open at the same time share.
@@ -268,13 +273,13 @@ class History {
     std::error_code ignored;
     const bool shared = kept_ && !file_.empty();
     if (shared && std::filesystem::exists(file_, ignored)) {
-      clear_history();
-      read_history(file_.c_str());
+      gEditor->clearHistory();
+      gEditor->readHistory(file_.c_str());
     }
-    add_history(line.c_str());
+    gEditor->addHistory(line.c_str());
     if (!shared) return;
     const std::string written = file_ + "." + std::to_string(getpid());
-    kept_ = write_history(written.c_str()) == 0 && std::rename(written.c_str(), file_.c_str()) == 0;
+    kept_ = gEditor->writeHistory(written.c_str()) == 0 && std::rename(written.c_str(), file_.c_str()) == 0;
     if (!kept_) std::filesystem::remove(written, ignored);
   }
 
@@ -286,16 +291,24 @@ class History {
 }  // namespace
 
 int RunPrompt(Session* session, const PromptSetup& setup) {
+  frontend::SharedLibrary library;
+  LineEditor editor;
+  std::string why;
+  if (!editor.Load(&library, &why)) {
+    std::fprintf(stderr, "vokadic: cannot load the line editor: %s\n", why.c_str());
+    return kNoEditor;
+  }
+  gEditor = &editor;
   // Line editing counts characters by the locale's encoding; the host
   // reads and writes UTF-8 whatever the locale says.
   std::setlocale(LC_CTYPE, "");
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
   // Set before the editor starts, which using_history does.
   gCompletionWords = setup.headwords;
-  rl_attempted_completion_function = Complete;
+  *editor.attemptedCompletionFunction = Complete;
   // The editor's own signal handling would end the program on Ctrl-C.
-  rl_catch_signals = 0;
-  rl_getc_function = ReadKey;
+  *editor.catchSignals = 0;
+  *editor.getcFunction = ReadKey;
   PrepareHistory(setup.historyFile);
   struct sigaction interrupt {};
   interrupt.sa_handler = OnInterrupt;
@@ -314,7 +327,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
   History history(setup.historyFile);
   std::puts("vokadic: type a word to look it up; :help for commands, Ctrl-D to leave.");
   for (;;) {
-    const std::unique_ptr<char, decltype(&std::free)> line(readline(kPrompt), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> line(editor.readLine(kPrompt), &std::free);
     if (line == nullptr) {
       std::putchar('\n');
       break;
@@ -325,6 +338,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGINT, &previous, nullptr);
+  gEditor = nullptr;
   return 0;
 }
 
