@@ -1,7 +1,7 @@
 #include "frontend/lookalikes.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace vokadic::frontend {
@@ -17,15 +17,16 @@ template <bool kToGb2312>
 std::string Replace(std::string_view text) {
   // Every mark to replace begins with one of these bytes; the runs between
   // them are copied whole.
-  char leads[kPairs.size() + 1] = {};
-  for (size_t i = 0; i < kPairs.size(); ++i) {
-    leads[i] = (kToGb2312 ? kPairs[i].first : kPairs[i].second).front();
+  std::array<bool, 256> leads{};
+  for (const auto& [written, stored] : kPairs) {
+    leads[static_cast<uint8_t>((kToGb2312 ? written : stored).front())] = true;
   }
   std::string out;
   out.reserve(text.size());
   size_t at = 0;
   while (at < text.size()) {
-    const size_t lead = std::min(text.find_first_of(leads, at), text.size());
+    size_t lead = at;
+    while (lead < text.size() && !leads[static_cast<uint8_t>(text[lead])]) ++lead;
     out.append(text, at, lead - at);
     at = lead;
     if (at == text.size()) break;
