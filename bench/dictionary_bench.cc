@@ -85,6 +85,10 @@ BENCHMARK(BM_Translate)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrose
 // How the held files are read: 0 = one pread a record, 1 = a copy from a
 // read-only mapping. The files are let go and held again in that form.
 constexpr const char* kReadMethods[] = {"pread", "mapping"};
+// What the library does unless told otherwise; a benchmark that chooses
+// another method puts this one back, so that the others (the host's
+// lookups among them) measure what a host gets.
+constexpr int64_t kLibraryReadMethod = 1;
 
 void UseReadMethod(int64_t method) {
   platform::ReleaseFiles();
@@ -105,7 +109,7 @@ void BM_TranslateBy(benchmark::State& state) {
   state.counters["record_reads"] = static_cast<double>(platform::Counters().filesOpened - readsBefore) /
                                    static_cast<double>(state.iterations());
   state.SetLabel(std::string(kCases[index].name) + " / " + kReadMethods[state.range(1)]);
-  UseReadMethod(0);
+  UseReadMethod(kLibraryReadMethod);
 }
 BENCHMARK(BM_TranslateBy)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kCaseCount - 1, 1), {0, 1}})
@@ -124,9 +128,12 @@ void BM_FloorOfTranslation(benchmark::State& state) {
   UseReadMethod(0);
   const uint64_t readsBefore = platform::Counters().filesOpened;
   const Replay replay(RecordReads([&] { Search(source, VOKADIC_MODE_TRANSLATE, kCallerCode); }));
+  const uint64_t recorded = platform::Counters().filesOpened - readsBefore;
+  // The replay reads the files itself: the library goes back to its own way.
+  UseReadMethod(kLibraryReadMethod);
   // Every record read must have been recorded, or the floor would leave
   // reads out.
-  if (replay.reads() == 0 || replay.reads() != platform::Counters().filesOpened - readsBefore) {
+  if (replay.reads() == 0 || replay.reads() != recorded) {
     state.SkipWithError("the recording missed reads (is the binary linked with --wrap=pread?)");
     return;
   }
