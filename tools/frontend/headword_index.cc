@@ -106,22 +106,10 @@ uint64_t SortPrefix(std::string_view key) {
   return prefix;
 }
 
-// The letter counts the suggestions' scan filters by, for every key of `group`.
-template <typename Char>
-void Mask(KeyGroup<Char>* group) {
-  const size_t count = group->count;
-  group->counts.assign(count * kLetterClasses + kCountPadding, 0);
-  // Counted in place: one write for each character, none for the classes
-  // a key lacks.
-  for (size_t k = 0; k < count; ++k) {
-    const Char* key = group->Key(k);
-    for (size_t i = 0; i < group->length; ++i) {
-      const size_t letterClass = static_cast<std::make_unsigned_t<Char>>(key[i]) % kLetterClasses;
-      uint8_t& cell = group->counts[letterClass * count + k];
-      if (cell < UINT8_MAX) ++cell;
-    }
-  }
-}
+// Names of the parts' cache files.
+constexpr char kWordsPart[] = "words";
+constexpr char kHanPart[] = "han";
+constexpr unsigned char kAsciiEnd = 0x80;
 
 }  // namespace
 
@@ -180,6 +168,11 @@ bool WildcardMatch(std::u32string_view pattern, std::u32string_view key) {
 }
 
 struct HeadwordIndex::Han {
+  std::vector<std::string> folders;
+  HeadwordCache cache;
+  std::string identity;  // of the tables the other part was read from
+  uint32_t firstWord = 0;
+  bool read = false;     // gb2312 holds the Han headwords
   TextList gb2312;
   std::once_flag once;
   Part part;
@@ -191,53 +184,97 @@ HeadwordIndex::HeadwordIndex(HeadwordIndex&&) noexcept = default;
 HeadwordIndex& HeadwordIndex::operator=(HeadwordIndex&&) noexcept = default;
 
 bool HeadwordIndex::Load(const std::vector<std::string>& folders, std::string* error) {
-  TextList texts;
+  return Load(folders, HeadwordCache(), error);
+}
+
+bool HeadwordIndex::Load(const std::vector<std::string>& folders, const HeadwordCache& cache,
+                         std::string* error) {
   auto han = std::make_unique<Han>();
-  for (const std::string& folder : folders) {
-    if (!ReadHeadwordTables(folder, &texts, &han->gb2312, error)) return false;
+  han->folders = folders;
+  han->cache = cache;
+  if (cache.enabled()) {
+    const std::string identity = HeadwordCache::TablesIdentity(folders);
+    if (!identity.empty() && now_.Take(cache.Find(folders, kWordsPart), identity)) {
+      han->identity = identity;
+      han->firstWord = static_cast<uint32_t>(now_.view.wordCount);
+      han_ = std::move(han);
+      return true;
+    }
   }
-  Build(texts);
+  TextList texts;
+  for (const std::string& folder : folders) {
+    if (!ReadHeadwordTables(folder, &texts, &han->gb2312, &han->identity, error)) return false;
+  }
+  han->read = true;
+  now_.Build(texts, 0, han->identity);
+  han->firstWord = static_cast<uint32_t>(now_.view.wordCount);
+  cache.Store(folders, kWordsPart, now_.image(), now_.imageBytes());
   han_ = std::move(han);
-  han_->part.firstWord = static_cast<uint32_t>(now_.words.size());
   return true;
 }
 
 void HeadwordIndex::Assign(std::vector<std::string> headwords) {
   TextList texts;
   for (const std::string& text : headwords) texts.Add(text);
-  Build(texts);
+  now_.Build(texts, 0, {});
   han_.reset();
-}
-
-void HeadwordIndex::Build(const TextList& texts) {
-  now_.Build(texts);
-  // In key order a first character's keys stand together.
-  initials_.clear();
-  for (const NarrowGroup& group : now_.narrow) {
-    for (size_t k = 0; k < group.count && group.length > 0; ++k) {
-      const char initial = group.Key(k)[0];
-      if (k > 0 && group.Key(k - 1)[0] == initial) continue;
-      if (initials_.find(initial) == std::string::npos) initials_ += initial;
-    }
-  }
-  std::sort(initials_.begin(), initials_.end());
 }
 
 const HeadwordIndex::Part* HeadwordIndex::HanPart() const {
   if (han_ == nullptr) return nullptr;
   Han& han = *han_;
   std::call_once(han.once, [&han] {
-    han.part.Build(DecodeGb2312(han.gb2312));
+    if (han.cache.enabled() && han.part.Take(han.cache.Find(han.folders, kHanPart), han.identity) &&
+        han.part.view.firstWord == han.firstWord) {
+      return;
+    }
+    if (!han.read) {
+      // The other part came from the cache: the tables are read again for
+      // these, as they are now. (Unreadable now, there are none.)
+      TextList ignored;
+      std::string identity, error;
+      for (const std::string& folder : han.folders) {
+        if (!ReadHeadwordTables(folder, &ignored, &han.gb2312, &identity, &error)) {
+          han.gb2312 = TextList();
+          break;
+        }
+      }
+      han.read = han.identity == identity;
+    }
+    han.part.Build(DecodeGb2312(han.gb2312), han.firstWord, han.identity);
     han.gb2312 = TextList();
+    // Only headwords of the same tables as the other part's are kept.
+    if (han.read) han.cache.Store(han.folders, kHanPart, han.part.image(), han.part.imageBytes());
   });
   return &han.part;
 }
 
-void HeadwordIndex::Part::Build(const TextList& texts) {
+const void* HeadwordIndex::Part::image() const {
+  return mapped.data() != nullptr ? mapped.data() : static_cast<const void*>(built.data());
+}
+
+size_t HeadwordIndex::Part::imageBytes() const {
+  return mapped.data() != nullptr ? mapped.size() : built.size() * sizeof(uint64_t);
+}
+
+bool HeadwordIndex::Part::Take(MappedFile file, std::string_view identity) {
+  if (file.data() == nullptr) return false;
+  PartView taken;
+  std::string why;
+  if (!ViewImage(file.data(), file.size(), identity, &taken, &why)) return false;
+  mapped = std::move(file);
+  built.clear();
+  view = std::move(taken);
+  return true;
+}
+
+void HeadwordIndex::Part::Build(const TextList& texts, uint32_t firstWord,
+                                std::string_view identity) {
   std::string keys;
   keys.reserve(texts.bytes.size());
   std::u32string wideChars;
   std::vector<std::vector<Pending>> pending[2];  // [wide][length]
+  bool initial[kAsciiEnd] = {};
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string key = FoldKey(texts[i]);
     const bool wide = !std::all_of(key.begin(), key.end(), [](char c) {
@@ -245,6 +282,7 @@ void HeadwordIndex::Part::Build(const TextList& texts) {
     });
     const auto charsAt = static_cast<uint32_t>(wideChars.size());
     if (wide) AppendCodePoints(key, &wideChars);
+    if (!wide && !key.empty()) initial[static_cast<unsigned char>(key[0])] = true;
     const size_t length = wide ? wideChars.size() - charsAt : key.size();
     std::vector<std::vector<Pending>>& groups = pending[wide ? 1 : 0];
     if (groups.size() <= length) groups.resize(length + 1);
@@ -261,15 +299,23 @@ void HeadwordIndex::Part::Build(const TextList& texts) {
     const int byKey = keyOf(a).compare(keyOf(b));
     return byKey != 0 ? byKey < 0 : texts[a.text] < texts[b.text];
   };
-  this->texts.clear();
-  this->texts.reserve(texts.bytes.size());
-  words.clear();
+  // Room for every group as if no key were repeated.
+  size_t estimate = texts.bytes.size() + texts.size() * sizeof(ImageSpan) + identity.size() + kAsciiEnd;
+  for (size_t w = 0; w < 2; ++w) {
+    for (size_t length = 0; length < pending[w].size(); ++length) {
+      const size_t charBytes = w == 0 ? sizeof(char) : sizeof(char32_t);
+      estimate += pending[w][length].size() * (length * charBytes + kLetterClasses + sizeof(uint32_t)) +
+                  kCountPadding + sizeof(ImageGroup) + 4 * kImageAlignment;
+    }
+  }
+  ImageWriter writer(estimate);
+  std::string allTexts;
+  allTexts.reserve(texts.bytes.size());
+  std::vector<ImageSpan> words;
   words.reserve(texts.size());
-  const auto place = [&](std::vector<Pending>& list, size_t length, auto* group) {
-    group->length = length;
-    group->count = 0;
-    group->chars.clear();
-    group->firstWord.clear();
+  const auto place = [&](std::vector<Pending>& list, size_t length, auto wideChar) {
+    using Char = decltype(wideChar);
+    writer.OpenGroup<Char>(length);
     SortPending(&list, before);
     const Pending* last = nullptr;
     for (const Pending& p : list) {
@@ -277,53 +323,55 @@ void HeadwordIndex::Part::Build(const TextList& texts) {
       // A headword that several dictionaries hold is listed once.
       if (!newKey && texts[last->text] == texts[p.text]) continue;
       if (newKey) {
-        ++group->count;
-        group->firstWord.push_back(firstWord + static_cast<uint32_t>(words.size()));
-        if constexpr (std::is_same_v<decltype(group->chars), std::string>) {
-          group->chars += keyOf(p);
+        const auto first = firstWord + static_cast<uint32_t>(words.size());
+        if constexpr (std::is_same_v<Char, char>) {
+          writer.AddKey(keys.data() + p.keyAt, first);
         } else {
-          group->chars.append(wideChars, p.charsAt, length);
+          writer.AddKey(wideChars.data() + p.charsAt, first);
         }
       }
       const std::string_view text = texts[p.text];
-      words.push_back(Span{static_cast<uint32_t>(this->texts.size()), static_cast<uint32_t>(text.size())});
-      this->texts += text;
+      words.push_back(ImageSpan{static_cast<uint32_t>(allTexts.size()), static_cast<uint32_t>(text.size())});
+      allTexts += text;
       last = &p;
     }
-    if (!group->firstWord.empty()) group->firstWord.push_back(firstWord + static_cast<uint32_t>(words.size()));
-    Mask(group);
+    writer.CloseGroup(firstWord + static_cast<uint32_t>(words.size()));
   };
-  narrow.assign(pending[0].size(), NarrowGroup{});
-  for (size_t length = 0; length < pending[0].size(); ++length) {
-    place(pending[0][length], length, &narrow[length]);
-  }
-  wide.assign(pending[1].size(), WideGroup{});
+  for (size_t length = 0; length < pending[0].size(); ++length) place(pending[0][length], length, char{});
   for (size_t length = 0; length < pending[1].size(); ++length) {
-    place(pending[1][length], length, &wide[length]);
+    place(pending[1][length], length, char32_t{});
   }
+  std::string initials;
+  for (size_t c = 0; c < kAsciiEnd; ++c) {
+    if (initial[c]) initials += static_cast<char>(c);
+  }
+  mapped = MappedFile();
+  built = writer.Finish(identity, firstWord, words, allTexts, initials);
+  std::string why;
+  // What was laid out here reads back.
+  ViewImage(built.data(), built.size() * sizeof(uint64_t), identity, &view, &why);
 }
 
 const NarrowGroup& HeadwordIndex::Narrow(size_t length) const {
   static const NarrowGroup kNone;
-  return length < now_.narrow.size() ? now_.narrow[length] : kNone;
+  return length < now_.view.narrow.size() ? now_.view.narrow[length] : kNone;
 }
 
 const WideGroup& HeadwordIndex::Wide(size_t length) const {
   static const WideGroup kNone;
-  return length < now_.wide.size() ? now_.wide[length] : kNone;
+  return length < now_.view.wide.size() ? now_.view.wide[length] : kNone;
 }
 
 const WideGroup& HeadwordIndex::HanWide(size_t length) const {
   static const WideGroup kNone;
   const Part* han = HanPart();
-  return han != nullptr && length < han->wide.size() ? han->wide[length] : kNone;
+  return han != nullptr && length < han->view.wide.size() ? han->view.wide[length] : kNone;
 }
 
 std::string_view HeadwordIndex::Text(uint32_t word) const {
   // A Han headword's number comes from the Han part, read by then.
-  const Part& part = word < now_.words.size() ? now_ : han_->part;
-  const Part::Span& span = part.words[word - part.firstWord];
-  return std::string_view(part.texts).substr(span.offset, span.length);
+  if (word < now_.view.firstWord + now_.view.wordCount || han_ == nullptr) return now_.view.Text(word);
+  return han_->part.view.Text(word);
 }
 
 bool IsWide(std::u32string_view key) {
@@ -355,18 +403,17 @@ void HeadwordIndex::ForEachWithPrefix(
       runs.push_back(run);
     }
   };
-  if (!IsWide(prefix)) addRuns(now_.narrow);
-  addRuns(now_.wide);
+  if (!IsWide(prefix)) addRuns(now_.view.narrow);
+  addRuns(now_.view.wide);
   if (prefix.empty() || prefix[0] >= kFirstWide) {
-    if (const Part* han = HanPart()) addRuns(han->wide);
+    if (const Part* han = HanPart()) addRuns(han->view.wide);
   }
   const auto later = [](const Run& a, const Run& b) { return CompareKeys(a.key, b.key) > 0; };
   std::priority_queue<Run, std::vector<Run>, decltype(later)> queue(later, std::move(runs));
   while (!queue.empty()) {
     Run run = queue.top();
     queue.pop();
-    const std::vector<uint32_t>& firstWord =
-        run.narrow != nullptr ? run.narrow->firstWord : run.wide->firstWord;
+    const uint32_t* firstWord = run.narrow != nullptr ? run.narrow->firstWord : run.wide->firstWord;
     if (!visit(run.key, firstWord[run.next], firstWord[run.next + 1])) return;
     if (++run.next == run.end) continue;
     run.key = run.narrow != nullptr ? ViewOf(*run.narrow, run.next) : ViewOf(*run.wide, run.next);
@@ -409,7 +456,7 @@ std::string HeadwordIndex::AcrossInitial(std::string_view word, bool after) cons
   const auto initial = static_cast<unsigned char>(word[0]);
   // The Han headwords begin with no ASCII byte.
   std::string_view best;
-  for (uint32_t w = 0; w < now_.words.size(); ++w) {
+  for (uint32_t w = 0; w < now_.view.wordCount; ++w) {
     const std::string_view text = Text(w);
     if (text.empty()) continue;
     const auto first = static_cast<unsigned char>(text[0]);
@@ -427,7 +474,7 @@ std::string HeadwordIndex::AcrossInitial(std::string_view word, bool after) cons
 }
 
 const HeadwordIndex* LazyHeadwordIndex::Get(std::string* error) {
-  std::call_once(once_, [this] { loaded_ = index_.Load(folders_, &error_); });
+  std::call_once(once_, [this] { loaded_ = index_.Load(folders_, cache_, &error_); });
   if (!loaded_) {
     *error = error_;
     return nullptr;

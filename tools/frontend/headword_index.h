@@ -16,45 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/headword_cache.h"
+#include "frontend/headword_image.h"
+
 namespace vokadic::frontend {
 
 struct TextList;
-
-// The distinct keys (FoldKey) of one length, in key order, back to back,
-// each with the headwords that fold to it. `Char` is char for keys
-// written in ASCII, char32_t for the others (Chinese mostly), which a
-// Latin word is never a few edits from.
-template <typename Char>
-struct KeyGroup {
-  size_t length = 0;                // characters in every key
-  size_t count = 0;                 // keys
-  std::basic_string<Char> chars;    // the keys, one after another
-  std::vector<uint32_t> firstWord;  // key k's headwords: [firstWord[k], firstWord[k + 1])
-  // The LetterCounts of every key, a class at a time: class c of key k at
-  // c * count + k, and kCountPadding bytes after the last class, so that
-  // a scan may read the counts of several keys at once.
-  std::vector<uint8_t> counts;
-
-  size_t size() const { return count; }
-  const Char* Key(size_t k) const { return chars.data() + k * length; }
-};
-using NarrowGroup = KeyGroup<char>;
-using WideGroup = KeyGroup<char32_t>;
-
-// How many characters of a key fall in each of kLetterClasses classes (by
-// value mod kLetterClasses, so one for each letter a-z), at most 255: a
-// substitution changes the sum of the differences between two keys' counts
-// by at most two, an insertion or deletion by one, a swap not at all.
-inline constexpr size_t kLetterClasses = 32;
-inline constexpr size_t kCountPadding = 16;
-template <typename Char>
-void LetterCounts(const Char* chars, size_t length, uint8_t* counts) {
-  std::fill(counts, counts + kLetterClasses, 0);
-  for (size_t i = 0; i < length; ++i) {
-    uint8_t& count = counts[static_cast<std::make_unsigned_t<Char>>(chars[i]) % kLetterClasses];
-    if (count < UINT8_MAX) ++count;
-  }
-}
 
 // A key of either kind of group, read as characters.
 struct KeyView {
@@ -116,10 +83,13 @@ class HeadwordIndex {
   HeadwordIndex(HeadwordIndex&&) noexcept;
   HeadwordIndex& operator=(HeadwordIndex&&) noexcept;
 
-  // Reads the word and Chinese tables of each folder, one list for all.
-  // False with `error` when a table cannot be read or its group table is
+  // Reads the word and Chinese tables of each folder, one list for all:
+  // from `cache` when it holds an index of these very files, else from
+  // the tables, writing the index to `cache` for the next time. False
+  // with `error` when a table cannot be read or its group table is
   // unusable.
   bool Load(const std::vector<std::string>& folders, std::string* error);
+  bool Load(const std::vector<std::string>& folders, const HeadwordCache& cache, std::string* error);
   // Builds the index from headwords given in UTF-8 (for tests and for
   // hosts that have their own list).
   void Assign(std::vector<std::string> headwords);
@@ -131,7 +101,7 @@ class HeadwordIndex {
   // their own (read on first use).
   const WideGroup& HanWide(size_t length) const;
   // The first characters of the ASCII keys, each once, ascending.
-  const std::string& initials() const { return initials_; }
+  std::string_view initials() const { return now_.view.initials; }
   // One headword's text, by its number in the groups' firstWord ranges.
   std::string_view Text(uint32_t word) const;
 
@@ -155,31 +125,30 @@ class HeadwordIndex {
   std::string AcrossInitial(std::string_view word, bool after) const;
 
  private:
-  // Headwords and their keys, by length; headword n of a part is word
-  // `firstWord + n` of the index.
+  // Headwords and their keys, by length, in one image (headword_image.h)
+  // built here or mapped from a cache file; headword n of a part is word
+  // `view.firstWord + n` of the index.
   struct Part {
-    uint32_t firstWord = 0;
-    std::string texts;  // every headword's text, back to back
-    struct Span {
-      uint32_t offset, length;
-    };
-    std::vector<Span> words;  // in key order, then by text
-    std::vector<NarrowGroup> narrow;
-    std::vector<WideGroup> wide;
+    std::vector<uint64_t> built;
+    MappedFile mapped;
+    PartView view;
 
-    void Build(const TextList& texts);
+    // Lays `texts` out, their first headword numbered `firstWord`.
+    void Build(const TextList& texts, uint32_t firstWord, std::string_view identity);
+    // Takes the image of a cache file, when it is one of `identity`.
+    bool Take(MappedFile file, std::string_view identity);
+    const void* image() const;
+    size_t imageBytes() const;
   };
   // The headwords that begin with a Han character, read from the tables
   // but decoded and sorted only when a list or a suggestion first needs
   // keys that begin outside ASCII.
   struct Han;
 
-  void Build(const TextList& texts);
   const Part* HanPart() const;  // nullptr when there is none
 
   Part now_;
   std::unique_ptr<Han> han_;
-  std::string initials_;
 };
 
 // True when `key` holds a character outside ASCII.
@@ -198,9 +167,12 @@ class LazyHeadwordIndex {
   // (the same error every time).
   const HeadwordIndex* Get(std::string* error);
   const std::vector<std::string>& folders() const { return folders_; }
+  // Where the index is kept between processes; set before the first Get.
+  void set_cache(HeadwordCache cache) { cache_ = std::move(cache); }
 
  private:
   std::vector<std::string> folders_;
+  HeadwordCache cache_;
   std::once_flag once_;
   bool loaded_ = false;
   std::string error_;

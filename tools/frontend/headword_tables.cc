@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "audit/gb2312_decoder.h"
 #include "audit/problems.h"
 #include "audit/table_groups.h"
+#include "frontend/cache_file.h"
 #include "store/format.h"
 
 namespace vokadic::frontend {
@@ -20,22 +20,6 @@ struct TableFile {
 };
 constexpr TableFile kTables[] = {{kWordTableFile, writer::kScrambledEnglishShape},
                                  {kChineseTableFile, writer::kChineseShape}};
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::string* error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in.is_open()) {
-    *error = "cannot open " + path.string();
-    return false;
-  }
-  const std::streamoff size = in.tellg();
-  in.seekg(0);
-  bytes->resize(size > 0 ? static_cast<size_t>(size) : 0);
-  if (size < 0 || !in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()))) {
-    *error = "cannot read " + path.string();
-    return false;
-  }
-  return true;
-}
 
 // GB2312 to UTF-8 by table: every double-byte character converted once by
 // the same converter as Gb2312Decoder (a row at a time), then looked up;
@@ -147,14 +131,21 @@ TextList DecodeGb2312(const TextList& gb2312) {
   return out;
 }
 
+std::vector<std::string> HeadwordTablePaths(const std::string& folder) {
+  std::vector<std::string> paths;
+  for (const TableFile& table : kTables) paths.push_back((std::filesystem::path(folder) / table.name).string());
+  return paths;
+}
+
 bool ReadHeadwordTables(const std::string& folder, TextList* list, TextList* han,
-                        std::string* error) {
+                        std::string* identity, std::string* error) {
   // The rows of GB2312's Han characters, and of nothing: what begins with
   // such a byte decodes to a Han character or U+FFFD.
   constexpr unsigned char kFirstHanRow = 0xB0;
   for (const TableFile& table : kTables) {
     std::string file;
-    if (!ReadWholeFile(std::filesystem::path(folder) / table.name, &file, error)) return false;
+    const std::string path = (std::filesystem::path(folder) / table.name).string();
+    if (!ReadFileAndIdentity(path, &file, identity, error)) return false;
     audit::TableGroups groups;
     audit::Problems problems;
     if (!audit::ReadTableGroups(file, static_cast<int64_t>(file.size()), table.shape, table.name,

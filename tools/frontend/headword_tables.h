@@ -35,10 +35,14 @@ void AppendGb2312(std::string_view gb2312, std::string* out);
 // `list`, in UTF-8, table by table in ordinal order; but those whose first
 // byte begins a GB2312 Han character (or none at all, as damaged data
 // may) to `han`, undecoded. Their keys begin with a character outside
-// ASCII, so that a lookup of English words never needs them. False with
-// `error` when a file cannot be read or its group table is unusable.
+// ASCII, so that a lookup of English words never needs them. Appends the
+// identity of the files read (AppendFileIdentity) to `identity`. False
+// with `error` when a file cannot be read or its group table is unusable.
 bool ReadHeadwordTables(const std::string& folder, TextList* list, TextList* han,
-                        std::string* error);
+                        std::string* identity, std::string* error);
+
+// The files ReadHeadwordTables reads, in its order.
+std::vector<std::string> HeadwordTablePaths(const std::string& folder);
 
 // Decodes what ReadHeadwordTables put aside.
 TextList DecodeGb2312(const TextList& gb2312);

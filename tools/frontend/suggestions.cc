@@ -53,20 +53,24 @@ struct TextClass {
   uint8_t count;
 };
 
+// Keys whose counts the scan sums at once.
+constexpr size_t kBatch = 16;
+static_assert(kBatch <= kCountPadding);
+
 // Calls `pass(k)` for each key k in [from, to) of `group` that shares at
 // least `needed()` letter counts with the text (`needed` may grow as it
-// goes). The counts of kCountPadding keys are summed at once.
+// goes). The counts of kBatch keys are summed at once.
 template <typename Char, typename Needed, typename Pass>
 void ScanCounts(const KeyGroup<Char>& group, size_t from, size_t to,
                 const std::vector<TextClass>& text, Needed needed, Pass pass) {
-  const uint8_t* counts = group.counts.data();
+  const uint8_t* counts = group.counts;
   const size_t stride = group.count;
-  for (size_t k = from; k < to; k += kCountPadding) {
-    const size_t batch = std::min(kCountPadding, to - k);
-    uint8_t shared[kCountPadding];
+  for (size_t k = from; k < to; k += kBatch) {
+    const size_t batch = std::min(kBatch, to - k);
+    uint8_t shared[kBatch];
     size_t least = needed();
 #if defined(__SSE2__)
-    static_assert(kCountPadding == sizeof(__m128i));
+    static_assert(kBatch == sizeof(__m128i));
     __m128i sums = _mm_setzero_si128();
     for (const TextClass& c : text) {
       const __m128i keys =
