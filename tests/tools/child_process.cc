@@ -20,9 +20,15 @@ namespace {
 constexpr int kSignalStatusBase = 128;
 constexpr size_t kReadChunk = 65536;
 
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+// A host run by a test keeps no cache in the user's home, unless the test
+// gives it a folder of its own.
+constexpr char kNoCache[] = "XDG_CACHE_HOME=/nonexistent/vokadic-test";
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& given) {
   std::vector<std::string> entries;
   for (char** e = environ; *e != nullptr; ++e) entries.emplace_back(*e);
+  std::vector<std::string> changes{kNoCache};
+  changes.insert(changes.end(), given.begin(), given.end());
   for (const std::string& change : changes) {
     const std::string name = change.substr(0, change.find('='));
     std::erase_if(entries, [&name](const std::string& entry) {

@@ -67,6 +67,12 @@ std::string StateFolder(const Environment& environment) {
   return BaseFolder(environment, "XDG_STATE_HOME", ".local/state");
 }
 
+std::string CacheFolder(const Environment& environment) {
+  const std::string set = Variable(environment, "XDG_CACHE_HOME");
+  if ((set.empty() || set[0] != '/') && Variable(environment, "HOME").empty()) return {};
+  return BaseFolder(environment, "XDG_CACHE_HOME", ".cache");
+}
+
 bool ReadHostConfig(const std::string& path, const Environment& environment, HostConfig* config,
                     std::string* error) {
   config->path = path;

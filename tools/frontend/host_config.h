@@ -42,6 +42,9 @@ std::string DataFolder(const Environment& environment);
 // $XDG_STATE_HOME/vokadic, or ~/.local/state/vokadic: the prompt's
 // history.
 std::string StateFolder(const Environment& environment);
+// $XDG_CACHE_HOME/vokadic, or ~/.cache/vokadic: what can be made again
+// (the headword indexes); empty when neither is set.
+std::string CacheFolder(const Environment& environment);
 
 // Reads the config file at `path`. A missing file is no error (`present`
 // stays false); a line that is not a known setting is, `error` naming the

@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
+#include "frontend/count_scan.h"
 #include "frontend/text_fold.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vokadic::frontend {
 namespace {
@@ -47,48 +46,25 @@ size_t SharedCountsNeeded(size_t length, size_t textLength, size_t reach) {
   return total <= most ? 0 : (total - most + 1) / 2;
 }
 
-// The text's letter classes and their counts.
-struct TextClass {
-  size_t letterClass;
-  uint8_t count;
-};
-
-// Keys whose counts the scan sums at once.
-constexpr size_t kBatch = 16;
-static_assert(kBatch <= kCountPadding);
-
 // Calls `pass(k)` for each key k in [from, to) of `group` that shares at
 // least `needed()` letter counts with the text (`needed` may grow as it
-// goes). The counts of kBatch keys are summed at once.
+// goes, never shrink). The counts of kScanBatch keys are summed at once;
+// most batches hold no key with enough in common.
 template <typename Char, typename Needed, typename Pass>
 void ScanCounts(const KeyGroup<Char>& group, size_t from, size_t to,
                 const std::vector<TextClass>& text, Needed needed, Pass pass) {
-  const uint8_t* counts = group.counts;
+  static const SharedCountSums sums = FastestSharedCountSums();
   const size_t stride = group.count;
-  for (size_t k = from; k < to; k += kBatch) {
-    const size_t batch = std::min(kBatch, to - k);
-    uint8_t shared[kBatch];
+  for (size_t k = from; k < to; k += kScanBatch) {
+    uint8_t shared[kScanBatch];
     size_t least = needed();
-#if defined(__SSE2__)
-    static_assert(kBatch == sizeof(__m128i));
-    __m128i sums = _mm_setzero_si128();
-    for (const TextClass& c : text) {
-      const __m128i keys =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + c.letterClass * stride + k));
-      sums = _mm_adds_epu8(sums, _mm_min_epu8(keys, _mm_set1_epi8(static_cast<char>(c.count))));
-    }
-    // Most batches hold no key with enough in common.
-    const __m128i floor = _mm_set1_epi8(static_cast<char>(least));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(sums, floor), sums)) == 0) continue;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(shared), sums);
-#else
-    for (size_t i = 0; i < batch; ++i) {
-      unsigned sum = 0;
-      for (const TextClass& c : text) sum += std::min(counts[c.letterClass * stride + k + i], c.count);
-      shared[i] = static_cast<uint8_t>(sum);
-    }
-#endif
-    for (size_t i = 0; i < batch; ++i) {
+    uint64_t passing = sums(group.counts + k, stride, text.data(), text.size(),
+                            static_cast<uint8_t>(least), shared);
+    // Keys past `to` were summed too (the padding allows it), not passed.
+    if (to - k < kScanBatch) passing &= (uint64_t{1} << (to - k)) - 1;
+    while (passing != 0) {
+      const auto i = static_cast<size_t>(__builtin_ctzll(passing));
+      passing &= passing - 1;
       if (shared[i] < least) continue;
       pass(k + i);
       least = needed();
@@ -182,6 +158,84 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
   return std::min(previous[n], tooFar);
 }
 
+// Keys whose distances BatchDistances works out together, one in each
+// byte lane of a vector, and the longest key it takes (its rows are on
+// the stack).
+constexpr size_t kLanes = 16;
+constexpr size_t kMostBatchedLength = 48;
+// Costs are bytes: the bound and a step past it must fit.
+constexpr size_t kMostBatchedBound = UINT8_MAX - kEditCost - 1;
+using Lanes = uint8_t __attribute__((vector_size(kLanes)));
+
+Lanes Splat(size_t value) { return Lanes{} + static_cast<uint8_t>(value); }
+Lanes Least(Lanes a, Lanes b) { return a < b ? a : b; }
+bool AnyAtMost(Lanes values, size_t bound) {
+  const auto within = values <= Splat(bound);
+  uint64_t words[kLanes / sizeof(uint64_t)];
+  __builtin_memcpy(words, &within, sizeof words);
+  uint64_t any = 0;
+  for (const uint64_t w : words) any |= w;
+  return any != 0;
+}
+
+// The weighted edits between the ASCII text `a` and each of `count` keys
+// (at most kLanes) of `length` bytes, at `keys[l]`: what Distance gives
+// for each when it is at most `bound`, more than `bound` otherwise. The
+// whole table is worked out, every lane at once: the band saves little
+// when lanes run side by side.
+void BatchDistances(std::u32string_view a, const char* const* keys, size_t count, size_t length,
+                    size_t bound, uint8_t* costs) {
+  const Lanes tooFar = Splat(bound + 1);
+  const size_t m = a.size(), n = length;
+  // Column j - 1 of the table: byte j - 1 of every key.
+  Lanes column[kMostBatchedLength] = {};
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t l = 0; l < count; ++l) column[j][l] = static_cast<uint8_t>(keys[l][j]);
+  }
+  // Adding b[j - 1]: cheap where it doubles the byte before it.
+  Lanes addCost[kMostBatchedLength + 1];
+  for (size_t j = 1; j <= n; ++j) {
+    addCost[j] = j > 1 ? (column[j - 1] == column[j - 2] ? Splat(kDoublingCost) : Splat(kEditCost))
+                       : Splat(kEditCost);
+  }
+  Lanes rows[3][kMostBatchedLength + 1];
+  Lanes* before = rows[0];
+  Lanes* previous = rows[1];
+  Lanes* current = rows[2];
+  previous[0] = Splat(0);
+  for (size_t j = 1; j <= n; ++j) previous[j] = Least(previous[j - 1] + addCost[j], tooFar);
+  bool previousWithin = true;
+  for (size_t i = 1; i <= m; ++i) {
+    const size_t drop = i > 1 && a[i - 1] == a[i - 2] ? kDoublingCost : kEditCost;
+    const Lanes letter = Splat(a[i - 1]);
+    const Lanes letterBefore = i > 1 ? Splat(a[i - 2]) : Splat(0);
+    current[0] = Least(previous[0] + static_cast<uint8_t>(drop), tooFar);
+    Lanes rowLeast = current[0];
+    for (size_t j = 1; j <= n; ++j) {
+      const Lanes change = previous[j - 1] + (column[j - 1] == letter ? Splat(0) : Splat(kEditCost));
+      Lanes best = Least(Least(previous[j] + static_cast<uint8_t>(drop), current[j - 1] + addCost[j]), change);
+      if (i > 1 && j > 1) {
+        const auto swapped = (column[j - 2] == letter) & (column[j - 1] == letterBefore);
+        best = swapped ? Least(best, before[j - 2] + static_cast<uint8_t>(kSwapCost)) : best;
+      }
+      current[j] = Least(best, tooFar);
+      rowLeast = Least(rowLeast, current[j]);
+    }
+    // As in Distance: a swap reaches back two rows.
+    const bool within = AnyAtMost(rowLeast, bound);
+    if (!within && !previousWithin) {
+      for (size_t l = 0; l < count; ++l) costs[l] = static_cast<uint8_t>(bound + 1);
+      return;
+    }
+    previousWithin = within;
+    Lanes* spent = before;
+    before = previous;
+    previous = current;
+    current = spent;
+  }
+  for (size_t l = 0; l < count; ++l) costs[l] = previous[n][l];
+}
+
 struct Candidate {
   uint32_t word;   // in the index
   size_t cost;     // weighted edits
@@ -224,9 +278,9 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
     if (counts[c] > 0) classes.push_back(TextClass{c, counts[c]});
   }
   const bool wide = IsWide(chars);
-  const auto consider = [&](const auto& group, size_t k) {
-    const size_t cost =
-        Distance(chars, std::basic_string_view(group.Key(k), group.length), reach, &rows);
+  // Takes key k of `group` when `cost`, its distance if within the reach
+  // it was worked out for, is within the reach now.
+  const auto take = [&](const auto& group, size_t k, size_t cost) {
     if (cost > reach) return;
     const KeyView view = ViewOf(group, k);
     for (uint32_t word = group.firstWord[k]; word < group.firstWord[k + 1]; ++word) {
@@ -236,14 +290,46 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
       if (best.size() == limit) reach = best.back();
     }
   };
+  const auto consider = [&](const auto& group, size_t k) {
+    take(group, k,
+         Distance(chars, std::basic_string_view(group.Key(k), group.length), reach, &rows));
+  };
+  // Narrow keys that pass the filter are measured kLanes at a time, then
+  // taken in their order, each against the reach as it then is: the same
+  // keys are taken as one at a time.
+  std::vector<size_t> waiting;
+  const char* waitingKeys[kLanes];
+  uint8_t waitingCosts[kLanes];
+  const auto measureWaiting = [&](const NarrowGroup& group) {
+    for (size_t l = 0; l < waiting.size(); ++l) waitingKeys[l] = group.Key(waiting[l]);
+    BatchDistances(chars, waitingKeys, waiting.size(), group.length, reach, waitingCosts);
+    for (size_t l = 0; l < waiting.size(); ++l) take(group, waiting[l], waitingCosts[l]);
+    waiting.clear();
+  };
   const auto scan = [&](const auto& group, size_t from, size_t to) {
-    const auto pass = [&](size_t k) { consider(group, k); };
+    bool batched = false;
+    if constexpr (std::is_same_v<std::decay_t<decltype(group)>, NarrowGroup>) {
+      batched = group.length <= kMostBatchedLength && reach <= kMostBatchedBound;
+    }
+    const auto pass = [&](size_t k) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(group)>, NarrowGroup>) {
+        if (batched) {
+          waiting.push_back(k);
+          if (waiting.size() == kLanes) measureWaiting(group);
+          return;
+        }
+      }
+      consider(group, k);
+    };
     if (group.length > kMostCounted || chars.size() > kMostCounted) {
       for (size_t k = from; k < to; ++k) pass(k);  // counts may have saturated
-      return;
+    } else {
+      ScanCounts(group, from, to, classes,
+                 [&] { return SharedCountsNeeded(group.length, chars.size(), reach); }, pass);
     }
-    ScanCounts(group, from, to, classes,
-               [&] { return SharedCountsNeeded(group.length, chars.size(), reach); }, pass);
+    if constexpr (std::is_same_v<std::decay_t<decltype(group)>, NarrowGroup>) {
+      if (!waiting.empty()) measureWaiting(group);
+    }
   };
   // The lengths in reach, nearest the text's first: 0, -1, +1, -2, +2, ...
   std::vector<size_t> lengths;

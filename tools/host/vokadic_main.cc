@@ -388,6 +388,8 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   LazyHeadwordIndex headwords(engines.folders());
+  const std::string cacheFolder = CacheFolder(environment);
+  if (!cacheFolder.empty()) headwords.set_cache(HeadwordCache(cacheFolder));
   // Whatever runs, its output is checked once it is done.
   const auto run = [&]() -> int {
     if (info) return RunInfo(engines, choice, config);
