@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,88 @@ TEST(Suggestions, TheShortListIsTheHeadOfTheLongOne) {
     std::vector<std::string> all = Suggest(index, slip, words.size());
     all.resize(std::min<size_t>(all.size(), 5));
     EXPECT_EQ(Suggest(index, slip, 5), all) << slip;
+  }
+}
+
+// The whole ranking, worked out plainly: every headword's distance from
+// the text (WeightedEditDistance, one edit allowed up to 4 letters, two
+// beyond, and as many letters more or fewer), or for a longer one the
+// text begins, four for each letter it adds; then by cost, shared ends,
+// key. The scan's filters, its lanes and
+// its shrinking reach may skip work, never a headword this would show.
+std::vector<std::string> PlainRanking(const std::vector<std::string>& words, const std::string& text,
+                                      size_t limit) {
+  constexpr size_t kEdit = 4, kOneEditUpTo = 4;
+  const std::u32string a(text.begin(), text.end());
+  const size_t edits = a.size() <= kOneEditUpTo ? 1 : 2;
+  const size_t reach = edits * kEdit;
+  struct Ranked {
+    size_t cost, shared;
+    std::string word;
+  };
+  std::vector<Ranked> ranked;
+  for (const std::string& word : std::set<std::string>(words.begin(), words.end())) {
+    const std::u32string b(word.begin(), word.end());
+    const size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    size_t cost = gap <= edits ? WeightedEditDistance(a, b, reach) : reach + 1;
+    if (cost > reach && word.size() > text.size() && word.compare(0, text.size(), text) == 0) {
+      cost = (word.size() - text.size()) * kEdit;
+    } else if (cost > reach) {
+      continue;
+    }
+    size_t front = 0, back = 0;
+    while (front < a.size() && front < b.size() && a[front] == b[front]) ++front;
+    while (back < a.size() && back < b.size() && a[a.size() - 1 - back] == b[b.size() - 1 - back]) ++back;
+    ranked.push_back(Ranked{cost, front + std::min(back, std::min(a.size(), b.size()) - front), word});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
+    if (x.cost != y.cost) return x.cost < y.cost;
+    if (x.shared != y.shared) return x.shared > y.shared;
+    return x.word < y.word;
+  });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ranked.size() && out.size() < limit; ++i) out.push_back(ranked[i].word);
+  return out;
+}
+
+TEST(Suggestions, SameAsAPlainRankingOfEveryHeadword) {
+  uint32_t state = 2024;
+  const auto next = [&state](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  // Few letters, many words: thousands of near neighbours to sort out,
+  // keys of every length the lanes take and a few past it.
+  const std::string alphabet = "aeilnorst";
+  std::vector<std::string> words;
+  for (int i = 0; i < 6000; ++i) {
+    std::string word;
+    const uint32_t length = i % 500 == 0 ? 49 + next(4) : 2 + next(9);
+    while (word.size() < length) word += alphabet[next(alphabet.size())];
+    if (next(3) == 0 && word.size() > 2) word[1] = word[0];  // doubled letters
+    words.push_back(word);
+  }
+  HeadwordIndex index;
+  index.Assign(words);
+  for (int i = 0; i < 600; ++i) {
+    std::string text = words[next(words.size())];
+    for (uint32_t slips = next(3); slips > 0 && text.size() > 1; --slips) {
+      const size_t at = next(text.size());
+      switch (next(4)) {
+        case 0: text.erase(at, 1); break;
+        case 1: text.insert(at, 1, i % 2 == 0 ? text[at] : alphabet[next(alphabet.size())]); break;
+        case 2: text[at] = alphabet[next(alphabet.size())]; break;
+        default: if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
+      }
+    }
+    if (i % 7 == 0) text.resize(std::min<size_t>(text.size(), 2));  // many completions
+    const size_t completions = std::count_if(words.begin(), words.end(), [&](const std::string& w) {
+      return w.size() > text.size() && w.compare(0, text.size(), text) == 0;
+    });
+    if (completions > 64) continue;  // Suggest takes the first 64 in key order only
+    for (const size_t limit : {size_t{1}, size_t{5}, size_t{20}}) {
+      ASSERT_EQ(Suggest(index, text, limit), PlainRanking(words, text, limit)) << text << " limit " << limit;
+    }
   }
 }
 

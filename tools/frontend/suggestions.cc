@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "frontend/count_scan.h"
+#include "frontend/edit_costs.h"
+#include "frontend/lane_distances.h"
 #include "frontend/text_fold.h"
 
 
 namespace vokadic::frontend {
 namespace {
 
-// Costs in quarters of an edit (see WeightedEditDistance).
-constexpr size_t kEditCost = 4;
-constexpr size_t kSwapCost = 3;
-constexpr size_t kDoublingCost = 2;
 // The least cost in units of a change to LetterCounts: a substitution
 // changes 2 counts for 4 units, an insertion or deletion 1 for 4 (2 when it
 // doubles a letter); a swap changes none.
@@ -158,84 +156,6 @@ size_t Distance(std::u32string_view a, std::basic_string_view<B> b, size_t bound
   return std::min(previous[n], tooFar);
 }
 
-// Keys whose distances BatchDistances works out together, one in each
-// byte lane of a vector, and the longest key it takes (its rows are on
-// the stack).
-constexpr size_t kLanes = 16;
-constexpr size_t kMostBatchedLength = 48;
-// Costs are bytes: the bound and a step past it must fit.
-constexpr size_t kMostBatchedBound = UINT8_MAX - kEditCost - 1;
-using Lanes = uint8_t __attribute__((vector_size(kLanes)));
-
-Lanes Splat(size_t value) { return Lanes{} + static_cast<uint8_t>(value); }
-Lanes Least(Lanes a, Lanes b) { return a < b ? a : b; }
-bool AnyAtMost(Lanes values, size_t bound) {
-  const auto within = values <= Splat(bound);
-  uint64_t words[kLanes / sizeof(uint64_t)];
-  __builtin_memcpy(words, &within, sizeof words);
-  uint64_t any = 0;
-  for (const uint64_t w : words) any |= w;
-  return any != 0;
-}
-
-// The weighted edits between the ASCII text `a` and each of `count` keys
-// (at most kLanes) of `length` bytes, at `keys[l]`: what Distance gives
-// for each when it is at most `bound`, more than `bound` otherwise. The
-// whole table is worked out, every lane at once: the band saves little
-// when lanes run side by side.
-void BatchDistances(std::u32string_view a, const char* const* keys, size_t count, size_t length,
-                    size_t bound, uint8_t* costs) {
-  const Lanes tooFar = Splat(bound + 1);
-  const size_t m = a.size(), n = length;
-  // Column j - 1 of the table: byte j - 1 of every key.
-  Lanes column[kMostBatchedLength] = {};
-  for (size_t j = 0; j < n; ++j) {
-    for (size_t l = 0; l < count; ++l) column[j][l] = static_cast<uint8_t>(keys[l][j]);
-  }
-  // Adding b[j - 1]: cheap where it doubles the byte before it.
-  Lanes addCost[kMostBatchedLength + 1];
-  for (size_t j = 1; j <= n; ++j) {
-    addCost[j] = j > 1 ? (column[j - 1] == column[j - 2] ? Splat(kDoublingCost) : Splat(kEditCost))
-                       : Splat(kEditCost);
-  }
-  Lanes rows[3][kMostBatchedLength + 1];
-  Lanes* before = rows[0];
-  Lanes* previous = rows[1];
-  Lanes* current = rows[2];
-  previous[0] = Splat(0);
-  for (size_t j = 1; j <= n; ++j) previous[j] = Least(previous[j - 1] + addCost[j], tooFar);
-  bool previousWithin = true;
-  for (size_t i = 1; i <= m; ++i) {
-    const size_t drop = i > 1 && a[i - 1] == a[i - 2] ? kDoublingCost : kEditCost;
-    const Lanes letter = Splat(a[i - 1]);
-    const Lanes letterBefore = i > 1 ? Splat(a[i - 2]) : Splat(0);
-    current[0] = Least(previous[0] + static_cast<uint8_t>(drop), tooFar);
-    Lanes rowLeast = current[0];
-    for (size_t j = 1; j <= n; ++j) {
-      const Lanes change = previous[j - 1] + (column[j - 1] == letter ? Splat(0) : Splat(kEditCost));
-      Lanes best = Least(Least(previous[j] + static_cast<uint8_t>(drop), current[j - 1] + addCost[j]), change);
-      if (i > 1 && j > 1) {
-        const auto swapped = (column[j - 2] == letter) & (column[j - 1] == letterBefore);
-        best = swapped ? Least(best, before[j - 2] + static_cast<uint8_t>(kSwapCost)) : best;
-      }
-      current[j] = Least(best, tooFar);
-      rowLeast = Least(rowLeast, current[j]);
-    }
-    // As in Distance: a swap reaches back two rows.
-    const bool within = AnyAtMost(rowLeast, bound);
-    if (!within && !previousWithin) {
-      for (size_t l = 0; l < count; ++l) costs[l] = static_cast<uint8_t>(bound + 1);
-      return;
-    }
-    previousWithin = within;
-    Lanes* spent = before;
-    before = previous;
-    previous = current;
-    current = spent;
-  }
-  for (size_t l = 0; l < count; ++l) costs[l] = previous[n][l];
-}
-
 struct Candidate {
   uint32_t word;   // in the index
   size_t cost;     // weighted edits
@@ -294,28 +214,29 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
     take(group, k,
          Distance(chars, std::basic_string_view(group.Key(k), group.length), reach, &rows));
   };
-  // Narrow keys that pass the filter are measured kLanes at a time, then
+  // Narrow keys that pass the filter are measured a vector's lanes at a time, then
   // taken in their order, each against the reach as it then is: the same
   // keys are taken as one at a time.
+  static const LaneDistances batch = FastestLaneDistances();
   std::vector<size_t> waiting;
-  const char* waitingKeys[kLanes];
-  uint8_t waitingCosts[kLanes];
+  const char* waitingKeys[kMostLanes];
+  uint8_t waitingCosts[kMostLanes];
   const auto measureWaiting = [&](const NarrowGroup& group) {
     for (size_t l = 0; l < waiting.size(); ++l) waitingKeys[l] = group.Key(waiting[l]);
-    BatchDistances(chars, waitingKeys, waiting.size(), group.length, reach, waitingCosts);
+    batch.distances(chars, waitingKeys, waiting.size(), group.length, reach, waitingCosts);
     for (size_t l = 0; l < waiting.size(); ++l) take(group, waiting[l], waitingCosts[l]);
     waiting.clear();
   };
   const auto scan = [&](const auto& group, size_t from, size_t to) {
     bool batched = false;
     if constexpr (std::is_same_v<std::decay_t<decltype(group)>, NarrowGroup>) {
-      batched = group.length <= kMostBatchedLength && reach <= kMostBatchedBound;
+      batched = group.length <= kMostLaneKeyLength && reach <= kMostLaneBound;
     }
     const auto pass = [&](size_t k) {
       if constexpr (std::is_same_v<std::decay_t<decltype(group)>, NarrowGroup>) {
         if (batched) {
           waiting.push_back(k);
-          if (waiting.size() == kLanes) measureWaiting(group);
+          if (waiting.size() == batch.lanes) measureWaiting(group);
           return;
         }
       }
