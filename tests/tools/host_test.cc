@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -127,6 +128,42 @@ TEST_F(Host, SuggestsTheNearestHeadwordsForAMissingWord) {
   // No headword is a few edits from "apricot": those that begin as it does.
   const nlohmann::json far = nlohmann::json::parse(Vokadic({"--json", "Apricot"}).out);
   EXPECT_EQ(far["suggestions"], nlohmann::json({"apple", "apply"})) << far;
+}
+
+// The headword index a miss reads is kept for the next process, under
+// XDG_CACHE_HOME or else ~/.cache; the answers are the same either way,
+// and with no cache to be had.
+TEST_F(Host, KeepsTheHeadwordIndexInTheUserCache) {
+  const std::string expected = "No entry for \"applz\". Nearest headwords:\n  apple\n  apply\n";
+  test::TempDir home;
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string folder;  // where the cache files go; empty for none
+  } cases[] = {
+      {"XDG_CACHE_HOME", {"XDG_CACHE_HOME=" + home.File("xdg")}, home.File("xdg") + "/vokadic"},
+      {"HOME", {"XDG_CACHE_HOME", "HOME=" + home.path()}, home.path() + "/.cache/vokadic"},
+      {"a relative XDG_CACHE_HOME is ignored", {"XDG_CACHE_HOME=relative", "HOME=" + home.File("h")},
+       home.File("h") + "/.cache/vokadic"},
+      {"an unwritable folder", {"XDG_CACHE_HOME=" + home.File("file")}, ""},
+  };
+  std::ofstream(home.File("file")) << "a file, not a folder";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int run = 0; run < 2; ++run) {
+      const Finished miss = Vokadic({"applz"}, "", c.environment);
+      EXPECT_EQ(miss.status, kNotFound);
+      EXPECT_EQ(miss.out, expected);
+      EXPECT_EQ(miss.err, "");
+    }
+    if (c.folder.empty()) continue;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(c.folder)) {
+      EXPECT_EQ(entry.path().filename().string().rfind("headwords-", 0), 0u) << entry.path();
+      ++files;
+    }
+    EXPECT_EQ(files, 1u);  // the English keys: no Chinese was needed
+  }
 }
 
 struct Refusal {

@@ -110,6 +110,14 @@ bool ViewImage(const void* image, size_t bytes, std::string_view identity, PartV
     *why = "a headword index with a section outside it";
     return false;
   }
+  // Every span inside the texts, so that a headword read is always one.
+  const auto* spans = reinterpret_cast<const ImageSpan*>(words);
+  for (size_t w = 0; w < header.wordCount; ++w) {
+    if (spans[w].offset > header.textsBytes || spans[w].length > header.textsBytes - spans[w].offset) {
+      *why = "a headword outside the texts";
+      return false;
+    }
+  }
   view->firstWord = header.firstWord;
   view->texts = std::string_view(reinterpret_cast<const char*>(texts), header.textsBytes);
   view->words = reinterpret_cast<const ImageSpan*>(words);

@@ -90,6 +90,9 @@ class HeadwordIndex {
   // unusable.
   bool Load(const std::vector<std::string>& folders, std::string* error);
   bool Load(const std::vector<std::string>& folders, const HeadwordCache& cache, std::string* error);
+  // True when the English keys were mapped from a cache file rather than
+  // built from the tables.
+  bool fromCache() const { return now_.mapped.data() != nullptr; }
   // Builds the index from headwords given in UTF-8 (for tests and for
   // hosts that have their own list).
   void Assign(std::vector<std::string> headwords);
