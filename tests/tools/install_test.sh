@@ -8,6 +8,9 @@ build=$1 consumer=$2 cmake=$3
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The completions list headwords, which keeps an index in the user's cache:
+# the scratch folder's, not the home of whoever runs the tests.
+export XDG_CACHE_HOME=$scratch/cache
 prefix=$scratch/usr
 "$cmake" --install "$build" --prefix "$prefix" > "$scratch/install.log"
 

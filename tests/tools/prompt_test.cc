@@ -40,7 +40,8 @@ class Terminal : public ::testing::Test {
 
   // Starts the prompt in a new tmux session, the history under state_.
   void Start() {
-    const std::string command = "TMPDIR='" + temporary_.path() + "' XDG_STATE_HOME='" +
+    const std::string command = "TMPDIR='" + temporary_.path() +
+                                "' XDG_CACHE_HOME=/nonexistent/vokadic-test XDG_STATE_HOME='" +
                                 state_.path() + "' '" + HostProgram() + "' --dict '" +
                                 dictionary_.path() + "'";
     const Finished started =
