@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -222,22 +223,40 @@ BENCHMARK(BM_HostLookup)->DenseRange(0, kHostCaseCount - 1)->Unit(benchmark::kMi
 // Reading the headword index as the host does on its first miss (the
 // English keys; the Han headwords wait until something needs them), and
 // with the Han headwords as well, as a Chinese miss or a whole list reads
-// them.
+// them; each built from the tables (no cache, or the first process after
+// the dictionary changed) and mapped from the cache file a process before
+// wrote.
 void BM_LoadHeadwordIndex(benchmark::State& state) {
   if (!Ready(state)) return;
   const bool han = state.range(0) != 0;
-  for (auto _ : state) {
+  const bool cached = state.range(1) != 0;
+  char folder[] = "/tmp/vokadic-bench-cache-XXXXXX";
+  if (cached && mkdtemp(folder) == nullptr) {
+    state.SkipWithError("no temporary folder for the cache");
+    return;
+  }
+  const frontend::HeadwordCache cache(cached ? std::string(folder) : std::string());
+  const auto load = [&](benchmark::State* timed) {
     frontend::HeadwordIndex index;
     std::string error;
-    if (!index.Load({DictionaryFolder()}, &error)) {
-      state.SkipWithError(error.c_str());
-      return;
+    if (!index.Load({DictionaryFolder()}, cache, &error)) {
+      if (timed != nullptr) timed->SkipWithError(error.c_str());
+      return false;
     }
     if (han) benchmark::DoNotOptimize(index.HanWide(1).size());
+    if (timed != nullptr && cached && !index.fromCache()) timed->SkipWithError("the cache was not used");
+    return true;
+  };
+  if (cached) load(nullptr);  // the process before, which wrote the files
+  for (auto _ : state) {
+    if (!load(&state)) break;
   }
-  state.SetLabel(han ? "English keys and the Han headwords" : "English keys (a first English miss)");
+  if (cached) std::filesystem::remove_all(folder);
+  state.SetLabel(std::string(han ? "English keys and the Han headwords" : "English keys (a first English miss)") +
+                 (cached ? ", mapped from the cache" : ", built from the tables"));
 }
-BENCHMARK(BM_LoadHeadwordIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHeadwordIndex)
+    ->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // The lock every SearchWords call takes, with no other thread about.
 void BM_EngineLockUncontended(benchmark::State& state) {
