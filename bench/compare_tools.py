@@ -4,6 +4,7 @@
     compare_tools.py --vokadic BIN --beside BIN --dict DIR --stardict DIR
                      --sdcv-home DIR --dictd-port N --tokens FILE
                      --headwords FILE --fresh-word WORD [--rounds N]
+                     [--cache-home DIR]
                      [--fresh-rounds N] -o OUT.json
 
 Every case (a list of lookups, one a line) is given to every tool once per
@@ -64,15 +65,21 @@ def make_tools(a):
     home = {"HOME": a.sdcv_home}
     dict_ = ["dict", "-h", "127.0.0.1", "-p", str(a.dictd_port), "-d", "vokadic", "-C",
              "--pipesize", str(a.pipesize)]
+    # vokadic keeps the headword index it builds on a first miss in a cache
+    # file (docs/cli.md); a private folder, filled in the warm-up round.
+    cache = {"XDG_CACHE_HOME": a.cache_home} if a.cache_home else None
+    cached = ("; the headword index mapped from its cache file, written in the warm-up round "
+              "(the first process after a dictionary change builds it from the tables: "
+              "`BM_LoadHeadwordIndex`)") if a.cache_home else ""
     return [
         Tool("vokadic (library beside its data)", "vokadic",
-             lambda w: [a.beside, "--whole"], True,
+             lambda w: [a.beside, "--whole"], True, cache,
              how="`vokadic --whole` with the library installed beside the twelve data files, "
-                 "lookups on standard input, one a line"),
+                 "lookups on standard input, one a line" + cached),
         Tool("vokadic --dict", "vokadic",
-             lambda w: [a.vokadic, "--dict", a.dict, "--whole"], True,
+             lambda w: [a.vokadic, "--dict", a.dict, "--whole"], True, cache,
              how="`vokadic --dict DIR --whole`, lookups on standard input (the library "
-                 "is linked into a private folder beside links to the data)"),
+                 "is linked into a private folder beside links to the data)" + cached),
         Tool("sdcv (words as arguments)", "sdcv",
              lambda w: sdcv[:1] + ["-n"] + sdcv[1:] + list(w), False, home,
              how="`sdcv -n -e -x -2 DIR -u vokadic -0 -1 WORD...`: every lookup an argument "
@@ -102,7 +109,8 @@ def answered(tool, words):
 def found_flags(tool, words):
     """Per word, whether vokadic answered it (from its JSON lines)."""
     argv, stdin = tool.command(words)
-    done = subprocess.run(argv + ["--json"], input=stdin, capture_output=True)
+    env = dict(os.environ, **(tool._env or {}))
+    done = subprocess.run(argv + ["--json"], input=stdin, capture_output=True, env=env)
     flags = [json.loads(line).get("found", False) for line in done.stdout.decode().splitlines()
              if line.strip()]
     if len(flags) != len(words):
@@ -169,6 +177,8 @@ def main():
     p.add_argument("--sdcv-home", required=True)
     p.add_argument("--dictd-port", type=int, required=True)
     p.add_argument("--pipesize", type=int, default=1000000)
+    p.add_argument("--cache-home", default="",
+                   help="XDG_CACHE_HOME for vokadic (its headword cache); unset: inherited")
     p.add_argument("--tokens", required=True)
     p.add_argument("--headwords", required=True)
     p.add_argument("--fresh-word", required=True)

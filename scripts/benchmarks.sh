@@ -120,6 +120,7 @@ echo "  dictd pid $dictd_pid"
 step 5 "side by side: vokadic, sdcv, dict ($rounds rounds, the tools taking turns)"
 python3 "$root/bench/compare_tools.py" --vokadic "$bin/vokadic" --beside "$beside/bin/vokadic" \
   --dict "$dict" --stardict "$work/stardict" --sdcv-home "$sdcv_home" --dictd-port "$port" \
+  --cache-home "$work/cache" \
   --tokens "$tokens" --headwords "$headwords" --fresh-word software \
   --rounds "$rounds" --fresh-rounds "$fresh_rounds" -o "$work/compare.json"
 stop_dictd
