@@ -109,7 +109,6 @@ uint64_t SortPrefix(std::string_view key) {
 // Names of the parts' cache files.
 constexpr char kWordsPart[] = "words";
 constexpr char kHanPart[] = "han";
-constexpr unsigned char kAsciiEnd = 0x80;
 
 }  // namespace
 
@@ -274,7 +273,7 @@ void HeadwordIndex::Part::Build(const TextList& texts, uint32_t firstWord,
   keys.reserve(texts.bytes.size());
   std::u32string wideChars;
   std::vector<std::vector<Pending>> pending[2];  // [wide][length]
-  bool initial[kAsciiEnd] = {};
+  bool initial[kFirstWide] = {};
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string key = FoldKey(texts[i]);
     const bool wide = !std::all_of(key.begin(), key.end(), [](char c) {
@@ -300,7 +299,7 @@ void HeadwordIndex::Part::Build(const TextList& texts, uint32_t firstWord,
     return byKey != 0 ? byKey < 0 : texts[a.text] < texts[b.text];
   };
   // Room for every group as if no key were repeated.
-  size_t estimate = texts.bytes.size() + texts.size() * sizeof(ImageSpan) + identity.size() + kAsciiEnd;
+  size_t estimate = texts.bytes.size() + texts.size() * sizeof(ImageSpan) + identity.size() + kFirstWide;
   for (size_t w = 0; w < 2; ++w) {
     for (size_t length = 0; length < pending[w].size(); ++length) {
       const size_t charBytes = w == 0 ? sizeof(char) : sizeof(char32_t);
@@ -342,7 +341,7 @@ void HeadwordIndex::Part::Build(const TextList& texts, uint32_t firstWord,
     place(pending[1][length], length, char32_t{});
   }
   std::string initials;
-  for (size_t c = 0; c < kAsciiEnd; ++c) {
+  for (size_t c = 0; c < kFirstWide; ++c) {
     if (initial[c]) initials += static_cast<char>(c);
   }
   mapped = MappedFile();
