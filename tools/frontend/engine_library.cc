@@ -59,10 +59,15 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
       *error = why;
       return false;
     }
+  }
+  // A copy of the library needs a folder of its own even for the
+  // dictionary beside the library, since the engine reads the files
+  // beside the file it was loaded from.
+  if (!dictionaryFolder.empty() || ownCopy) {
     const fs::path library = fs::canonical(libraryPath_, failure);
-    const fs::path data = fs::canonical(dictionaryFolder, failure);
+    const fs::path data = fs::canonical(dictionaryFolder_, failure);
     if (failure) {
-      *error = "cannot resolve " + dictionaryFolder + ": " + failure.message();
+      *error = "cannot resolve " + dictionaryFolder_ + ": " + failure.message();
       return false;
     }
     if (!staging_.Create(error)) return false;
@@ -84,12 +89,12 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   return true;
 }
 
-bool EngineStack::Open(const std::vector<std::string>& folders, std::string* error) {
+bool EngineStack::Open(const std::vector<std::string>& folders, std::string* error, bool ownCopies) {
   engines_.clear();
   const std::vector<std::string> each = folders.empty() ? std::vector<std::string>{""} : folders;
   for (size_t i = 0; i < each.size(); ++i) {
     auto engine = std::make_unique<EngineLibrary>();
-    if (!engine->Open(each[i], error, /*ownCopy=*/i > 0)) return false;
+    if (!engine->Open(each[i], error, /*ownCopy=*/ownCopies || i > 0)) return false;
     engines_.push_back(std::move(engine));
   }
   return true;

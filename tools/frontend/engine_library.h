@@ -24,8 +24,9 @@ class EngineLibrary {
   // does, or the process. A folder that lacks files or holds no usable
   // dictionary is refused, `error` saying why.
   // With `ownCopy` the private folder holds a copy of the library instead
-  // of a link, so that each of several engines loaded in one process has
-  // its own state: the loader loads a file it already has only once.
+  // of a link (for the dictionary beside the library too), so that each of
+  // several engines loaded in one process has its own state: the loader
+  // loads a file it already has only once.
   bool Open(const std::string& dictionaryFolder, std::string* error, bool ownCopy = false);
 
   SearchFunction search() const { return search_; }
@@ -48,8 +49,9 @@ class EngineStack {
  public:
   // Loads one engine per folder, the first through a link and the others
   // each through a copy of the library; with no folders, the one engine
-  // on the dictionary beside the library.
-  bool Open(const std::vector<std::string>& folders, std::string* error);
+  // on the dictionary beside the library. With `ownCopies` the first is a
+  // copy too, so that the stack shares no engine with another stack.
+  bool Open(const std::vector<std::string>& folders, std::string* error, bool ownCopies = false);
 
   std::vector<SearchFunction> searches() const;
   // The folders whose dictionaries the engines read, in order.

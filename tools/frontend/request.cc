@@ -54,8 +54,9 @@ std::string SuggestionKey(const std::string& text, bool whole) {
 
 }  // namespace
 
-EngineCalls::EngineCalls(std::vector<SearchFunction> searches)
+EngineCalls::EngineCalls(std::vector<SearchFunction> searches, Browsing browsing)
     : searches_(std::move(searches)),
+      fresh_(browsing == Browsing::kFresh ? searches_.size() : 0),
       destination_(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(kDestinationBytes))) {}
 
 EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
@@ -64,9 +65,20 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
   EngineAnswer out;
   for (size_t i = 0; i < searches_.size(); ++i) {
     char buffer[kSourceBytes] = {};
-    std::memcpy(buffer, prepared.source.data(), std::min(prepared.source.size(), kMaxSourceBytes));
+    const size_t length = std::min(prepared.source.size(), kMaxSourceBytes);
+    std::memcpy(buffer, prepared.source.data(), length);
+    const bool browse = reply.mode != Mode::kLookup && !fresh_.empty();
+    if (browse && fresh_[i].NeedsEmptyList(reply.flags, {buffer, length})) {
+      // The engine takes a writable source.
+      char emptying[sizeof kEmptyingSource];
+      std::memcpy(emptying, kEmptyingSource, sizeof emptying);
+      const uint32_t flags = fresh_[i].EmptyingFlags(reply.flags);
+      searches_[i](emptying, destination_.get(), kDestinationBytes, VOKADIC_MODE_NEXT, flags);
+      fresh_[i].Emptied(flags);
+    }
     destination_[0] = '\0';
     out.result = searches_[i](buffer, destination_.get(), kDestinationBytes, mode, reply.flags);
+    if (browse) fresh_[i].Browsed(reply.flags, {buffer, length});
     // The engine terminates what it writes; the last byte stays a guard.
     destination_[kDestinationBytes - 1] = '\0';
     out.dictionary = i;

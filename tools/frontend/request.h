@@ -10,6 +10,7 @@
 
 #include "frontend/chinese_script.h"
 #include "frontend/engine_library.h"
+#include "frontend/fresh_browsing.h"
 #include "frontend/headword_index.h"
 #include "frontend/phonetic.h"
 #include "frontend/suggestion_cache.h"
@@ -91,7 +92,12 @@ struct EngineAnswer {
 // on one thread can do the conversions (TextConverter) on others.
 class EngineCalls {
  public:
-  explicit EngineCalls(std::vector<SearchFunction> searches);
+  // kReusedList: browsing as the engine does it, a browse reusing the list
+  // an earlier one filled when it can (a host with one user). kFresh: each
+  // browse answers as on a freshly loaded engine (FreshBrowsing), for a
+  // caller whose browses come from many clients.
+  enum class Browsing { kReusedList, kFresh };
+  explicit EngineCalls(std::vector<SearchFunction> searches, Browsing browsing = Browsing::kReusedList);
   // Sends `prepared.source` to the engines in turn, until one finds.
   EngineAnswer Ask(const Prepared& prepared);
   // Asks each of `alternatives` in turn until one finds: its index, with
@@ -100,6 +106,8 @@ class EngineCalls {
 
  private:
   std::vector<SearchFunction> searches_;
+  // One for each engine, with Browsing::kFresh; else none.
+  std::vector<FreshBrowsing> fresh_;
   // Not zeroed: the engine writes an answer's few pages of it, and
   // clearing all of it cost every start of the host 128 page faults.
   std::unique_ptr<char[]> destination_;

@@ -1,7 +1,7 @@
 // The DICT protocol (RFC 2229) of one connection, apart from its socket:
 // a command line in, the answer text out (CRLF lines, text blocks
 // dot-stuffed and ended by a lone "."). Commands that need the engine come
-// back as work for the engine thread, which writes the answer there.
+// back as work for an engine thread, which writes the answer there.
 #ifndef VOKADIC_TOOLS_SERVER_DICT_PROTOCOL_H_
 #define VOKADIC_TOOLS_SERVER_DICT_PROTOCOL_H_
 
@@ -58,7 +58,7 @@ struct DictServerInfo {
 
 struct DictAction {
   std::string reply;  // sent now
-  // When set, `lookup` goes to the engine thread, and `answer` makes the
+  // When set, `lookup` goes to an engine thread, and `answer` makes the
   // reply's text back on the network side instead (an empty reply: the
   // lookup failed).
   std::optional<Lookup> lookup;

@@ -24,7 +24,7 @@ frontend::TextConverter& ThreadConverter() {
   return converter;
 }
 
-// `work` on the engine thread, then `then` with what it returned (nothing
+// `work` on an engine thread, then `then` with what it returned (nothing
 // when it threw) on `executor`. Made, finished and destroyed on the network
 // threads: the engine thread only runs it.
 template <class Work, class Then>
@@ -59,13 +59,13 @@ class WorkThen final : public EngineJob {
 };
 
 template <class Work, class Then>
-void OnEngine(EngineThread* engine, const boost::asio::any_io_executor& executor, Work work, Then then) {
+void OnEngine(EnginePool* engine, const boost::asio::any_io_executor& executor, Work work, Then then) {
   engine->Submit(std::make_unique<WorkThen<Work, Then>>(executor, std::move(work), std::move(then)));
 }
 
 }  // namespace
 
-void LookUpThen(EngineThread* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
+void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
                 Deliver deliver) {
   auto prepared = std::make_shared<Prepared>(
       ThreadConverter().Prepare(lookup.mode, lookup.options, lookup.text));
@@ -81,8 +81,8 @@ void LookUpThen(EngineThread* engine, const boost::asio::any_io_executor& execut
           return;
         }
         if (!answer->found) {
-          // What to look up instead goes back to the engine thread as one
-          // job, tried in order there.
+          // What to look up instead goes back to the engines as one job,
+          // tried in order by whichever takes it.
           auto alternatives = std::make_shared<std::vector<Prepared>>(ThreadConverter().Alternatives(*prepared));
           if (!alternatives->empty()) {
             OnEngine(

@@ -1,7 +1,7 @@
-// One request through the engine thread: its text converted to GB2312 on
-// the network thread that read it, the engine calls alone on the engine
+// One request through an engine thread: its text converted to GB2312 on
+// the network thread that read it, the engine calls alone on an engine
 // thread, and the answer converted back to UTF-8 on a network thread
-// again, so that the engine thread spends its time in SearchWords only.
+// again, so that the engine threads spend their time in SearchWords only.
 #ifndef VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
 #define VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
 
@@ -12,7 +12,7 @@
 #include <boost/asio/any_io_executor.hpp>
 
 #include "frontend/request.h"
-#include "server/engine_thread.h"
+#include "server/engine_pool.h"
 
 namespace vokadic::server {
 
@@ -31,7 +31,7 @@ using Deliver = std::function<void(std::optional<frontend::Reply>)>;
 // and calls `deliver` on `executor`, whose io_context is kept running
 // meanwhile. Call it from a network thread: text the engine cannot take
 // is answered there at once.
-void LookUpThen(EngineThread* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
+void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
                 Deliver deliver);
 
 }  // namespace vokadic::server

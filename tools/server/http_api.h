@@ -1,6 +1,6 @@
 // What the HTTP side answers, apart from its sockets: a request's method
 // and target in, a status, headers and body out. The JSON API's requests
-// come back as work for the engine thread; the page's files and every
+// come back as work for an engine thread; the page's files and every
 // refusal are answered at once.
 #ifndef VOKADIC_TOOLS_SERVER_HTTP_API_H_
 #define VOKADIC_TOOLS_SERVER_HTTP_API_H_
@@ -44,7 +44,7 @@ struct HttpAnswer {
 
 struct HttpAction {
   HttpAnswer answer;  // sent now
-  // When set, `lookup` goes to the engine thread instead, and
+  // When set, `lookup` goes to an engine thread instead, and
   // LookupAnswer makes the answer from its reply.
   std::optional<Lookup> lookup;
 };

@@ -37,7 +37,7 @@ std::string HostName() {
 
 }  // namespace
 
-Server::Server(const ServerConfig& config, EngineThread* engine,
+Server::Server(const ServerConfig& config, EnginePool* engine,
                frontend::LazyHeadwordIndex* headwords, const std::string& version)
     : strand_(asio::make_strand(io_)), registry_(config.maxConnections), signals_(strand_, SIGINT, SIGTERM) {
   context_.config = config;
@@ -52,7 +52,7 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
   context_.dictInfo.started = std::chrono::steady_clock::now();
   context_.dictInfo.idleTimeout =
       std::chrono::duration_cast<std::chrono::seconds>(config.dictIdleTimeout);
-  engine->SetHandOver([this](EngineThread::Job rest) {
+  engine->SetHandOver([this](EnginePool::Job rest) {
     bool first = false;
     {
       std::lock_guard<std::mutex> lock(answersLock_);
@@ -60,7 +60,7 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
       answers_.push_back(std::move(rest));
     }
     // One handler takes every answer handed over until it runs, so the
-    // engine thread wakes a network thread once per burst, not once per
+    // engine threads wake a network thread once per burst, not once per
     // answer.
     if (first) asio::post(io_, [this] { DeliverAnswers(); });
   });
@@ -69,15 +69,15 @@ Server::Server(const ServerConfig& config, EngineThread* engine,
 Server::~Server() { context_.engine->SetHandOver(nullptr); }
 
 void Server::DeliverAnswers() {
-  std::vector<EngineThread::Job> ready;
+  std::vector<EnginePool::Job> ready;
   {
     std::lock_guard<std::mutex> lock(answersLock_);
     ready.swap(answers_);
-    // Room for the next burst, made here rather than by the engine thread.
+    // Room for the next burst, made here rather than by an engine thread.
     answers_.reserve(ready.capacity());
   }
   // Each goes on to its connection's strand.
-  for (EngineThread::Job& rest : ready) rest->Finish();
+  for (EnginePool::Job& rest : ready) rest->Finish();
 }
 
 bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* error) {

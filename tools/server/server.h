@@ -1,5 +1,5 @@
 // The server: the two listeners, the network threads, the signals that
-// stop it, and the engine thread that all of them share.
+// stop it, and the pool of engine threads that all of them share.
 #ifndef VOKADIC_TOOLS_SERVER_SERVER_H_
 #define VOKADIC_TOOLS_SERVER_SERVER_H_
 
@@ -15,14 +15,14 @@
 #include <boost/asio/strand.hpp>
 
 #include "server/connection_registry.h"
-#include "server/engine_thread.h"
+#include "server/engine_pool.h"
 #include "server/server_context.h"
 
 namespace vokadic::server {
 
 class Server {
  public:
-  Server(const ServerConfig& config, EngineThread* engine, frontend::LazyHeadwordIndex* headwords,
+  Server(const ServerConfig& config, EnginePool* engine, frontend::LazyHeadwordIndex* headwords,
          const std::string& version);
   ~Server();
 
@@ -40,7 +40,7 @@ class Server {
   enum class Protocol { kDict, kHttp };
   bool Bind(const ListenAddress& address, Protocol protocol, std::string* error);
   void Accept(boost::asio::ip::tcp::acceptor* acceptor, Protocol protocol);
-  // Runs what the engine thread handed over (its answers).
+  // Runs what the engine threads handed over (their answers).
   void DeliverAnswers();
 
   boost::asio::io_context io_;
@@ -53,7 +53,7 @@ class Server {
   std::optional<boost::asio::ip::tcp::acceptor> dictAcceptor_;
   std::optional<boost::asio::ip::tcp::acceptor> httpAcceptor_;
   std::mutex answersLock_;
-  std::vector<EngineThread::Job> answers_;
+  std::vector<EnginePool::Job> answers_;
 };
 
 }  // namespace vokadic::server

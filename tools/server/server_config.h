@@ -15,6 +15,13 @@ inline constexpr char kLoopback[] = "127.0.0.1";
 inline constexpr uint16_t kDictPort = 2628;  // RFC 2229
 inline constexpr uint16_t kHttpPort = 8628;
 inline constexpr std::string_view kListenOff = "off";
+// The engines of the pool by default: measured best on the load of
+// scripts/server-load.sh (docs/benchmarks.md), and fewer when the machine
+// has fewer hardware threads.
+inline constexpr int kDefaultEngines = 4;
+// Each engine loads its dictionaries through private folders, of which a
+// process has a fixed number (frontend::kMaxPrivateFolders).
+inline constexpr int kMaxEngines = 8;
 
 struct ListenAddress {
   bool enabled = true;
@@ -41,8 +48,11 @@ struct ServerConfig {
   // A command line or request, once begun, must arrive whole within this
   // time, and an answer must be taken by the client within it.
   std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
-  // Four keep the engine thread fed under load (docs/benchmarks.md).
+  // Four keep the engine threads fed under load (docs/benchmarks.md).
   int networkThreads = 4;
+  // Engines, each a copy of the library with its own thread
+  // (docs/server.md).
+  int engines = kDefaultEngines;
 };
 
 // The HTTP request's limits: its request line and header fields together,

@@ -10,7 +10,7 @@
 #include "frontend/suggestion_cache.h"
 #include "server/connection_registry.h"
 #include "server/dict_protocol.h"
-#include "server/engine_thread.h"
+#include "server/engine_pool.h"
 #include "server/server_config.h"
 
 namespace vokadic::server {
@@ -18,7 +18,7 @@ namespace vokadic::server {
 struct ServerContext {
   ServerConfig config;
   std::string version;
-  EngineThread* engine = nullptr;
+  EnginePool* engine = nullptr;
   frontend::LazyHeadwordIndex* headwords = nullptr;
   // Recent misses' suggestions, shared by the network threads.
   frontend::SuggestionCache* suggestions = nullptr;

@@ -1,12 +1,16 @@
 // vokadic-server: the dictionary for other programs. Serves the DICT
 // protocol (RFC 2229), an HTTP JSON API and a web page, on loopback unless
-// told otherwise, from one engine thread.
+// told otherwise, from a pool of engines, each a copy of the library with
+// a thread of its own.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -14,7 +18,7 @@
 #include "frontend/engine_library.h"
 #include "frontend/headword_index.h"
 #include "frontend/host_config.h"
-#include "server/engine_thread.h"
+#include "server/engine_pool.h"
 #include "server/server.h"
 #include "server/server_config.h"
 
@@ -107,8 +111,13 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
   app.add_option("--threads", config.networkThreads,
-                 "Network threads (default 4); the engine has one thread of its own")
+                 "Network threads (default 4); each engine has a thread of its own")
       ->check(CLI::Range(1, kMaxNetworkThreads));
+  config.engines = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultEngines);
+  app.add_option("--engines", config.engines,
+                 "Engines, each a copy of the library answering on its own thread (default " +
+                     std::to_string(config.engines) + "; 1 makes every lookup on one thread)")
+      ->check(CLI::Range(1, kMaxEngines));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -143,26 +152,34 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   const DictionaryChoice choice = ChooseDictionaries(dictionaries, hostConfig, environment);
-  EngineStack engines;
-  if (!engines.Open(choice.folders, &error)) {
-    std::fprintf(stderr, "vokadic-server: %s%s\n", error.c_str(),
-                 choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
-    return kTrouble;
+  // Each engine of the pool its own copy of every library of the stack
+  // (the first through links), so no two share an engine's state.
+  std::vector<std::unique_ptr<EngineStack>> stacks;
+  std::vector<EnginePool::Engine> engines;
+  for (int i = 0; i < config.engines; ++i) {
+    auto stack = std::make_unique<EngineStack>();
+    if (!stack->Open(choice.folders, &error, /*ownCopies=*/i > 0)) {
+      std::fprintf(stderr, "vokadic-server: %s%s\n", error.c_str(),
+                   choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
+      return kTrouble;
+    }
+    engines.push_back(stack->searches());
+    stacks.push_back(std::move(stack));
   }
-  LazyHeadwordIndex headwords(engines.folders());
+  LazyHeadwordIndex headwords(stacks.front()->folders());
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
   {
-    EngineThread engine(engines.searches());
-    // Built after the library, so its SIGINT and SIGTERM handling (a
-    // graceful stop) replaces the library folder's.
-    Server server(config, &engine, &headwords, VOKADIC_SERVER_VERSION);
+    EnginePool pool(engines);
+    // Built after the libraries, so its SIGINT and SIGTERM handling (a
+    // graceful stop) replaces the library folders'.
+    Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
     if (!server.Listen(&error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
-    for (const std::string& folder : engines.folders()) {
+    for (const std::string& folder : stacks.front()->folders()) {
       std::fprintf(stderr, "vokadic-server: serving %s\n", folder.c_str());
     }
     server.Run();
