@@ -1,7 +1,9 @@
 // Two clients browsing at once never see each other's answers: the
 // engine's word list and browse flags are process-wide, so the server must
 // keep every call whole. Each client walks its own word family with its own
-// flags; what it gets together with the other must equal what it gets alone.
+// flags; what it gets together with the other must equal what it gets alone,
+// with one engine and with a pool, where one client's steps go to
+// different engines in turn.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -61,9 +63,12 @@ std::vector<std::string> Browse(uint16_t port, const Walk& walk) {
   return answers;
 }
 
-TEST(Interleaving, TwoClientsBrowsingAtOnceEachGetTheirOwnAnswers) {
+class Interleaving : public ::testing::TestWithParam<int> {};
+
+TEST_P(Interleaving, TwoClientsBrowsingAtOnceEachGetTheirOwnAnswers) {
   DictionaryFolder folder(BrowsingDictionary());
-  ServerProcess server(folder.path(), {"--dict-listen", "off", "--threads", "4"});
+  ServerProcess server(folder.path(), {"--dict-listen", "off", "--threads", "4", "--engines",
+                                       std::to_string(GetParam())});
   ASSERT_TRUE(server.started());
   const Walk forward{"aaa", "next", "", 3};
   const Walk backward{"tjj", "prev", "&translate=1", 4};
@@ -81,6 +86,11 @@ TEST(Interleaving, TwoClientsBrowsingAtOnceEachGetTheirOwnAnswers) {
   EXPECT_EQ(together[0], aloneForward);
   EXPECT_EQ(together[1], aloneBackward);
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, Interleaving, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Engines";
+                         });
 
 }  // namespace
 }  // namespace vokadic::test

@@ -5,6 +5,9 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "server_process.h"
 
@@ -76,6 +79,47 @@ TEST_P(Stop, EndsBetweenAnswersNeverInOne) {
   }
   EXPECT_LT(answers, static_cast<size_t>(kPipelined));
   EXPECT_EQ(server.child().Wait().status, 0);
+}
+
+// The same with several engines busy at once: several clients pipelining,
+// each of their answers whole, and every engine's private folder gone.
+TEST_P(Stop, WithSeveralEnginesEachClientsAnswersEndWhole) {
+  DictionaryFolder folder(ServerDictionary());
+  TempDir temporary;
+  ServerProcess server(folder.path(), {"--http-listen", "off", "--engines", "3"},
+                       {"TMPDIR=" + temporary.path()});
+  ASSERT_TRUE(server.started());
+  constexpr int kClients = 4;
+  constexpr int kPipelined = 1000;
+  std::vector<std::unique_ptr<Client>> clients;
+  std::string answer;
+  for (int c = 0; c < kClients; ++c) {
+    clients.push_back(std::make_unique<Client>(server.dictPort()));
+    clients.back()->ReadLine();
+    clients.back()->Send("DEFINE * take\r\n");
+    answer = ReadDictAnswer(clients.back().get());
+    ASSERT_TRUE(answer.ends_with("250 ok\r\n")) << answer;
+  }
+  std::string commands;
+  for (int i = 0; i < kPipelined; ++i) commands += "DEFINE * take\r\n";
+  for (auto& client : clients) client->Send(commands);
+  for (auto& client : clients) ASSERT_EQ(ReadDictAnswer(client.get()), answer);
+  server.child().Signal(GetParam());
+
+  const std::string last = "421 Server shutting down\r\n";
+  for (auto& client : clients) {
+    bool closed = false;
+    std::string said = client->ReadToClose(10, &closed);
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(said.ends_with(last)) << said.substr(said.size() < 200 ? 0 : said.size() - 200);
+    said.resize(said.size() - last.size());
+    for (size_t at = 0; at < said.size(); at += answer.size()) {
+      ASSERT_EQ(said.compare(at, answer.size(), answer), 0) << "an answer cut short at " << at;
+    }
+  }
+  const Finished run = server.child().Wait();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, Stop, ::testing::Values(SIGTERM, SIGINT),
