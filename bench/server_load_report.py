@@ -2,7 +2,7 @@
 """Shows server_load's figures and the targets they are held to, and writes
 them into a Markdown file between the server-load markers.
 
-    server_load_report.py result.json [--dict DIR] [--report docs/benchmarks.md]
+    server_load_report.py result.json [--dict DIR] [--engines N] [--report docs/benchmarks.md]
 """
 
 import argparse
@@ -55,7 +55,7 @@ def targets(r):
     return rows
 
 
-def section(r, dictionary):
+def section(r, dictionary, engines):
     e = r["engine"]
     lines = [BEGIN, "## vokadic-server under load", "",
              f"`scripts/server-load.sh` on {time.strftime('%Y-%m-%d')}, {platform.machine()}, "
@@ -64,12 +64,13 @@ def section(r, dictionary):
              "of running text as they stand (GPL-3), misses included; each DICT request is "
              "`DEFINE * word`, each HTTP request `/api/lookup?q=word&whole=1&related=1` on a "
              f"kept-alive connection; phases of {r['seconds_per_phase']:g} s, clients and server "
-             "on 127.0.0.1.", "",
+             f"on 127.0.0.1; the server with {engines} engine{'s' if engines != 1 else ''} "
+             "(`--engines`).", "",
              "| Engine alone, one thread | lookups/s |", "|---|---:|",
              f"| bare `SearchWords` on GB2312 text, in a process of one thread (the rate the "
              f"target is held to) | {rate(e['search_words_per_second'])} |",
-             f"| the same once the process has a second thread, as the server's engine thread "
-             f"makes them | {rate(e['search_words_threaded_per_second'])} |",
+             f"| the same once the process has a second thread, as the server's engine threads "
+             f"make them | {rate(e['search_words_threaded_per_second'])} |",
              f"| through `Session` (UTF-8 round trip), as a host on one thread | "
              f"{rate(e['session_per_second'])} |",
              f"| through `Session` with suggestions for misses, as `vokadic` | "
@@ -103,9 +104,10 @@ def section(r, dictionary):
     single = e["search_words_per_second"]
     threaded = e["search_words_threaded_per_second"]
     narrow = r["phases"]["64_connections"]["per_second"]
-    lines += ["", "The engine thread makes the `SearchWords` calls and nothing else: the text is "
-              "converted to GB2312 on the network thread that read the request, and the answer "
-              "back to UTF-8, and into DICT text or JSON, on a network thread again. Bare calls "
+    lines += ["", "Each engine thread makes its engine's `SearchWords` calls and nothing else: the "
+              "text is converted to GB2312 on the network thread that read the request, and the "
+              "answer back to UTF-8, and into DICT text or JSON, on a network thread again. Bare "
+              "calls "
               "in a process with a second thread ran at "
               f"{rate(threaded)}/s, {threaded / single:.0%} of the single-thread rate (the "
               "library's record reads take no lock, only an atomic exchange a handle, so a second "
@@ -117,7 +119,8 @@ def section(r, dictionary):
         dictd = r["dict_comparison"]["dictd"]
         lines += ["", f"dictd answers a `DEFINE` in about {dictd['p50_ms']:.1f} ms (p50) with a "
                   "child process for every connection, so 64 connections use as many CPUs as the "
-                  "machine has, where vokadic-server makes every engine call on one thread. Its "
+                  f"machine has, where vokadic-server makes its engine calls on {engines} "
+                  f"thread{'s' if engines != 1 else ''}. Its "
                   "answer leaves in several writes without TCP_NODELAY, so the load client "
                   "acknowledges every read at once (TCP_QUICKACK); without that, each answer "
                   "waited 40 ms for the client's delayed acknowledgement and dictd looked 20 to "
@@ -130,11 +133,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("result")
     parser.add_argument("--dict", default="")
+    parser.add_argument("--engines", type=int, default=1,
+                        help="the server's engines, as its log says")
     parser.add_argument("--report")
     args = parser.parse_args()
     with open(args.result, encoding="utf-8") as f:
         r = json.load(f)
-    text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict)
+    text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines)
     print(text)
     if args.report:
         old = open(args.report, encoding="utf-8").read() if os.path.exists(args.report) else ""

@@ -10,12 +10,13 @@
 #
 #   scripts/server-load.sh [--dict DIR] [--build DIR] [--work DIR]
 #                          [--seconds S] [--clients N] [--slow N]
-#                          [--lookups N] [--report FILE | --no-report]
-#                          [--quick] [--no-install]
+#                          [--lookups N] [--engines N]
+#                          [--report FILE | --no-report] [--quick] [--no-install]
 #
 # --quick: the sample dictionary, 2-second phases, 100 clients, no report
 # (what CI runs). Without --quick the dictionary is the open one, built
-# first (scripts/open-dictionary.sh) when DIR holds none.
+# first (scripts/open-dictionary.sh) when DIR holds none. --engines: the
+# server's --engines (its own default without it).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,9 +30,10 @@ slow=20
 lookups=5000
 quick=0
 install=1
+engines=()
 apt_packages=(dictd dictfmt)
 
-usage() { sed -n '2,18s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,19s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
@@ -41,6 +43,7 @@ while (($#)); do
     --clients) clients=$2; shift 2 ;;
     --slow) slow=$2; shift 2 ;;
     --lookups) lookups=$2; shift 2 ;;
+    --engines) engines=(--engines "$2"); shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-report) report=""; shift ;;
     --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; report=""; shift ;;
@@ -98,7 +101,7 @@ dictd_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 
 # shellcheck source=lib/dictd.sh
 . "$root/scripts/lib/dictd.sh"
 start_dictd "$work/dictd" "$dictd_port"
-"$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 \
+"$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
   >"$work/logs/server.out" 2>"$work/logs/server.err" &
 server_pid=$!
 stop_all() {
@@ -127,5 +130,8 @@ trap - EXIT
 
 # ---------------------------------------------------------------------------
 step 5 "figures"
-python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" ${report:+--report "$report"}
+# The server says how many engines it ran.
+server_engines=$(sed -n 's/^vokadic-server: \([0-9]*\) engines.*/\1/p' "$work/logs/server.err" | head -1)
+python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" --engines "${server_engines:-1}" \
+  ${report:+--report "$report"}
 exit "$status"

@@ -182,6 +182,8 @@ int main(int argc, char** argv) {
     for (const std::string& folder : stacks.front()->folders()) {
       std::fprintf(stderr, "vokadic-server: serving %s\n", folder.c_str());
     }
+    std::fprintf(stderr, "vokadic-server: %d engines, %d network threads\n", config.engines,
+                 config.networkThreads);
     server.Run();
   }
   std::fprintf(stderr, "vokadic-server: stopped\n");
