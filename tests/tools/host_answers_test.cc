@@ -56,5 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Recorded{"whole_json", {"--whole", "--json"}, "host_answers_whole.jsonl"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An entry text may hold any byte: the control characters in it are shown
+// as U+FFFD wherever they stand, and tabs and line breaks are kept.
+TEST(HostAnswers, ShowControlCharactersOfAnEntryAsReplacements) {
+  struct Case {
+    std::string text;   // as stored (ASCII, so the same in GB2312)
+    std::string shown;  // the answer's entry line(s)
+  };
+  const Case cases[] = {
+      {"n. plain\ttab", "n. plain\ttab\n"},
+      {"\x01n. at the start", "\xEF\xBF\xBDn. at the start\n"},
+      {"n. at the end\x7F", "n. at the end\xEF\xBF\xBD\n"},
+      {"a\x1B[31mb\r\nc", "a\xEF\xBF\xBD[31mb\nc\n"},
+  };
+  for (const Case& c : cases) {
+    writer::Dictionary d;
+    d.words = {{"word", c.text, {}}};
+    const DictionaryFolder dict(d);
+    const Finished run = RunTool(HostProgram(), {"--dict", dict.path(), "word"});
+    EXPECT_EQ(run.status, kFound) << run.err;
+    EXPECT_EQ(run.out, "\xE5\x8D\x95\xE8\xAF\x8D: word\n" + c.shown) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace vokadic::test

@@ -1,6 +1,5 @@
 #include "frontend/report.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -20,13 +19,23 @@ bool NeedsReplacing(char c) {
   return (byte < kFirstPrintable && c != '\n' && c != '\t') || byte == kDelete;
 }
 
+// Looks at every byte, without stopping at the first: a loop the compiler
+// makes into vector instructions.
+bool AnyNeedsReplacing(const std::string& text) {
+  bool any = false;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    any |= ((byte < kFirstPrintable) & (c != '\n') & (c != '\t')) | (byte == kDelete);
+  }
+  return any;
+}
+
 std::string Printable(const std::string& text) {
   // Answers rarely hold a control character: most are copied whole.
-  const auto first = std::find_if(text.begin(), text.end(), NeedsReplacing);
-  std::string out(text.begin(), first);
-  if (first == text.end()) return out;
+  if (!AnyNeedsReplacing(text)) return text;
+  std::string out;
   out.reserve(text.size() + 2);
-  for (auto it = first; it != text.end(); ++it) {
+  for (auto it = text.begin(); it != text.end(); ++it) {
     if (NeedsReplacing(*it)) {
       out += kReplacement;
     } else {
