@@ -34,10 +34,20 @@ bool ReadBody(platform::FileHandle file, uint8_t** body, int32_t* length) {
   int32_t delivered = 0;
   if (fileLength > kGroupTableBytes &&
       platform::SeekFile(file, kGroupTableBytes) == kGroupTableBytes) {
-    delivered = platform::ReadFile(file, block, fileLength - kGroupTableBytes);
-    if (delivered < 0) delivered = 0;
+    const int32_t wanted = fileLength - kGroupTableBytes;
+    // Read in place where the platform can, so that the body is copied
+    // and descrambled in one pass over it.
+    const uint8_t* view = platform::ReadInPlace(file, wanted, &delivered);
+    if (view != nullptr && gEngine.scrambleSwitch) {
+      DescrambleCopy(block, view, delivered);
+    } else if (view != nullptr) {
+      std::memcpy(block, view, static_cast<size_t>(delivered));
+    } else {
+      delivered = platform::ReadFile(file, block, wanted);
+      if (delivered < 0) delivered = 0;
+      if (gEngine.scrambleSwitch) Descramble(block, delivered);
+    }
   }
-  if (gEngine.scrambleSwitch) Descramble(block, delivered);
   *body = block;
   // Only bytes that arrived count as body; searches never probe past them.
   *length = delivered;

@@ -52,6 +52,12 @@ int32_t FileLength(FileHandle file);
 // Reads up to `count` bytes at the current position; returns the number
 // delivered (0 at the end of the file), or -1 on error.
 int32_t ReadFile(FileHandle file, void* buffer, int32_t count);
+// The next `count` bytes at the current position where they can be read
+// in place, as ReadFile would deliver them: their address, how many there
+// are (fewer at the end of the file) in `available`, and the position moved
+// past them. nullptr when this backend can only copy (read with ReadFile
+// then). The bytes stay readable until ReleaseFiles.
+const uint8_t* ReadInPlace(FileHandle file, int32_t count, int32_t* available);
 void CloseFile(FileHandle file);
 // On POSIX a data file stays open from its first OpenFile (or HoldFile) to
 // ReleaseFiles, and every later handle of the same path reads that open

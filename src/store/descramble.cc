@@ -47,4 +47,12 @@ void Descramble(uint8_t* buffer, int32_t n) {
   for (; i < n; ++i) buffer[i] ^= kScrambleKey[i % kScrambleKeyLength];
 }
 
+void DescrambleCopy(uint8_t* to, const uint8_t* from, int32_t n) {
+  int32_t i = 0;
+  for (; i + kKeyStreamBytes <= n; i += kKeyStreamBytes) {
+    for (int32_t j = 0; j < kKeyStreamBytes; ++j) to[i + j] = from[i + j] ^ kKeyStream.bytes[j];
+  }
+  for (; i < n; ++i) to[i] = from[i] ^ kScrambleKey[i % kScrambleKeyLength];
+}
+
 }  // namespace vokadic

@@ -107,6 +107,9 @@ extern const uint8_t kScrambleKey[kScrambleKeyLength];
 // XORs `n` bytes with the key, its index restarting at 0 at buffer[0].
 // Scrambling for writing is the same operation. n <= 0 does nothing.
 void Descramble(uint8_t* buffer, int32_t n);
+// Writes the `n` bytes of `from` descrambled to `to`, in one pass: what a
+// copy followed by Descramble gives.
+void DescrambleCopy(uint8_t* to, const uint8_t* from, int32_t n);
 
 }  // namespace vokadic
 

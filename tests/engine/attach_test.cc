@@ -80,6 +80,36 @@ TEST_F(AttachTest, AllTablesLoadAndBodiesAreDescrambled) {
   EXPECT_EQ(std::memcmp(gEngine.chineseTableBody, "\xD6\xD0\xCE\xC4", 4), 0);
 }
 
+#if !defined(_WIN32)
+// The bodies come out the same read in place from the mapping (copied and
+// descrambled in one pass) as read by pread, at lengths that end inside
+// and at the end of the descrambler's blocks.
+TEST_F(AttachTest, BodiesAreTheSameReadInPlaceOrByPread) {
+  for (const size_t length : {1u, 79u, 80u, 81u, 1003u}) {
+    std::string word(length, '\0'), chinese(length + 1, '\0');
+    for (size_t i = 0; i < word.size(); ++i) word[i] = static_cast<char>('a' + i % 26);
+    for (size_t i = 0; i < chinese.size(); ++i) chinese[i] = static_cast<char>(0xB0 + i % 16);
+    Write(kWordTableFile, TableFile(11, word));
+    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+    Write(kChineseTableFile, TableFile(33, chinese));
+    for (const bool mapped : {true, false}) {
+      platform::ReleaseFiles();
+      platform::UseMappedReads(mapped);
+      ASSERT_EQ(Load(), 1);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(gEngine.wordTableBody),
+                            static_cast<size_t>(gEngine.wordTableLength)),
+                word) << length << (mapped ? " mapped" : " pread");
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(gEngine.chineseTableBody),
+                            static_cast<size_t>(gEngine.chineseTableLength)),
+                chinese) << length << (mapped ? " mapped" : " pread");
+      FreeResidentTables();
+    }
+  }
+  platform::ReleaseFiles();
+  platform::UseMappedReads(true);
+}
+#endif
+
 TEST_F(AttachTest, WordTableCannotBeOpened) {
   WriteAllTables();
   std::remove(dir_.File(kWordTableFile).c_str());

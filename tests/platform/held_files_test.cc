@@ -54,6 +54,47 @@ TEST_F(HeldFiles, HandlesOfOnePathKeepTheirOwnPositions) {
   CloseFile(second);
 }
 
+// A read in place delivers what ReadFile delivers from the same position,
+// moves the position as it does, and stops at the end of the file; with
+// reads by pread there is no place to read from.
+TEST_F(HeldFiles, ReadsInPlaceDeliverWhatReadFileDelivers) {
+  test::WriteFileBytes(dir_.File("f"), "abcdefghij");
+  const std::string path = dir_.File("f");
+  struct Case {
+    int32_t offset, count;
+    std::string bytes;
+  };
+  const Case cases[] = {{0, 4, "abcd"}, {6, 10, "ghij"}, {10, 3, ""}, {12, 1, ""}, {3, 0, ""}};
+  const FileHandle file = OpenFile(path.c_str());
+  ASSERT_NE(file, kInvalidFile);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadAll(file, c.offset, c.count), c.bytes) << c.offset;
+    ASSERT_EQ(SeekFile(file, c.offset), c.offset);
+    int32_t available = -1;
+    const uint8_t* at = ReadInPlace(file, c.count, &available);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), static_cast<size_t>(available)),
+              c.bytes) << c.offset;
+    char next = 0;
+    const int32_t after = ReadFile(file, &next, 1);
+    const int64_t end = int64_t{c.offset} + c.count;
+    EXPECT_EQ(after, end < 10 ? 1 : 0) << c.offset;
+    if (after == 1) {
+      EXPECT_EQ(next, "abcdefghij"[end]) << c.offset;
+    }
+  }
+  CloseFile(file);
+  ReleaseFiles();
+  UseMappedReads(false);
+  const FileHandle preading = OpenFile(path.c_str());
+  int32_t available = -1;
+  EXPECT_EQ(ReadInPlace(preading, 4, &available), nullptr);
+  EXPECT_EQ(available, 0);
+  CloseFile(preading);
+  ReleaseFiles();
+  UseMappedReads(true);
+}
+
 TEST_F(HeldFiles, FileReplacedByRenameIsSeenOnlyAfterRelease) {
   const std::string path = dir_.File("f");
   test::WriteFileBytes(path, "old contents");

@@ -60,6 +60,9 @@ TEST_F(RecordsTest, DescrambleMatchesKeyByteModTenAtEveryLength) {
     for (int32_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
     std::vector<uint8_t> expected = bytes;
     for (int32_t i = 0; i < length; ++i) expected[i] ^= kScrambleKey[i % kScrambleKeyLength];
+    std::vector<uint8_t> copied(bytes.size());
+    DescrambleCopy(copied.data(), bytes.data(), length);
+    EXPECT_EQ(copied, expected) << "copied, length " << length;
     Descramble(bytes.data(), length);
     EXPECT_EQ(bytes, expected) << "length " << length;
   }

@@ -146,6 +146,20 @@ int32_t ReadFile(FileHandle file, void* buffer, int32_t count) {
   return done;
 }
 
+const uint8_t* ReadInPlace(FileHandle file, int32_t count, int32_t* available) {
+  *available = 0;
+  Cursor* cursor = AsCursor(file);
+  if (cursor == nullptr || count < 0 || cursor->kept == nullptr ||
+      cursor->kept->mapping == nullptr) {
+    return nullptr;
+  }
+  const int64_t left = std::max<int64_t>(cursor->kept->mappedLength - cursor->position, 0);
+  *available = static_cast<int32_t>(std::min<int64_t>(count, left));
+  const uint8_t* at = cursor->kept->mapping + std::min(cursor->position, cursor->kept->mappedLength);
+  cursor->position += *available;
+  return at;
+}
+
 void CloseFile(FileHandle file) {
   Cursor* cursor = AsCursor(file);
   if (cursor == nullptr) return;

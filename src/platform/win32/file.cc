@@ -44,6 +44,13 @@ int32_t ReadFile(FileHandle file, void* buffer, int32_t count) {
   return done;
 }
 
+// Every read is a copy: the files are not mapped, so that a host may
+// replace them while the library is loaded.
+const uint8_t* ReadInPlace(FileHandle, int32_t, int32_t* available) {
+  *available = 0;
+  return nullptr;
+}
+
 void CloseFile(FileHandle file) {
   if (file != kInvalidFile) ::_lclose(AsHfile(file));
 }
