@@ -125,6 +125,34 @@ TEST(Lists, PrefixFoldsCaseAndKeepsKeyOrder) {
   EXPECT_EQ(index.WithPrefix("zz", 10), std::vector<std::string>{});
 }
 
+// The range of a group's keys with a prefix, against a look at every key:
+// ranges empty, of one key, at either end and long enough for the search
+// of its end to take many steps.
+TEST(Lists, PrefixRangeIsEveryKeyWithThePrefix) {
+  std::vector<std::string> words;
+  for (char a = 'a'; a <= 'e'; ++a) {
+    for (char b = 'a'; b <= 'z'; ++b) {
+      for (char c = 'a'; c <= (a == 'c' ? 'z' : 'b'); ++c) words.push_back(std::string{a, b, c});
+    }
+  }
+  HeadwordIndex index;
+  index.Assign(words);
+  const NarrowGroup& group = index.Narrow(3);
+  ASSERT_EQ(group.size(), words.size());
+  for (const std::u32string prefix : {U"", U"a", U"aa", U"aaa", U"aab", U"aac", U"c", U"cz", U"czz",
+                                      U"e", U"ez", U"ezb", U"f", U"0", U"ca", U"b"}) {
+    size_t from = group.size(), to = 0;
+    for (size_t k = 0; k < group.size(); ++k) {
+      if (std::u32string(group.Key(k), group.Key(k) + prefix.size()) != prefix) continue;
+      from = std::min(from, k);
+      to = k + 1;
+    }
+    const auto [low, high] = PrefixRange(group, prefix);
+    EXPECT_EQ(high - low, to > from ? to - from : 0) << std::string(prefix.begin(), prefix.end());
+    if (to > from) EXPECT_EQ(low, from) << std::string(prefix.begin(), prefix.end());
+  }
+}
+
 // Enough words, in no order, that each length's keys are sorted by radix
 // and the lists merge many lengths: every list must be what sorting the
 // folded keys gives.

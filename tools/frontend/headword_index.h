@@ -67,13 +67,23 @@ std::pair<size_t, size_t> PrefixRange(const KeyGroup<Char>& group, std::u32strin
     const size_t middle = low + (high - low) / 2;
     if (compare(middle) < 0) low = middle + 1; else high = middle;
   }
-  size_t end = low;
-  high = group.size();
-  while (end < high) {
-    const size_t middle = end + (high - end) / 2;
-    if (compare(middle) <= 0) end = middle + 1; else high = middle;
+  // Most ranges asked for are empty or short: none when the first key
+  // from `low` lacks the prefix, else its end found by steps that double.
+  if (low == group.size() || compare(low) != 0) return {low, low};
+  size_t in = low;             // a key with the prefix
+  size_t out = group.size();   // past the keys with it
+  for (size_t step = 1; in + step < out; step *= 2) {
+    if (compare(in + step) != 0) {
+      out = in + step;
+      break;
+    }
+    in += step;
   }
-  return {low, end};
+  while (in + 1 < out) {
+    const size_t middle = in + (out - in) / 2;
+    if (compare(middle) == 0) in = middle; else out = middle;
+  }
+  return {low, in + 1};
 }
 
 class HeadwordIndex {
