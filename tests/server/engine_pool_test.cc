@@ -113,6 +113,35 @@ TEST(EnginePool, AnswersAsOneEngineDoes) {
   }
 }
 
+// Engine counts the server cannot load are usage errors, said before any
+// engine is loaded.
+struct BadEngines {
+  const char* name;
+  std::vector<std::string> args;  // after --dict DIR; "DIR" stands for it
+  const char* said;
+};
+
+class EngineCounts : public ::testing::TestWithParam<BadEngines> {};
+
+TEST_P(EngineCounts, AreRefusedAsUsageErrors) {
+  DictionaryFolder folder;
+  std::vector<std::string> args{"--dict", folder.path(), "--dict-listen", "127.0.0.1:0", "--http-listen", "off"};
+  for (const std::string& arg : GetParam().args) args.push_back(arg == "DIR" ? folder.path() : arg);
+  const Finished run = RunTool(ServerProgram(), args);
+  EXPECT_EQ(run.status, kTrouble) << run.err;
+  EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, EngineCounts,
+    ::testing::Values(BadEngines{"None", {"--engines", "0"}, "--engines"},
+                      BadEngines{"OverTheTop", {"--engines", "9"}, "--engines"},
+                      BadEngines{"NotANumber", {"--engines", "many"}, "--engines"},
+                      // Six engines of three dictionaries: 18 private folders.
+                      BadEngines{"MoreFoldersThanAProcessHas", {"--engines", "6", "--dict", "DIR", "--dict", "DIR"},
+                                 "private folders"}),
+    [](const ::testing::TestParamInfo<BadEngines>& info) { return std::string(info.param.name); });
+
 // A browse after another that filled the engine's list: the answer must be
 // the one a freshly started host gives, whatever the list held.
 struct AfterBrowse {

@@ -15,9 +15,10 @@ inline constexpr char kLoopback[] = "127.0.0.1";
 inline constexpr uint16_t kDictPort = 2628;  // RFC 2229
 inline constexpr uint16_t kHttpPort = 8628;
 inline constexpr std::string_view kListenOff = "off";
-// The engines of the pool by default: measured best on the load of
-// scripts/server-load.sh (docs/benchmarks.md), and fewer when the machine
-// has fewer hardware threads.
+// The engines of the pool by default (fewer when the machine has fewer
+// hardware threads): with four, under the load of scripts/server-load.sh
+// each engine thread was under half busy and the network threads limited
+// (docs/server.md), while each engine costs its own resident tables.
 inline constexpr int kDefaultEngines = 4;
 // Each engine loads its dictionaries through private folders, of which a
 // process has a fixed number (frontend::kMaxPrivateFolders).

@@ -152,6 +152,13 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   const DictionaryChoice choice = ChooseDictionaries(dictionaries, hostConfig, environment);
+  // Every engine loads each dictionary through a private folder of its own.
+  const size_t folders = static_cast<size_t>(config.engines) * std::max<size_t>(choice.folders.size(), 1);
+  if (folders > static_cast<size_t>(kMaxPrivateFolders)) {
+    std::fprintf(stderr, "vokadic-server: --engines %d with %zu dictionaries needs %zu private folders; "
+                 "a process has %d\n", config.engines, choice.folders.size(), folders, kMaxPrivateFolders);
+    return kTrouble;
+  }
   // Each engine of the pool its own copy of every library of the stack
   // (the first through links), so no two share an engine's state.
   std::vector<std::unique_ptr<EngineStack>> stacks;
