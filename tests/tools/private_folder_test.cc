@@ -206,3 +206,73 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vokadic::test
+
+namespace vokadic::test {
+namespace {
+
+// One variable set (or, with nullptr, unset) for the life of this object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    const char* previous = getenv(name);
+    had_ = previous != nullptr;
+    if (had_) previous_ = previous;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (had_) {
+      setenv(name_, previous_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string previous_;
+};
+
+// Without TMPDIR the private folders go to the user's runtime folder when
+// it is one, else to the usual folders in memory or on disk; TMPDIR, when
+// set, is used whatever else is.
+TEST(TemporaryRoot, TmpdirFirstThenTheRuntimeFolderThenTheDefaults) {
+  TempDir runtime, tmpdir;
+  WriteFileBytes(runtime.File("file"), "x");
+  struct Case {
+    const char* name;
+    std::string tmpdir;   // empty: unset
+    std::string runtime;  // XDG_RUNTIME_DIR; empty: unset
+    std::string root;     // empty: one of the defaults
+  };
+  const Case cases[] = {
+      {"runtime folder", "", runtime.path(), runtime.path()},
+      {"tmpdir wins", tmpdir.path(), runtime.path(), tmpdir.path()},
+      {"runtime folder missing", "", runtime.File("absent"), ""},
+      {"runtime folder a file", "", runtime.File("file"), ""},
+      {"runtime folder relative", "", "run/user", ""},
+      {"neither", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const ScopedVariable tmp("TMPDIR", c.tmpdir.empty() ? nullptr : c.tmpdir.c_str());
+    const ScopedVariable run("XDG_RUNTIME_DIR", c.runtime.empty() ? nullptr : c.runtime.c_str());
+    std::string root, error;
+    ASSERT_TRUE(frontend::TemporaryRoot(&root, &error)) << c.name << ": " << error;
+    if (!c.root.empty()) {
+      EXPECT_EQ(root, c.root) << c.name;
+    } else {
+      EXPECT_TRUE(root == "/dev/shm" || root == "/tmp") << c.name << ": " << root;
+    }
+    // What it names is where a private folder is then made.
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(&error)) << c.name << ": " << error;
+    EXPECT_EQ(fs::path(folder.path()).parent_path(), fs::path(root)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vokadic::test

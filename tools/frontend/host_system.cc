@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -154,6 +155,26 @@ void RemoveFoldersOfDeadOwners(const std::string& root) {
   }
 }
 
+// Where private folders go when TMPDIR is unset, before /tmp: folders in
+// memory, where making the links and removing them writes no disk journal
+// (about 1 ms of every --dict run on a disk-backed /tmp).
+constexpr char kSharedMemoryRoot[] = "/dev/shm";
+constexpr char kLastTemporaryRoot[] = "/tmp";
+// Room left under a root for the folder's name and the links' names.
+constexpr size_t kMostRootBytes = PATH_MAX / 2;
+
+// A folder that needs no saying when it cannot be used: an absolute path to
+// a folder this user can write, on a file system that lets the library
+// copied into it be loaded (not mounted noexec).
+bool UsableDefaultRoot(const char* folder) {
+  if (folder == nullptr || folder[0] != '/' || std::strlen(folder) >= kMostRootBytes) return false;
+  struct stat info {};
+  if (stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (access(folder, W_OK | X_OK) != 0) return false;
+  struct statvfs mount {};
+  return statvfs(folder, &mount) == 0 && (mount.f_flag & ST_NOEXEC) == 0;
+}
+
 int ClaimSlot() {
   std::lock_guard<std::mutex> hold(gSlotsLock);
   for (int i = 0; i < kMaxPrivateFolders; ++i) {
@@ -178,7 +199,14 @@ void ReleaseSlot(int slot) {
 bool TemporaryRoot(std::string* root, std::string* error) {
   const char* configured = getenv("TMPDIR");
   if (configured == nullptr || configured[0] == '\0') {
-    *root = "/tmp";
+    *root = kLastTemporaryRoot;
+    const char* const candidates[] = {getenv("XDG_RUNTIME_DIR"), kSharedMemoryRoot};
+    for (const char* candidate : candidates) {
+      if (UsableDefaultRoot(candidate)) {
+        *root = candidate;
+        break;
+      }
+    }
     return true;
   }
   const std::string folder = configured;

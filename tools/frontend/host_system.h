@@ -40,8 +40,7 @@ class SharedLibrary {
 inline constexpr int kMaxPrivateFolders = 16;
 inline constexpr int kMaxPrivateLinks = 16;
 
-// A new folder, readable by this user only, under $TMPDIR (or /tmp when
-// TMPDIR is unset). Whatever is linked into it is removed with it: on
+// A new folder, readable by this user only, under TemporaryRoot(). Whatever is linked into it is removed with it: on
 // destruction, at exit, and when the process is ended by any signal that
 // can be caught. The folder's name holds the owner's process id, so that
 // the folders of an owner that died by a signal that cannot be caught
@@ -76,8 +75,11 @@ class PrivateFolder {
   int slot_ = -1;
 };
 
-// The folder temporary files go under: $TMPDIR when set, else /tmp. False
-// with `error` naming TMPDIR when it is not a folder this user can write.
+// The folder temporary files go under: $TMPDIR when set; else the first of
+// $XDG_RUNTIME_DIR and /dev/shm that is a folder this user can write on a
+// file system that is not mounted noexec (both are usually in memory);
+// else /tmp. False with `error` naming TMPDIR when it is set but is not a
+// folder this user can write: it is reported, never replaced.
 bool TemporaryRoot(std::string* root, std::string* error);
 
 // The name prefix of private folders, followed by "<pid>-".
