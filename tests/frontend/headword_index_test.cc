@@ -149,7 +149,46 @@ TEST(Lists, PrefixRangeIsEveryKeyWithThePrefix) {
     }
     const auto [low, high] = PrefixRange(group, prefix);
     EXPECT_EQ(high - low, to > from ? to - from : 0) << std::string(prefix.begin(), prefix.end());
-    if (to > from) EXPECT_EQ(low, from) << std::string(prefix.begin(), prefix.end());
+    if (to > from) {
+      EXPECT_EQ(low, from) << std::string(prefix.begin(), prefix.end());
+    }
+  }
+}
+
+// The longest beginning any key shares with a text, against a look at
+// every key, over words of every length and texts of every kind: one
+// found by one search a group must be the longest of all.
+TEST(Lists, LongestSharedBeginningIsTheLongestOfAll) {
+  uint32_t state = 77;
+  const auto next = [&state](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  const std::string alphabet = "abcde";
+  std::vector<std::string> words;
+  for (int i = 0; i < 2000; ++i) {
+    std::string word;
+    for (uint32_t n = 1 + next(9); n > 0; --n) word += alphabet[next(5)];
+    words.push_back(word);
+  }
+  words.push_back("中国人");
+  words.push_back("abc中");
+  HeadwordIndex index;
+  index.Assign(words);
+  std::vector<std::u32string> keys;
+  for (const std::string& w : words) keys.push_back(CodePoints(FoldKey(w)));
+  for (int i = 0; i < 500; ++i) {
+    std::u32string text = keys[next(keys.size())];
+    if (next(2) == 0) text.resize(next(text.size() + 1));
+    for (uint32_t n = next(4); n > 0; --n) text += U"abcdez"[next(6)];
+    if (i % 50 == 0) text = i % 100 == 0 ? U"中国话" : U"abc中国";
+    size_t longest = 0;
+    for (const std::u32string& key : keys) {
+      const size_t shared = static_cast<size_t>(
+          std::mismatch(key.begin(), key.end(), text.begin(), text.end()).first - key.begin());
+      longest = std::max(longest, shared);
+    }
+    EXPECT_EQ(index.LongestSharedBeginning(text), longest) << std::string(text.begin(), text.end());
   }
 }
 

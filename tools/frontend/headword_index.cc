@@ -420,6 +420,40 @@ void HeadwordIndex::ForEachWithPrefix(
   }
 }
 
+size_t HeadwordIndex::LongestSharedBeginning(std::u32string_view key) const {
+  size_t longest = 0;
+  // In each group's key order, the keys that share most with `key` stand
+  // either side of where it would go: one search a group.
+  const auto lookAt = [&](const auto& groups) {
+    for (const auto& group : groups) {
+      if (group.count == 0) continue;
+      const size_t common = std::min(group.length, key.size());
+      const auto shared = [&](size_t k) {
+        const KeyView view = ViewOf(group, k);
+        size_t n = 0;
+        while (n < common && view[n] == key[n]) ++n;
+        return n;
+      };
+      // The first key not before `key`.
+      size_t low = 0, high = group.count;
+      while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        const size_t n = shared(middle);
+        const bool before = n < common ? ViewOf(group, middle)[n] < key[n] : group.length < key.size();
+        if (before) low = middle + 1; else high = middle;
+      }
+      if (low > 0) longest = std::max(longest, shared(low - 1));
+      if (low < group.count) longest = std::max(longest, shared(low));
+    }
+  };
+  lookAt(now_.view.narrow);
+  lookAt(now_.view.wide);
+  if (!key.empty() && key[0] >= kFirstWide) {
+    if (const Part* han = HanPart()) lookAt(han->view.wide);
+  }
+  return longest;
+}
+
 std::vector<std::string> HeadwordIndex::WithPrefix(std::string_view prefix, size_t limit) const {
   std::vector<std::string> out;
   if (limit == 0) return out;

@@ -123,6 +123,10 @@ class HeadwordIndex {
   void ForEachWithPrefix(std::u32string_view prefix,
                          const std::function<bool(const KeyView&, uint32_t, uint32_t)>& visit) const;
 
+  // The most characters that any key shares with the beginning of the
+  // folded key `key` (all of it when a key begins with it).
+  size_t LongestSharedBeginning(std::u32string_view key) const;
+
   // Headwords whose key begins with FoldKey(prefix), in key order, at most
   // `limit`.
   std::vector<std::string> WithPrefix(std::string_view prefix, size_t limit) const;
