@@ -45,8 +45,9 @@ bool FillKeepsWord(std::string_view word) {
 }  // namespace
 
 bool FreshBrowsing::NeedsEmptyList(uint32_t flags, std::string_view source) const {
-  // An empty list is filled anew by any browse.
-  if (list_ == List::kEmpty) return false;
+  // An empty list is filled anew by any browse; an empty source is no
+  // browse at all.
+  if (list_ == List::kEmpty || source.empty()) return false;
   if ((flags & VOKADIC_PHRASE_LIST) != 0 || list_ == List::kUnknown) return true;
   const std::string_view word = FirstWord(source);
   return flags != previousFlags_ || FillKey(word) != key_ || !FillKeepsWord(word);
@@ -69,6 +70,9 @@ void FreshBrowsing::Emptied(uint32_t flags) {
 }
 
 void FreshBrowsing::Browsed(uint32_t flags, std::string_view source) {
+  // The engine answers an empty source at once, its list and flags as
+  // they were.
+  if (source.empty()) return;
   previousFlags_ = flags;
   if ((flags & VOKADIC_PHRASE_LIST) != 0) {
     list_ = List::kUnknown;

@@ -24,6 +24,7 @@ inline constexpr char kEmptyingSource[] = "0";
 
 class FreshBrowsing {
  public:
+  // `source` is what the engine sees: up to its first NUL.
   // Whether the engine's list must be emptied before the browse of
   // GB2312 `source` with `flags`: false only when the list it holds is
   // the one a fresh fill would make and the word would be found in it

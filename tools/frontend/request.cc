@@ -68,7 +68,9 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
     const size_t length = std::min(prepared.source.size(), kMaxSourceBytes);
     std::memcpy(buffer, prepared.source.data(), length);
     const bool browse = reply.mode != Mode::kLookup && !fresh_.empty();
-    if (browse && fresh_[i].NeedsEmptyList(reply.flags, {buffer, length})) {
+    // What the engine reads of the source: up to its first NUL.
+    const std::string_view seen(buffer, strnlen(buffer, length));
+    if (browse && fresh_[i].NeedsEmptyList(reply.flags, seen)) {
       // The engine takes a writable source.
       char emptying[sizeof kEmptyingSource];
       std::memcpy(emptying, kEmptyingSource, sizeof emptying);
@@ -78,7 +80,7 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
     }
     destination_[0] = '\0';
     out.result = searches_[i](buffer, destination_.get(), kDestinationBytes, mode, reply.flags);
-    if (browse) fresh_[i].Browsed(reply.flags, {buffer, length});
+    if (browse) fresh_[i].Browsed(reply.flags, seen);
     // The engine terminates what it writes; the last byte stays a guard.
     destination_[kDestinationBytes - 1] = '\0';
     out.dictionary = i;
