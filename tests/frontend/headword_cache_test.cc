@@ -154,17 +154,21 @@ TEST_F(Cache, ADamagedFileIsRebuiltNeverRead) {
   const auto firstGroup = [&](size_t offset, uint64_t value, size_t bytes) {
     return field(header.groupsAt + offset, value, bytes);
   };
-  // The first group with keys: its first key's headwords.
-  size_t withKeys = 0;
+  // The first group with keys: where it is described, its first key's
+  // headwords, where its keys of each first byte begin.
+  size_t withKeys = 0, entryAt = 0, startsAt = 0;
   for (size_t g = 0; g < header.narrowGroups; ++g) {
     ImageGroup group;
-    std::memcpy(&group, sound.data() + header.groupsAt + g * sizeof group, sizeof group);
-    if (group.count > 0) {
+    entryAt = header.groupsAt + g * sizeof group;
+    std::memcpy(&group, sound.data() + entryAt, sizeof group);
+    if (group.count > 0 && group.length > 0) {
       withKeys = group.firstWordAt;
+      startsAt = group.firstByteStartsAt;
       break;
     }
   }
   ASSERT_NE(withKeys, 0u);
+  ASSERT_NE(startsAt, 0u);
   const struct {
     const char* name;
     std::function<void(std::string*)> damage;
@@ -187,6 +191,9 @@ TEST_F(Cache, ADamagedFileIsRebuiltNeverRead) {
       {"counts past the end", firstGroup(offsetof(ImageGroup, countsAt), uint64_t{1} << 40, sizeof(uint64_t))},
       {"a group of another length", firstGroup(offsetof(ImageGroup, length), 7, sizeof(uint32_t))},
       {"a key's headwords backwards", field(withKeys, UINT32_MAX, sizeof(uint32_t))},
+      {"no first bytes", field(entryAt + offsetof(ImageGroup, firstByteStartsAt), 0, sizeof(uint64_t))},
+      {"first bytes backwards", field(startsAt + sizeof(uint32_t), UINT32_MAX, sizeof(uint32_t))},
+      {"first bytes past the keys", field(startsAt + kFirstBytes * sizeof(uint32_t), UINT32_MAX, sizeof(uint32_t))},
       {"a headword outside the texts", field(header.wordsAt, header.textsBytes + 1, sizeof(uint32_t))},
   };
   for (const auto& d : damages) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace vokadic::frontend {
 namespace {
@@ -59,6 +60,28 @@ bool ViewGroup(const uint8_t* image, size_t bytes, const ImageGroup& entry, size
   if (entry.count > 0 && group->firstWord[entry.count] > endWord) {
     *why = "a key's headwords outside the part";
     return false;
+  }
+  if constexpr (std::is_same_v<Char, char>) {
+    if (entry.length > 0 && entry.count > 0) {
+      const uint8_t* starts =
+          Section(image, bytes, entry.firstByteStartsAt, kFirstBytes + 1, sizeof(uint32_t));
+      if (entry.firstByteStartsAt == 0 || starts == nullptr) {
+        *why = "a key group without its first bytes";
+        return false;
+      }
+      group->firstByteStarts = reinterpret_cast<const uint32_t*>(starts);
+      // Ranges of keys, in order, that end with the last key.
+      for (size_t c = 0; c < kFirstBytes; ++c) {
+        if (group->firstByteStarts[c] > group->firstByteStarts[c + 1]) {
+          *why = "a key group's first bytes out of order";
+          return false;
+        }
+      }
+      if (group->firstByteStarts[kFirstBytes] != entry.count) {
+        *why = "a key group's first bytes out of order";
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -157,7 +180,7 @@ size_t ImageWriter::Append(const void* data, size_t bytes) {
 template <typename Char>
 void ImageWriter::OpenGroup(size_t length) {
   std::vector<ImageGroup>& groups = std::is_same_v<Char, char> ? narrow_ : wide_;
-  groups.push_back(ImageGroup{static_cast<uint32_t>(length), 0, Append(nullptr, 0), 0, 0});
+  groups.push_back(ImageGroup{static_cast<uint32_t>(length), 0, Append(nullptr, 0), 0, 0, 0});
   open_ = &groups.back();
   charBytes_ = sizeof(Char);
   firstWords_.clear();
@@ -196,6 +219,17 @@ void ImageWriter::CloseGroup(uint32_t endWord) {
       uint8_t& cell = counts[(c % kLetterClasses) * count + k];
       if (cell < UINT8_MAX) ++cell;
     }
+  }
+  if (charBytes_ == sizeof(char) && open_->length > 0 && count > 0) {
+    // Keys are in order, so each first byte's begin where the ones before
+    // end. (A narrow key's bytes are ASCII.)
+    uint32_t starts[kFirstBytes + 1];
+    size_t k = 0;
+    for (size_t c = 0; c <= kFirstBytes; ++c) {
+      while (k < count && At(open_->charsAt)[k * open_->length] < c) ++k;
+      starts[c] = static_cast<uint32_t>(c == kFirstBytes ? count : k);
+    }
+    open_->firstByteStartsAt = Append(starts, sizeof starts);
   }
   open_ = nullptr;
 }

@@ -46,6 +46,10 @@ struct KeyGroup {
   // The LetterCounts of every key, a class at a time: class c of key k at
   // c * count + k, then kCountPadding bytes.
   const uint8_t* counts = nullptr;
+  // For narrow keys (of one character or more): where the keys of each
+  // first byte begin, kFirstBytes + 1 of them (the last one `count`), so
+  // that a search by prefix starts among the keys of its first byte.
+  const uint32_t* firstByteStarts = nullptr;
 
   size_t size() const { return count; }
   const Char* Key(size_t k) const { return chars + k * length; }
@@ -53,10 +57,13 @@ struct KeyGroup {
 using NarrowGroup = KeyGroup<char>;
 using WideGroup = KeyGroup<char32_t>;
 
+// The first bytes a narrow key can have (ASCII).
+inline constexpr size_t kFirstBytes = 128;
+
 // The layout's fixed parts. Offsets count from the image's first byte;
 // every section starts at a multiple of kImageAlignment.
 inline constexpr char kImageMagic[8] = {'V', 'K', 'H', 'W', 'I', 'D', 'X', '\n'};
-inline constexpr uint32_t kImageVersion = 1;
+inline constexpr uint32_t kImageVersion = 2;
 // Written as the machine writes it: an image of another byte order is
 // rejected, not read.
 inline constexpr uint32_t kImageByteOrder = 0x01020304;
@@ -83,12 +90,13 @@ struct ImageHeader {
 struct ImageGroup {
   uint32_t length, count;
   uint64_t charsAt, firstWordAt, countsAt;
+  uint64_t firstByteStartsAt;  // 0 for a group that has none
 };
 struct ImageSpan {
   uint32_t offset, length;  // in the texts
 };
 static_assert(std::is_trivially_copyable_v<ImageHeader> && sizeof(ImageHeader) == 104);
-static_assert(std::is_trivially_copyable_v<ImageGroup> && sizeof(ImageGroup) == 32);
+static_assert(std::is_trivially_copyable_v<ImageGroup> && sizeof(ImageGroup) == 40);
 static_assert(sizeof(ImageSpan) == 8);
 
 // A part read through its image.

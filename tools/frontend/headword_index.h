@@ -62,16 +62,23 @@ std::pair<size_t, size_t> PrefixRange(const KeyGroup<Char>& group, std::u32strin
     }
     return 0;
   };
+  // Where the keys of the prefix's first character lie, as far as is known.
   size_t low = 0, high = group.size();
+  if (group.firstByteStarts != nullptr && !prefix.empty()) {
+    if (prefix[0] >= kFirstBytes) return {group.size(), group.size()};
+    low = group.firstByteStarts[prefix[0]];
+    high = group.firstByteStarts[prefix[0] + 1];
+  }
+  const size_t last = high;
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     if (compare(middle) < 0) low = middle + 1; else high = middle;
   }
   // Most ranges asked for are empty or short: none when the first key
   // from `low` lacks the prefix, else its end found by steps that double.
-  if (low == group.size() || compare(low) != 0) return {low, low};
-  size_t in = low;             // a key with the prefix
-  size_t out = group.size();   // past the keys with it
+  if (low == last || compare(low) != 0) return {low, low};
+  size_t in = low;   // a key with the prefix
+  size_t out = last; // past the keys with it
   for (size_t step = 1; in + step < out; step *= 2) {
     if (compare(in + step) != 0) {
       out = in + step;
