@@ -56,13 +56,17 @@ DirectoryRecord ReadWordDirectory(uint32_t directoryOffset) {
 int32_t ReadPhraseLinks(uint32_t directoryOffset, int32_t n, PhraseLink* links) {
   if (n <= 0) return 0;
   const size_t bytes = static_cast<size_t>(n) * kPhraseLinkBytes;
-  std::memset(links, 0, bytes);
   const int64_t at = int64_t{directoryOffset} + kDirectoryRecordBytes;
-  if (at > INT32_MAX || bytes > INT32_MAX) return 0;
+  if (at > INT32_MAX || bytes > INT32_MAX) {
+    std::memset(links, 0, bytes);
+    return 0;
+  }
   const int32_t delivered = ReadDataFile(kWordDirectoryFile, static_cast<int32_t>(at),
                                          links, static_cast<int32_t>(bytes));
   const int32_t whole = delivered / kPhraseLinkBytes;
-  // A link cut off by the end of the file is no link.
+  // A link cut off by the end of the file is no link. The read wrote the
+  // links before it, so only the rest is cleared: clearing the whole array
+  // first cost a pass over every link of a common word.
   std::memset(reinterpret_cast<uint8_t*>(links) + int64_t{whole} * kPhraseLinkBytes, 0,
               bytes - static_cast<size_t>(whole) * kPhraseLinkBytes);
   return whole;

@@ -116,11 +116,20 @@ TEST_F(RecordsTest, LinksFollowTheDirectoryRecordAndCutLinksDoNotCount) {
   const std::string link2 = std::string("\x05\x0Alr", 4) + Le32(40);
   Write(kWordDirectoryFile, Le16(3) + Le32(0) + link1 + link2.substr(0, 5));
   PhraseLink links[2];
+  // Whatever the array held before: the cut link comes back all zeros.
+  std::memset(links, 0xAB, sizeof links);
   EXPECT_EQ(ReadPhraseLinks(0, 2, links), 1);
+  EXPECT_EQ(std::memcmp(&links[0], link1.data(), kPhraseLinkBytes), 0);
   EXPECT_EQ(links[0].phraseLength, 8);
   EXPECT_EQ(links[0].firstByte, 't');
   EXPECT_EQ(PhraseLinkOffset(links[0]), 12u);
-  EXPECT_EQ(PhraseLinkOffset(links[1]), 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&links[1]), kPhraseLinkBytes),
+            std::string(kPhraseLinkBytes, '\0'));
+  // Links past the end of the file, and a directory with none, are zeros too.
+  std::memset(links, 0xAB, sizeof links);
+  EXPECT_EQ(ReadPhraseLinks(1000, 2, links), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(links), sizeof links),
+            std::string(sizeof links, '\0'));
 }
 
 class PhraseRecordsTest : public RecordsTest {
