@@ -68,6 +68,9 @@ TEST(HostAnswers, ShowControlCharactersOfAnEntryAsReplacements) {
       {"\x01n. at the start", "\xEF\xBF\xBDn. at the start\n"},
       {"n. at the end\x7F", "n. at the end\xEF\xBF\xBD\n"},
       {"a\x1B[31mb\r\nc", "a\xEF\xBF\xBD[31mb\nc\n"},
+      // A carriage return ends a line only before a line feed.
+      {"x\ry\r", "x\xEF\xBF\xBDy\xEF\xBF\xBD\n"},
+      {"x\r\r\ny\r\n\r\nz", "x\xEF\xBF\xBD\ny\n\nz\n"},
   };
   for (const Case& c : cases) {
     writer::Dictionary d;

@@ -1,7 +1,6 @@
 #include "frontend/lookalikes.h"
 
 #include <array>
-#include <cstdint>
 #include <utility>
 
 namespace vokadic::frontend {
@@ -15,33 +14,28 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kPairs = 
 
 template <bool kToGb2312>
 std::string Replace(std::string_view text) {
-  // Every mark to replace begins with one of these bytes; the runs between
-  // them are copied whole.
-  std::array<bool, 256> leads{};
-  for (const auto& [written, stored] : kPairs) {
-    leads[static_cast<uint8_t>((kToGb2312 ? written : stored).front())] = true;
-  }
+  const auto from = [](size_t i) { return kToGb2312 ? kPairs[i].first : kPairs[i].second; };
+  const auto to = [](size_t i) { return kToGb2312 ? kPairs[i].second : kPairs[i].first; };
+  // Where each mark next stands: the runs between them are copied whole.
+  std::array<size_t, kPairs.size()> next{};
+  for (size_t i = 0; i < kPairs.size(); ++i) next[i] = text.find(from(i));
   std::string out;
   out.reserve(text.size());
   size_t at = 0;
-  while (at < text.size()) {
-    size_t lead = at;
-    while (lead < text.size() && !leads[static_cast<uint8_t>(text[lead])]) ++lead;
-    out.append(text, at, lead - at);
-    at = lead;
-    if (at == text.size()) break;
-    bool matched = false;
-    for (const auto& [written, stored] : kPairs) {
-      const std::string_view from = kToGb2312 ? written : stored;
-      if (text.substr(at, from.size()) == from) {
-        out += kToGb2312 ? stored : written;
-        at += from.size();
-        matched = true;
-        break;
-      }
+  for (;;) {
+    size_t nearest = std::string_view::npos, which = 0;
+    for (size_t i = 0; i < kPairs.size(); ++i) {
+      if (next[i] < nearest) nearest = next[i], which = i;
     }
-    if (!matched) out += text[at++];
+    if (nearest == std::string_view::npos) break;
+    out.append(text, at, nearest - at);
+    out += to(which);
+    at = nearest + from(which).size();
+    for (size_t i = 0; i < kPairs.size(); ++i) {
+      if (next[i] != std::string_view::npos && next[i] < at) next[i] = text.find(from(i), at);
+    }
   }
+  out.append(text, at);
   return out;
 }
 

@@ -22,12 +22,14 @@ bool NeedsReplacing(char c) {
 // Looks at every byte, without stopping at the first: a loop the compiler
 // makes into vector instructions.
 bool AnyNeedsReplacing(const std::string& text) {
-  bool any = false;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    any |= ((byte < kFirstPrintable) & (c != '\n') & (c != '\t')) | (byte == kDelete);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  uint8_t any = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t byte = bytes[i];
+    any |= static_cast<uint8_t>(((byte < kFirstPrintable) & (byte != '\n') & (byte != '\t')) |
+                                (byte == kDelete));
   }
-  return any;
+  return any != 0;
 }
 
 std::string Printable(const std::string& text) {

@@ -22,14 +22,22 @@ constexpr int32_t kDestinationBytes = 512 * 1024;
 constexpr size_t kSourceBytes = kMaxSourceBytes + 1;
 constexpr unsigned char kFirstNonAscii = 0x80;
 
-// Drops the carriage return of every "\r\n", in place.
+// Drops the carriage return of every "\r\n", in place, moving the runs
+// between them.
 void ToLineFeeds(std::string* text) {
-  size_t to = text->find('\r');
-  if (to == std::string::npos) return;
-  for (size_t from = to; from < text->size(); ++from) {
-    const char c = (*text)[from];
-    if (c == '\r' && from + 1 < text->size() && (*text)[from + 1] == '\n') continue;
-    (*text)[to++] = c;
+  char* const data = text->data();
+  const size_t size = text->size();
+  size_t to = 0, from = 0;
+  while (from < size) {
+    const void* found = std::memchr(data + from, '\r', size - from);
+    const size_t at = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data)
+                                       : size;
+    // A carriage return not before a line feed is kept with its run.
+    const bool dropped = at + 1 < size && data[at + 1] == '\n';
+    const size_t run = (found != nullptr && !dropped ? at + 1 : at) - from;
+    if (to != from) std::memmove(data + to, data + from, run);
+    to += run;
+    from += run + (dropped ? 1 : 0);
   }
   text->resize(to);
 }
