@@ -1,10 +1,12 @@
 #include "frontend/report.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
 #include "frontend/answer.h"
+#include "frontend/json_text.h"
 #include "frontend/shown_text.h"
 
 namespace vokadic::frontend {
@@ -117,7 +119,75 @@ std::string TextReport(const Reply& reply) {
   return text;
 }
 
+namespace {
+
+bool AllUtf8(const std::vector<std::string>& texts) {
+  return std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return IsUtf8(text); });
+}
+
+// JsonReport's object written straight out; false, with nothing written,
+// when one of its texts is not UTF-8 (the tree's writer replaces what is
+// not, and so decides how).
+bool WriteReport(const Reply& reply, std::string* json) {
+  const bool translation = reply.found && IsTranslation(reply);
+  Translation parsed;
+  if (translation) parsed = ParseTranslation(reply.answer, reply.options.related);
+  if (!AllUtf8({reply.request, reply.error, reply.readAs, reply.conversion, reply.answer,
+                reply.phonetic.xsampa, reply.phonetic.ipa, parsed.label, parsed.headword, parsed.text}) ||
+      !AllUtf8(reply.suggestions) ||
+      !std::all_of(parsed.related.begin(), parsed.related.end(),
+                   [](const RelatedPhrase& p) { return IsUtf8(p.phrase) && IsUtf8(p.gloss); })) {
+    return false;
+  }
+  JsonText out;
+  out.Open().Key("request").String(reply.request).Key("mode").String(ModeName(reply.mode));
+  out.Key("flags")
+      .Open()
+      .Key("whole").Bool((reply.flags & VOKADIC_WHOLE_SOURCE) != 0)
+      .Key("related").Bool((reply.flags & VOKADIC_RELATED_PHRASES) != 0)
+      .Key("phrases").Bool((reply.flags & VOKADIC_PHRASE_LIST) != 0)
+      .Key("translate").Bool((reply.flags & VOKADIC_TRANSLATE_NEIGHBOUR) != 0)
+      .Key("value").Number(reply.flags)
+      .Close();
+  if (reply.mode == Mode::kPage) out.Key("half").Number(reply.options.half);
+  if (!reply.error.empty()) {
+    out.Key("error").String(reply.error).Close();
+    *json = out.Take();
+    return true;
+  }
+  if (!reply.readAs.empty()) out.Key("readAs").String(reply.readAs).Key("conversion").String(reply.conversion);
+  out.Key("result").Number(reply.result).Key("found").Bool(reply.found).Key("answer").String(reply.answer);
+  if (translation) {
+    out.Key("label").String(parsed.label).Key("headword").String(parsed.headword).Key("text").String(parsed.text);
+    if (!reply.phonetic.xsampa.empty()) {
+      out.Key("phonetic").Open().Key("xsampa").String(reply.phonetic.xsampa).Key("ipa").String(reply.phonetic.ipa).Close();
+    }
+    if (reply.options.related) {
+      out.Key("related").OpenArray();
+      for (const RelatedPhrase& p : parsed.related) {
+        out.Open().Key("phrase").String(p.phrase).Key("gloss").String(p.gloss).Close();
+      }
+      out.CloseArray();
+    }
+  } else if (reply.found && reply.mode == Mode::kPage) {
+    out.Key("entries").Strings(SplitLines(reply.answer));
+  } else if (reply.found) {
+    out.Key("headword").String(reply.answer);
+  }
+  if (reply.mode == Mode::kLookup && !reply.found) out.Key("suggestions").Strings(reply.suggestions);
+  out.Close();
+  *json = out.Take();
+  return true;
+}
+
+}  // namespace
+
 std::string JsonReport(const Reply& reply) {
+  std::string json;
+  return WriteReport(reply, &json) ? json : JsonReportTree(reply);
+}
+
+std::string JsonReportTree(const Reply& reply) {
   using json = nlohmann::ordered_json;
   json out;
   out["request"] = reply.request;

@@ -27,6 +27,10 @@ std::string TextReport(const Reply& reply);
 // Reply); "suggestions" when a lookup found nothing; "error" instead of the
 // answer when the request could not be made.
 std::string JsonReport(const Reply& reply);
+// The same object built as a JSON tree and dumped, which replaces bytes
+// that are not UTF-8; JsonReport writes it straight out and comes here
+// only for such text.
+std::string JsonReportTree(const Reply& reply);
 
 // A headword list (--prefix, --glob) as one line of JSON:
 //   {"request", "mode": "prefix" or "glob", "found", "entries"}

@@ -1,0 +1,48 @@
+// One line of JSON written straight into a string, as nlohmann's dump()
+// writes it compact with UTF-8 kept as it is (the form of every JSON
+// object the tools print), without building the tree first: a report with
+// hundreds of related phrases is made in one pass and a few allocations.
+#ifndef VOKADIC_TOOLS_FRONTEND_JSON_TEXT_H_
+#define VOKADIC_TOOLS_FRONTEND_JSON_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vokadic::frontend {
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF), as the JSON tree's writer checks it.
+bool IsUtf8(std::string_view text);
+
+class JsonText {
+ public:
+  // Opens and closes objects and arrays; a key, then its value, inside an
+  // object. Commas are put in as needed.
+  JsonText& Open();
+  JsonText& Close();
+  JsonText& OpenArray();
+  JsonText& CloseArray();
+  JsonText& Key(std::string_view key);
+  // Values. A string must be UTF-8 (IsUtf8); it is escaped as the tree's
+  // writer escapes it.
+  JsonText& String(std::string_view text);
+  JsonText& Bool(bool value);
+  JsonText& Number(int64_t value);
+  JsonText& Strings(const std::vector<std::string>& texts);
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void BeforeValue();
+
+  std::string out_;
+  // Whether something has been written in the object or array now open.
+  std::vector<bool> filled_;
+  bool afterKey_ = false;
+};
+
+}  // namespace vokadic::frontend
+
+#endif  // VOKADIC_TOOLS_FRONTEND_JSON_TEXT_H_
