@@ -84,7 +84,12 @@ JsonText& JsonText::String(std::string_view text) {
   BeforeValue();
   out_.reserve(out_.size() + text.size() + 2);
   out_ += '"';
-  for (const char c : text) {
+  size_t plain = 0;  // where the run of bytes that need no escape began
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) > kLastControl) continue;
+    out_.append(text.data() + plain, i - plain);
+    plain = i + 1;
     switch (c) {
       case '"': out_ += "\\\""; break;
       case '\\': out_ += "\\\\"; break;
@@ -93,16 +98,14 @@ JsonText& JsonText::String(std::string_view text) {
       case '\n': out_ += "\\n"; break;
       case '\r': out_ += "\\r"; break;
       case '\t': out_ += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) <= kLastControl) {
-          char escape[sizeof "\\u0000"];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out_ += escape;
-        } else {
-          out_ += c;
-        }
+      default: {
+        char escape[sizeof "\\u0000"];
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        out_ += escape;
+      }
     }
   }
+  out_.append(text.data() + plain, text.size() - plain);
   out_ += '"';
   return *this;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -121,7 +123,11 @@ std::string TextReport(const Reply& reply) {
 
 namespace {
 
-bool AllUtf8(const std::vector<std::string>& texts) {
+bool AllUtf8(std::initializer_list<std::string_view> texts) {
+  return std::all_of(texts.begin(), texts.end(), [](std::string_view text) { return IsUtf8(text); });
+}
+
+bool EachUtf8(const std::vector<std::string>& texts) {
   return std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return IsUtf8(text); });
 }
 
@@ -134,7 +140,7 @@ bool WriteReport(const Reply& reply, std::string* json) {
   if (translation) parsed = ParseTranslation(reply.answer, reply.options.related);
   if (!AllUtf8({reply.request, reply.error, reply.readAs, reply.conversion, reply.answer,
                 reply.phonetic.xsampa, reply.phonetic.ipa, parsed.label, parsed.headword, parsed.text}) ||
-      !AllUtf8(reply.suggestions) ||
+      !EachUtf8(reply.suggestions) ||
       !std::all_of(parsed.related.begin(), parsed.related.end(),
                    [](const RelatedPhrase& p) { return IsUtf8(p.phrase) && IsUtf8(p.gloss); })) {
     return false;
