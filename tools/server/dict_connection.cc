@@ -18,6 +18,9 @@ namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
+// How long a closing connection waits for the client to close in turn.
+constexpr std::chrono::seconds kCloseGrace{1};
+
 std::string MsgId(ServerContext* context) {
   return "<" + std::to_string(++context->dictSessions) + "." + std::to_string(getpid()) + "@" +
          context->dictInfo.host + ">";
@@ -131,14 +134,34 @@ void DictConnection::Send(std::string text, bool close) {
   stream_.expires_after(context_->config.requestTimeout);
   asio::async_write(stream_, asio::buffer(*buffer),
                     [self = shared_from_this(), buffer, close](beast::error_code error, size_t) {
-                      if (error || close) {
+                      if (error) {
                         self->Close();
+                      } else if (close) {
+                        self->CloseWhenTaken();
                       } else if (self->stopping_) {
                         self->Send(ShuttingDown(), true);
                       } else {
                         self->Next();
                       }
                     });
+}
+
+void DictConnection::CloseWhenTaken() {
+  if (closed_) return;
+  beast::error_code ignored;
+  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream_.expires_after(kCloseGrace);
+  DropInput();
+}
+
+void DictConnection::DropInput() {
+  stream_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](beast::error_code error, size_t) {
+    if (error) {
+      self->Close();
+    } else {
+      self->DropInput();
+    }
+  });
 }
 
 void DictConnection::Close() {
