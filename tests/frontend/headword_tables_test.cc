@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audit/gb2312_decoder.h"
+#include "frontend/lookalikes.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -17,7 +18,8 @@ std::string ByTable(std::string_view gb2312) {
 }
 
 // Every pair of bytes, alone and between ASCII, and a byte short at either
-// end: the table must give what the converter gives, damage included.
+// end: the table must give what the converter gives, damage included, with
+// the two look-alike marks shown as the answers show them.
 TEST(Gb2312Table, DecodesEveryByteSequenceAsTheConverterDoes) {
   audit::Gb2312Decoder decoder;
   ASSERT_TRUE(decoder.available());
@@ -26,11 +28,13 @@ TEST(Gb2312Table, DecodesEveryByteSequenceAsTheConverterDoes) {
       const std::string pair{static_cast<char>(first), static_cast<char>(second)};
       for (const std::string& text : {pair, "a" + pair + "b", pair.substr(1) + "\xB0\xA1" + pair,
                                       "\xB0\xA1" + pair.substr(0, 1)}) {
-        ASSERT_EQ(ByTable(text), decoder.DecodeLeniently(text)) << first << " " << second;
+        ASSERT_EQ(ByTable(text), FromGb2312Forms(decoder.DecodeLeniently(text))) << first << " " << second;
       }
     }
   }
   EXPECT_EQ(ByTable("\xC6\xBB\xB9\xFB"), "苹果");
+  EXPECT_EQ(ByTable("\xD1\xC7\xC0\xFA\xC9\xBD\xB4\xF3\xA1\xA4\xC6\xD5"), "亚历山大·普");
+  EXPECT_EQ(ByTable("\xA1\xAA"), "—");
 }
 
 }  // namespace

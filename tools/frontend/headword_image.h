@@ -63,7 +63,7 @@ inline constexpr size_t kFirstBytes = 128;
 // The layout's fixed parts. Offsets count from the image's first byte;
 // every section starts at a multiple of kImageAlignment.
 inline constexpr char kImageMagic[8] = {'V', 'K', 'H', 'W', 'I', 'D', 'X', '\n'};
-inline constexpr uint32_t kImageVersion = 2;
+inline constexpr uint32_t kImageVersion = 3;
 // Written as the machine writes it: an image of another byte order is
 // rejected, not read.
 inline constexpr uint32_t kImageByteOrder = 0x01020304;

@@ -7,6 +7,7 @@
 #include "audit/problems.h"
 #include "audit/table_groups.h"
 #include "frontend/cache_file.h"
+#include "frontend/lookalikes.h"
 #include "store/format.h"
 
 namespace vokadic::frontend {
@@ -47,9 +48,11 @@ class Gb2312Table {
         size_t at = 0;
         for (size_t pair = from; pair < from + converted; pair += kPairBytes) {
           const size_t length = Utf8Length(static_cast<unsigned char>(utf8[at]));
+          // Shown as the answers show them: the marks, not their look-alikes.
+          const std::string shown = FromGb2312Forms(std::string_view(utf8).substr(at, length));
           Entry& entry = table_[Index(pairs[pair], pairs[pair + 1])];
-          entry.length = static_cast<uint8_t>(length);
-          std::copy_n(utf8.begin() + static_cast<std::ptrdiff_t>(at), length, entry.bytes);
+          entry.length = static_cast<uint8_t>(std::min(shown.size(), kMostUtf8Bytes));
+          std::copy_n(shown.begin(), entry.length, entry.bytes);
           at += length;
         }
         from += converted + (whole ? 0 : kPairBytes);
@@ -59,7 +62,7 @@ class Gb2312Table {
 
   void Decode(std::string_view gb2312, std::string* out) const {
     if (!available_) {
-      *out += audit::Gb2312Decoder().DecodeLeniently(gb2312);
+      *out += FromGb2312Forms(audit::Gb2312Decoder().DecodeLeniently(gb2312));
       return;
     }
     for (size_t i = 0; i < gb2312.size();) {
