@@ -16,6 +16,7 @@
 #include "frontend/text_fold.h"
 #include "store/format.h"
 #include "support/fixture.h"
+#include "test_random.h"
 #include "writer/gb2312.h"
 #include "writer/link_derivation.h"
 
@@ -159,11 +160,7 @@ TEST(Lists, PrefixRangeIsEveryKeyWithThePrefix) {
 // every key, over words of every length and texts of every kind: one
 // found by one search a group must be the longest of all.
 TEST(Lists, LongestSharedBeginningIsTheLongestOfAll) {
-  uint32_t state = 77;
-  const auto next = [&state](uint32_t n) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % n;
-  };
+  TestRandom next{77};
   const std::string alphabet = "abcde";
   std::vector<std::string> words;
   for (int i = 0; i < 2000; ++i) {
@@ -196,11 +193,7 @@ TEST(Lists, LongestSharedBeginningIsTheLongestOfAll) {
 // and the lists merge many lengths: every list must be what sorting the
 // folded keys gives.
 TEST(Lists, ManyWordsComeOutInKeyOrder) {
-  uint32_t state = 2024;
-  const auto next = [&state](uint32_t n) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % n;
-  };
+  TestRandom next{2024};
   // Two big groups, six characters each: ASCII (keys of eight bytes or
   // less, ordered by their first bytes alone) and Chinese (longer keys,
   // where the first bytes tie); some in capitals, some in quotes.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "test_random.h"
+
 namespace vokadic::frontend {
 namespace {
 
@@ -66,11 +68,7 @@ TEST(Suggestions, ASwapComesBeforeASubstitution) {
 // Over made-up words and slips of them: the first five of a long list must
 // be the five asked for.
 TEST(Suggestions, TheShortListIsTheHeadOfTheLongOne) {
-  uint32_t state = 12345;
-  const auto next = [&state](uint32_t n) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % n;
-  };
+  TestRandom next{12345};
   const std::string alphabet = "aeioulnrst";  // few letters: many near neighbours
   std::vector<std::string> words;
   for (int i = 0; i < 3000; ++i) {
@@ -140,11 +138,7 @@ std::vector<std::string> PlainRanking(const std::vector<std::string>& words, con
 }
 
 TEST(Suggestions, SameAsAPlainRankingOfEveryHeadword) {
-  uint32_t state = 2024;
-  const auto next = [&state](uint32_t n) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % n;
-  };
+  TestRandom next{2024};
   // Few letters, many words: thousands of near neighbours to sort out,
   // keys of every length the lanes take and a few past it.
   const std::string alphabet = "aeilnorst";
@@ -184,11 +178,7 @@ TEST(Suggestions, SameAsAPlainRankingOfEveryHeadword) {
 // more than the reach allows: that must never pass over a key in reach.
 // Every edit costs at least two units for each count it changes.
 TEST(EditDistance, NeverLessThanTwiceTheLetterCountsDiffer) {
-  uint32_t state = 777;
-  const auto next = [&state](uint32_t n) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % n;
-  };
+  TestRandom next{777};
   const std::u32string alphabet = U"aabbeellst苹果";  // doubled letters are common
   const auto word = [&] {
     std::u32string w;

@@ -10,22 +10,15 @@
 #include "frontend/count_scan.h"
 #include "frontend/lane_distances.h"
 #include "frontend/suggestions.h"
+#include "test_random.h"
 
 namespace vokadic::frontend {
 namespace {
 
-struct Random {
-  uint32_t state;
-  uint32_t operator()(uint32_t n) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % n;
-  }
-};
-
 TEST(CountSums, EveryWayAgreesWithThePlainOne) {
   const std::vector<NamedSums> ways = AvailableSharedCountSums();
   ASSERT_FALSE(ways.empty());
-  Random next{99};
+  TestRandom next{99};
   constexpr size_t kStride = 100;  // keys in the made-up group
   std::vector<uint8_t> counts(kLetterClasses * kStride + kCountPadding);
   for (int round = 0; round < 300; ++round) {
@@ -57,7 +50,7 @@ TEST(CountSums, EveryWayAgreesWithThePlainOne) {
 TEST(LaneDistances, EachLaneIsTheWeightedEditDistanceWithinTheBound) {
   const std::vector<LaneDistances> ways = AvailableLaneDistances();
   ASSERT_FALSE(ways.empty());
-  Random next{4242};
+  TestRandom next{4242};
   const std::string alphabet = "aabbeellst";
   const auto word = [&](size_t length) {
     std::string w;
