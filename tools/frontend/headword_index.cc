@@ -455,9 +455,13 @@ size_t HeadwordIndex::LongestSharedBeginning(std::u32string_view key) const {
 }
 
 std::vector<std::string> HeadwordIndex::WithPrefix(std::string_view prefix, size_t limit) const {
+  return WithKeyPrefix(CodePoints(FoldKey(prefix)), limit);
+}
+
+std::vector<std::string> HeadwordIndex::WithKeyPrefix(std::u32string_view key, size_t limit) const {
   std::vector<std::string> out;
   if (limit == 0) return out;
-  ForEachWithPrefix(CodePoints(FoldKey(prefix)), [&](const KeyView&, uint32_t from, uint32_t to) {
+  ForEachWithPrefix(key, [&](const KeyView&, uint32_t from, uint32_t to) {
     for (uint32_t word = from; word < to && out.size() < limit; ++word) {
       out.emplace_back(Text(word));
     }

@@ -137,6 +137,8 @@ class HeadwordIndex {
   // Headwords whose key begins with FoldKey(prefix), in key order, at most
   // `limit`.
   std::vector<std::string> WithPrefix(std::string_view prefix, size_t limit) const;
+  // The same for `key`, already folded and read as characters.
+  std::vector<std::string> WithKeyPrefix(std::u32string_view key, size_t limit) const;
   // Headwords whose key matches the wildcard `pattern` after FoldKey:
   // * any run of characters, ? one character, [abc], [a-z] and [!abc] one
   // of a set; at most `limit`, in key order.
