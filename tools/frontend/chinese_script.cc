@@ -24,12 +24,11 @@ struct TraditionalToSimplified::OpenCc {
 
   bool Load(SharedLibrary* library, std::string* why) {
     if (!library->Load(VOKADIC_FRONTEND_OPENCC_LIBRARY, why)) return false;
-    open = reinterpret_cast<decltype(open)>(library->Symbol("opencc_open"));
-    close = reinterpret_cast<decltype(close)>(library->Symbol("opencc_close"));
-    convert = reinterpret_cast<decltype(convert)>(library->Symbol("opencc_convert_utf8"));
-    free = reinterpret_cast<decltype(free)>(library->Symbol("opencc_convert_utf8_free"));
-    error = reinterpret_cast<decltype(error)>(library->Symbol("opencc_error"));
-    if (open && close && convert && free && error) return true;
+    if (library->Find("opencc_open", &open) && library->Find("opencc_close", &close) &&
+        library->Find("opencc_convert_utf8", &convert) &&
+        library->Find("opencc_convert_utf8_free", &free) && library->Find("opencc_error", &error)) {
+      return true;
+    }
     *why = std::string(VOKADIC_FRONTEND_OPENCC_LIBRARY) + " lacks the functions of OpenCC's C API";
     return false;
   }

@@ -29,6 +29,13 @@ class SharedLibrary {
   bool Load(const std::string& path, std::string* error);
   // The address of the exported `name`, or nullptr.
   void* Symbol(const char* name) const;
+  // Sets `function` to the exported `name`, as its type; false when the
+  // library has no such name.
+  template <typename Function>
+  bool Find(const char* name, Function* function) const {
+    *function = reinterpret_cast<Function>(Symbol(name));
+    return *function != nullptr;
+  }
   void Unload();
 
  private:

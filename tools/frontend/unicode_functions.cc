@@ -17,21 +17,15 @@ namespace {
 
 constexpr const char* kIcuLibrary = "libicuuc.so." U_ICU_VERSION_SHORT;
 
-template <typename Function>
-bool Find(const SharedLibrary& library, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(library.Symbol(name));
-  return *function != nullptr;
-}
-
 bool Load(SharedLibrary* library, UnicodeFunctions* f, std::string* error) {
   if (!library->Load(kIcuLibrary, error)) return false;
-  if (Find(*library, VOKADIC_NAME_OF(u_tolower), &f->toLower) &&
-      Find(*library, VOKADIC_NAME_OF(u_isspace), &f->isSpace) &&
-      Find(*library, VOKADIC_NAME_OF(u_ispunct), &f->isPunct) &&
-      Find(*library, VOKADIC_NAME_OF(u_getIntPropertyValue), &f->intProperty) &&
-      Find(*library, VOKADIC_NAME_OF(u_charType), &f->charType) &&
-      Find(*library, VOKADIC_NAME_OF(unorm2_getNFDInstance), &f->nfdInstance) &&
-      Find(*library, VOKADIC_NAME_OF(unorm2_getDecomposition), &f->decomposition)) {
+  if (library->Find(VOKADIC_NAME_OF(u_tolower), &f->toLower) &&
+      library->Find(VOKADIC_NAME_OF(u_isspace), &f->isSpace) &&
+      library->Find(VOKADIC_NAME_OF(u_ispunct), &f->isPunct) &&
+      library->Find(VOKADIC_NAME_OF(u_getIntPropertyValue), &f->intProperty) &&
+      library->Find(VOKADIC_NAME_OF(u_charType), &f->charType) &&
+      library->Find(VOKADIC_NAME_OF(unorm2_getNFDInstance), &f->nfdInstance) &&
+      library->Find(VOKADIC_NAME_OF(unorm2_getDecomposition), &f->decomposition)) {
     return true;
   }
   *error = std::string(kIcuLibrary) + " lacks a function folding needs";
