@@ -47,28 +47,15 @@ void JsonText::BeforeValue() {
   }
 }
 
-JsonText& JsonText::Open() {
+JsonText& JsonText::OpenWith(char bracket) {
   BeforeValue();
-  out_ += '{';
+  out_ += bracket;
   filled_.push_back(false);
   return *this;
 }
 
-JsonText& JsonText::Close() {
-  out_ += '}';
-  filled_.pop_back();
-  return *this;
-}
-
-JsonText& JsonText::OpenArray() {
-  BeforeValue();
-  out_ += '[';
-  filled_.push_back(false);
-  return *this;
-}
-
-JsonText& JsonText::CloseArray() {
-  out_ += ']';
+JsonText& JsonText::CloseWith(char bracket) {
+  out_ += bracket;
   filled_.pop_back();
   return *this;
 }

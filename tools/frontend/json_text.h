@@ -20,10 +20,10 @@ class JsonText {
  public:
   // Opens and closes objects and arrays; a key, then its value, inside an
   // object. Commas are put in as needed.
-  JsonText& Open();
-  JsonText& Close();
-  JsonText& OpenArray();
-  JsonText& CloseArray();
+  JsonText& Open() { return OpenWith('{'); }
+  JsonText& Close() { return CloseWith('}'); }
+  JsonText& OpenArray() { return OpenWith('['); }
+  JsonText& CloseArray() { return CloseWith(']'); }
   JsonText& Key(std::string_view key);
   // Values. A string must be UTF-8 (IsUtf8); it is escaped as the tree's
   // writer escapes it.
@@ -36,6 +36,8 @@ class JsonText {
 
  private:
   void BeforeValue();
+  JsonText& OpenWith(char bracket);
+  JsonText& CloseWith(char bracket);
 
   std::string out_;
   // Whether something has been written in the object or array now open.
