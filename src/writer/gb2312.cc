@@ -36,6 +36,11 @@ uint32_t DecodeAt(std::string_view text, size_t at, size_t length) {
 
 }  // namespace
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<uint8_t>(c) < kFirstNonAscii; });
+}
+
 size_t FindInvalidUtf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     const size_t length = SequenceLength(static_cast<uint8_t>(text[at]));
@@ -82,9 +87,7 @@ bool Gb2312Encoder::Encode(std::string_view utf8, std::string* gb2312, std::stri
     *why = "this system has no UTF-8 to GB2312 converter";
     return false;
   }
-  // ASCII bytes are the same in both: text of them alone needs no converter.
-  if (std::all_of(utf8.begin(), utf8.end(),
-                  [](char c) { return static_cast<uint8_t>(c) < kFirstNonAscii; })) {
+  if (IsAscii(utf8)) {
     gb2312->assign(utf8);
     return true;
   }

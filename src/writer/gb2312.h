@@ -13,6 +13,10 @@ namespace vokadic::writer {
 // well-formed UTF-8 sequence, or npos.
 size_t FindInvalidUtf8(std::string_view text);
 
+// True when every byte of `text` is ASCII: such text is the same in UTF-8
+// and GB2312, so it needs no converter either way.
+bool IsAscii(std::string_view text);
+
 // The character whose UTF-8 sequence begins at byte `at` of valid UTF-8
 // `text`, named for a message: U+20AC '€'.
 std::string NameCharacterAt(std::string_view text, size_t at);

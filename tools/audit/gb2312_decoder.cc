@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "writer/gb2312.h"
+
 namespace vokadic::audit {
 namespace {
 
@@ -16,16 +18,7 @@ constexpr uint8_t kLastRowByte = 0xFE;
 // 1 for an ASCII byte: never more than twice the input, plus slack.
 constexpr size_t kGrowth = 2;
 
-constexpr uint8_t kFirstNonAscii = 0x80;
-
 bool IsRowByte(uint8_t byte) { return byte >= kFirstRowByte && byte <= kLastRowByte; }
-
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<uint8_t>(c) >= kFirstNonAscii) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -42,8 +35,7 @@ bool Gb2312Decoder::Decode(std::string_view gb2312, std::string* utf8, size_t* b
   utf8->clear();
   *badAt = 0;
   if (converter_ == nullptr) return false;
-  // ASCII bytes are the same in both: text of them alone needs no converter.
-  if (IsAscii(gb2312)) {
+  if (writer::IsAscii(gb2312)) {
     utf8->assign(gb2312);
     return true;
   }
