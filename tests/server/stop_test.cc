@@ -7,12 +7,33 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server_process.h"
 
 namespace vokadic::test {
 namespace {
+
+constexpr std::string_view kShuttingDown = "421 Server shutting down\r\n";
+
+// `count` copies of `command`, sent as one run of pipelined commands.
+std::string Pipelined(const std::string& command, int count) {
+  std::string commands;
+  for (int i = 0; i < count; ++i) commands += command;
+  return commands;
+}
+
+// What a client heard after a stop must be whole copies of `answer`, then
+// 421; `answers` is how many copies came first.
+void ExpectWholeAnswersThenShuttingDown(std::string said, const std::string& answer, size_t* answers) {
+  ASSERT_TRUE(said.ends_with(kShuttingDown)) << said.substr(said.size() < 200 ? 0 : said.size() - 200);
+  said.resize(said.size() - kShuttingDown.size());
+  *answers = 0;
+  for (size_t at = 0; at < said.size(); at += answer.size(), ++*answers) {
+    ASSERT_EQ(said.compare(at, answer.size(), answer), 0) << "answer " << *answers << " cut short";
+  }
+}
 
 class Stop : public ::testing::TestWithParam<int> {};
 
@@ -36,8 +57,8 @@ TEST_P(Stop, AnswersWhatIsUnderWayThenEnds) {
   bool closed = false;
   const std::string said = dict.ReadToClose(10, &closed);
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(said.ends_with("421 Server shutting down\r\n")) << said;
-  if (said != "421 Server shutting down\r\n") {
+  EXPECT_TRUE(said.ends_with(kShuttingDown)) << said;
+  if (said != kShuttingDown) {
     EXPECT_TRUE(said.starts_with("150 1 definitions retrieved\r\n")) << said;
   }
   EXPECT_TRUE((http.ReadToClose(10, &closed), closed));
@@ -60,23 +81,16 @@ TEST_P(Stop, EndsBetweenAnswersNeverInOne) {
   ASSERT_TRUE(answer.ends_with("250 ok\r\n")) << answer;
 
   constexpr int kPipelined = 2000;
-  std::string commands;
-  for (int i = 0; i < kPipelined; ++i) commands += "DEFINE * take\r\n";
-  dict.Send(commands);
+  dict.Send(Pipelined("DEFINE * take\r\n", kPipelined));
   // The first of them answered: the server is in the middle of the run.
   ASSERT_EQ(ReadDictAnswer(&dict), answer);
   server.child().Signal(GetParam());
 
   bool closed = false;
-  std::string said = dict.ReadToClose(10, &closed);
+  const std::string said = dict.ReadToClose(10, &closed);
   EXPECT_TRUE(closed);
-  const std::string last = "421 Server shutting down\r\n";
-  ASSERT_TRUE(said.ends_with(last)) << said.substr(said.size() < 200 ? 0 : said.size() - 200);
-  said.resize(said.size() - last.size());
   size_t answers = 0;
-  for (size_t at = 0; at < said.size(); at += answer.size(), ++answers) {
-    ASSERT_EQ(said.compare(at, answer.size(), answer), 0) << "answer " << answers << " cut short";
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectWholeAnswersThenShuttingDown(said, answer, &answers));
   EXPECT_LT(answers, static_cast<size_t>(kPipelined));
   EXPECT_EQ(server.child().Wait().status, 0);
 }
@@ -100,22 +114,17 @@ TEST_P(Stop, WithSeveralEnginesEachClientsAnswersEndWhole) {
     answer = ReadDictAnswer(clients.back().get());
     ASSERT_TRUE(answer.ends_with("250 ok\r\n")) << answer;
   }
-  std::string commands;
-  for (int i = 0; i < kPipelined; ++i) commands += "DEFINE * take\r\n";
+  const std::string commands = Pipelined("DEFINE * take\r\n", kPipelined);
   for (auto& client : clients) client->Send(commands);
   for (auto& client : clients) ASSERT_EQ(ReadDictAnswer(client.get()), answer);
   server.child().Signal(GetParam());
 
-  const std::string last = "421 Server shutting down\r\n";
   for (auto& client : clients) {
     bool closed = false;
-    std::string said = client->ReadToClose(10, &closed);
+    const std::string said = client->ReadToClose(10, &closed);
     EXPECT_TRUE(closed);
-    ASSERT_TRUE(said.ends_with(last)) << said.substr(said.size() < 200 ? 0 : said.size() - 200);
-    said.resize(said.size() - last.size());
-    for (size_t at = 0; at < said.size(); at += answer.size()) {
-      ASSERT_EQ(said.compare(at, answer.size(), answer), 0) << "an answer cut short at " << at;
-    }
+    size_t answers = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectWholeAnswersThenShuttingDown(said, answer, &answers));
   }
   const Finished run = server.child().Wait();
   EXPECT_EQ(run.status, 0) << run.err;
