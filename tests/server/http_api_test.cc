@@ -70,14 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Misses seen again are suggested from the server's cache: each answer
 // must still be the host's own for that text, whatever came before it.
 TEST_F(Http, RepeatedMissesAreAnsweredAsTheHostAnswersThem) {
-  const std::vector<std::pair<std::string, std::string>> asked{
-      {"applz", "applz"}, {"Applz", "Applz"}, {"applz", "applz"}, {"bananz", "bananz"}, {"Applz", "Applz"}};
-  for (const auto& [query, text] : asked) {
-    const HttpReply reply = HttpGet(port(), "/api/lookup?q=" + query);
+  for (const std::string word : {"applz", "Applz", "applz", "bananz", "Applz"}) {
+    const HttpReply reply = HttpGet(port(), "/api/lookup?q=" + word);
     ASSERT_TRUE(reply.complete);
     EXPECT_EQ(reply.status, 404u);
-    const Finished host = RunTool(HostProgram(), {"--dict", folder_->path(), "--json", text});
-    EXPECT_EQ(reply.body + "\n", host.out) << query;
+    const Finished host = RunTool(HostProgram(), {"--dict", folder_->path(), "--json", word});
+    EXPECT_EQ(reply.body + "\n", host.out) << word;
   }
 }
 
