@@ -7,10 +7,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include <optional>
 
 #include "frontend/headword_index.h"
 #include "frontend/request.h"

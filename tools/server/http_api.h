@@ -6,12 +6,11 @@
 #define VOKADIC_TOOLS_SERVER_HTTP_API_H_
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <optional>
 
 #include "frontend/headword_index.h"
 #include "frontend/request.h"

@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
 
