@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,8 @@ constexpr double kEngineSeconds = 2;
 // A slow client sends each request a byte at a time, this far apart.
 constexpr std::chrono::milliseconds kTrickleGap{20};
 constexpr size_t kMaxDictAnswer = 1 << 20;
+// A DICT answer is read this much at a time.
+constexpr size_t kDictReadBytes = 64 * 1024;
 constexpr std::chrono::seconds kGrace{5};
 constexpr int kPercent = 100;
 constexpr int kDictDefinitions = 150;
@@ -132,29 +135,51 @@ void QuickAck(tcp::socket& socket) {
 }
 
 // Reads one DICT answer to DEFINE: status lines, each 151 followed by its
-// text up to a lone "."; done at 250 or 552.
+// text up to a lone "."; done at 250 or 552. Every line already received is
+// parsed before the socket is read again: waiting on the socket once per
+// line would send a common word's answer (hundreds of lines of related
+// phrases) through the client's run queue hundreds of times, behind every
+// other connection's turn, and time the client's own queue, not the server.
 awaitable<bool> ReadDefineAnswer(tcp::socket& socket, std::string& buffer, std::string* why) {
   bool inText = false;
+  size_t at = 0;  // the first byte not yet parsed
   for (;;) {
-    // Acknowledge at once: a server that sends its answer in several writes
-    // without TCP_NODELAY would otherwise wait for the delayed ACK (40 ms).
-    QuickAck(socket);
-    const size_t end = co_await asio::async_read_until(
-        socket, asio::dynamic_buffer(buffer, kMaxDictAnswer), "\r\n", use_awaitable);
-    const std::string line = buffer.substr(0, end);
-    buffer.erase(0, end);
-    if (inText) {
-      inText = line != ".\r\n";
+    const size_t end = buffer.find("\r\n", at);
+    if (end == std::string::npos) {
+      buffer.erase(0, at);
+      at = 0;
+      if (buffer.size() >= kMaxDictAnswer) {
+        *why = "DICT answer line longer than " + std::to_string(kMaxDictAnswer) + " bytes";
+        co_return false;
+      }
+      // Acknowledge at once: a server that sends its answer in several
+      // writes without TCP_NODELAY would otherwise wait for the delayed ACK
+      // (40 ms).
+      QuickAck(socket);
+      const size_t had = buffer.size();
+      buffer.resize(had + kDictReadBytes);
+      const size_t got = co_await socket.async_read_some(asio::buffer(buffer.data() + had, kDictReadBytes),
+                                                         use_awaitable);
+      buffer.resize(had + got);
       continue;
     }
-    const int code = line.size() >= 4 && line[3] == ' ' ? std::atoi(line.c_str()) : 0;
-    if (code == kDictOk || code == kDictNoMatch) co_return true;
+    const std::string_view line(buffer.data() + at, end - at);
+    at = end + 2;
+    if (inText) {
+      inText = line != ".";
+      continue;
+    }
+    const int code = line.size() >= 4 && line[3] == ' ' ? std::atoi(std::string(line.substr(0, 3)).c_str()) : 0;
+    if (code == kDictOk || code == kDictNoMatch) {
+      buffer.erase(0, at);
+      co_return true;
+    }
     if (code == kDictDefinitions) continue;
     if (code == kDictDefinition) {
       inText = true;
       continue;
     }
-    *why = "DICT answered: " + line.substr(0, line.size() - 2);
+    *why = "DICT answered: " + std::string(line);
     co_return false;
   }
 }
