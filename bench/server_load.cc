@@ -1,11 +1,13 @@
 // Load on vokadic-server from many clients at once, on 127.0.0.1 only,
 // bounded in time and in requests; and the same DICT lookups against dictd
-// in the same run, the two servers taking turns. Writes one JSON object of
+// in the same run, over connections held open and with a connection for
+// each lookup, the servers taking turns. Writes one JSON object of
 // figures (requests per second, latency percentiles, errors, the server's
 // resident memory) for scripts/server-load.sh to report.
 //
 //   server_load --dict DIR --words FILE --server-pid PID --dict-port P
-//               --http-port Q [--dictd-port R] [--clients N] [--slow N]
+//               --http-port Q [--dictd-port R] [--dictd-nofork-port R2]
+//               [--clients N] [--slow N]
 //               [--seconds S] [--max-requests N] [--out FILE]
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -29,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -58,6 +61,7 @@ using Clock = std::chrono::steady_clock;
 using json = nlohmann::ordered_json;
 
 constexpr char kLoopback[] = "127.0.0.1";
+// Threads the clients run on, unless told.
 constexpr int kDriverThreads = 4;
 constexpr double kEngineSeconds = 2;
 // A slow client sends each request a byte at a time, this far apart.
@@ -71,9 +75,18 @@ constexpr int kDictDefinitions = 150;
 constexpr int kDictDefinition = 151;
 constexpr int kDictOk = 250;
 constexpr int kDictNoMatch = 552;
+constexpr int kDictBanner = 220;
+constexpr int kDictGoodbye = 221;
+// What a connection-per-lookup client says of itself, as the dict command does.
+constexpr char kClientCommand[] = "CLIENT server_load\r\n";
 constexpr uint16_t kOkStatus = 200;
 constexpr uint16_t kNotFoundStatus = 404;
 constexpr size_t kDestinationBytes = 512 * 1024;
+// Clients of each DICT comparison.
+constexpr int kComparedClients = 64;
+// Connections at most in a connection-per-lookup phase: each leaves a
+// socket in TIME_WAIT, and loopback has some 28,000 ports to give.
+constexpr uint64_t kMaxSessionsPerPhase = 10000;
 
 struct Stats {
   std::vector<uint32_t> microseconds;  // one per answered request
@@ -184,6 +197,18 @@ awaitable<bool> ReadDefineAnswer(tcp::socket& socket, std::string& buffer, std::
   }
 }
 
+// Reads one status line; true when it carries `code`.
+awaitable<bool> ReadStatus(tcp::socket& socket, std::string& buffer, int code, std::string* why) {
+  QuickAck(socket);
+  const size_t end = co_await asio::async_read_until(
+      socket, asio::dynamic_buffer(buffer, kMaxDictAnswer), "\r\n", use_awaitable);
+  const std::string line = buffer.substr(0, end - 2);
+  buffer.erase(0, end);
+  if (line.size() >= 4 && line[3] == ' ' && std::atoi(line.c_str()) == code) co_return true;
+  *why = "DICT answered: " + line;
+  co_return false;
+}
+
 awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words, size_t start,
                            Run run, Stats& stats, bool slow) {
   try {
@@ -221,6 +246,49 @@ awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words,
     co_await asio::async_write(socket, asio::buffer(std::string("QUIT\r\n")), use_awaitable);
   } catch (const std::exception& e) {
     stats.Fail(std::string("DICT client: ") + e.what());
+  }
+  stats.done = true;
+  stats.finished();
+}
+
+// A DICT client the way the dict command is used: a connection for each
+// lookup (connect, banner, CLIENT, DEFINE, QUIT), timed from the connect
+// to the server's goodbye.
+awaitable<void> DictSessionClient(uint16_t port, const std::vector<std::string>& words, size_t start,
+                                  Run run, Stats& stats) {
+  try {
+    const auto executor = co_await asio::this_coro::executor;
+    for (size_t i = start; run.Going(); ++i) {
+      const auto begun = Clock::now();
+      tcp::socket socket(executor);
+      co_await socket.async_connect(tcp::endpoint(asio::ip::make_address(kLoopback), port), use_awaitable);
+      socket.set_option(tcp::no_delay(true));
+      std::string buffer;
+      std::string why;
+      if (!co_await ReadStatus(socket, buffer, kDictBanner, &why)) {
+        stats.Fail(why);
+        co_return;
+      }
+      co_await asio::async_write(socket, asio::buffer(std::string(kClientCommand)), use_awaitable);
+      if (!co_await ReadStatus(socket, buffer, kDictOk, &why)) {
+        stats.Fail(why);
+        co_return;
+      }
+      const std::string command = "DEFINE * " + DictQuote(words[i % words.size()]) + "\r\n";
+      co_await asio::async_write(socket, asio::buffer(command), use_awaitable);
+      if (!co_await ReadDefineAnswer(socket, buffer, &why)) {
+        stats.Fail(why);
+        co_return;
+      }
+      co_await asio::async_write(socket, asio::buffer(std::string("QUIT\r\n")), use_awaitable);
+      if (!co_await ReadStatus(socket, buffer, kDictGoodbye, &why)) {
+        stats.Fail(why);
+        co_return;
+      }
+      stats.microseconds.push_back(Since(begun));
+    }
+  } catch (const std::exception& e) {
+    stats.Fail(std::string("DICT session client: ") + e.what());
   }
   stats.done = true;
   stats.finished();
@@ -267,10 +335,14 @@ awaitable<void> HttpClient(uint16_t port, const std::vector<std::string>& words,
   stats.finished();
 }
 
+// Threads the clients of every phase run on (--client-threads).
+int driverThreads = kDriverThreads;
+
 struct Mix {
   int dict = 0;        // DICT clients of `dictPort`
   int http = 0;        // HTTP clients
   int slow = 0;        // slow clients, half of each protocol
+  int sessions = 0;    // DICT clients making a connection for each lookup
   uint16_t dictPort = 0;
   uint16_t httpPort = 0;
 };
@@ -287,7 +359,7 @@ Phase RunPhase(const Mix& mix, const std::vector<std::string>& words, double sec
   const Run run{Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(seconds)),
                 maxRequests, &sent};
-  const int clients = mix.dict + mix.http + mix.slow;
+  const int clients = mix.dict + mix.http + mix.slow + mix.sessions;
   std::vector<Stats> stats(static_cast<size_t>(clients));
   // A phase ends at its time, the last answers a little after; whatever is
   // still waiting then is stopped and counted as an error.
@@ -318,9 +390,12 @@ Phase RunPhase(const Mix& mix, const std::vector<std::string>& words, double sec
       asio::co_spawn(io, HttpClient(mix.httpPort, words, n * stride, run, stats[n], true), asio::detached);
     }
   }
+  for (int i = 0; i < mix.sessions; ++i, ++n) {
+    asio::co_spawn(io, DictSessionClient(mix.dictPort, words, n * stride, run, stats[n]), asio::detached);
+  }
   const auto begun = Clock::now();
   std::vector<std::thread> threads;
-  for (int t = 1; t < kDriverThreads; ++t) threads.emplace_back([&io] { io.run(); });
+  for (int t = 1; t < driverThreads; ++t) threads.emplace_back([&io] { io.run(); });
   io.run();
   for (std::thread& t : threads) t.join();
   Phase phase;
@@ -328,7 +403,8 @@ Phase RunPhase(const Mix& mix, const std::vector<std::string>& words, double sec
   for (int i = 0; i < clients; ++i) {
     Stats& client = stats[static_cast<size_t>(i)];
     if (!client.done) client.Fail("did not finish within the phase and its grace");
-    (i < mix.dict + mix.http ? phase.fast : phase.slow).Merge(client);
+    const bool slowOne = i >= mix.dict + mix.http && i < mix.dict + mix.http + mix.slow;
+    (slowOne ? phase.slow : phase.fast).Merge(client);
   }
   return phase;
 }
@@ -444,7 +520,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Load on vokadic-server (and dictd) over 127.0.0.1"};
   std::string dictionary, wordsFile, out;
   int serverPid = 0, clients = 500, slow = 20;
-  uint16_t dictPort = 0, httpPort = 0, dictdPort = 0;
+  uint16_t dictPort = 0, httpPort = 0, dictdPort = 0, dictdNoforkPort = 0;
   double seconds = 10;
   uint64_t maxRequests = 5'000'000;
   int rounds = 2;
@@ -454,10 +530,14 @@ int main(int argc, char** argv) {
   app.add_option("--dict-port", dictPort)->required();
   app.add_option("--http-port", httpPort)->required();
   app.add_option("--dictd-port", dictdPort, "dictd on the same dictionary (0: none)");
+  app.add_option("--dictd-nofork-port", dictdNoforkPort,
+                 "dictd on the same dictionary, answering in one process (0: none)");
   app.add_option("--clients", clients, "clients of the wide phase, half DICT, half HTTP");
   app.add_option("--slow", slow, "slow clients trickling their requests in the wide phase");
   app.add_option("--seconds", seconds, "length of each phase");
   app.add_option("--max-requests", maxRequests, "requests at most per phase");
+  app.add_option("--client-threads", driverThreads, "threads the clients run on")
+      ->check(CLI::Range(1, 64));
   app.add_option("--rounds", rounds, "rounds of the DICT comparison, the servers taking turns");
   app.add_option("--out", out, "where the JSON goes (default: standard output)");
   CLI11_PARSE(app, argc, argv);
@@ -498,23 +578,33 @@ int main(int argc, char** argv) {
   phases["slow"]["clients"] = slow;
   report["phases"] = phases;
 
-  // DICT alone, 64 connections, the same lookups: vokadic-server and dictd
-  // in turns.
-  if (dictdPort != 0) {
-    Stats ours, theirs;
-    double oursSeconds = 0, theirsSeconds = 0;
-    for (int round = 0; round < rounds; ++round) {
-      const Phase a = RunPhase({.dict = 64, .dictPort = dictPort}, words, seconds / 2, maxRequests);
-      ours.Merge(a.fast);
-      oursSeconds += a.seconds;
-      const Phase b = RunPhase({.dict = 64, .dictPort = dictdPort}, words, seconds / 2, maxRequests);
-      theirs.Merge(b.fast);
-      theirsSeconds += b.seconds;
-    }
-    report["dict_comparison"] = {{"vokadic", Figures(ours, oursSeconds)},
-                                 {"dictd", Figures(theirs, theirsSeconds)},
-                                 {"connections", 64},
-                                 {"rounds", rounds}};
+  // DICT alone, the same lookups, vokadic-server and each form of dictd in
+  // turns: 64 connections held open, then 64 clients making a connection for
+  // each lookup as the dict command does (fewer lookups: every connection
+  // leaves a socket waiting out its close).
+  std::vector<std::pair<std::string, uint16_t>> servers = {{"vokadic", dictPort}};
+  if (dictdPort != 0) servers.emplace_back("dictd", dictdPort);
+  if (dictdNoforkPort != 0) servers.emplace_back("dictd_nofork", dictdNoforkPort);
+  if (servers.size() > 1) {
+    const auto compare = [&](const Mix& base, uint64_t most) {
+      std::vector<Stats> stats(servers.size());
+      std::vector<double> spent(servers.size());
+      for (int round = 0; round < rounds; ++round) {
+        for (size_t s = 0; s < servers.size(); ++s) {
+          Mix mix = base;
+          mix.dictPort = servers[s].second;
+          const Phase phase = RunPhase(mix, words, seconds / 2, most);
+          stats[s].Merge(phase.fast);
+          spent[s] += phase.seconds;
+        }
+      }
+      json figures = {{"connections", base.dict + base.sessions}, {"rounds", rounds}};
+      for (size_t s = 0; s < servers.size(); ++s) figures[servers[s].first] = Figures(stats[s], spent[s]);
+      return figures;
+    };
+    report["dict_comparison"] = compare({.dict = kComparedClients}, maxRequests);
+    report["dict_session_comparison"] =
+        compare({.sessions = kComparedClients}, std::min(maxRequests, kMaxSessionsPerPhase));
   }
   const long rssAfter = ResidentKilobytes(serverPid);
   report["rss_kib"] = {{"before", rssBefore}, {"after_64", rssMiddle}, {"after", rssAfter}};

@@ -24,6 +24,20 @@ P99_OVER_P50 = 20
 FLAT_GROWTH = 0.10
 
 
+# The DICT comparisons server_load makes, and the forms of dictd in them.
+COMPARISONS = [("dict_comparison", "connections held open"),
+               ("dict_session_comparison", "a connection for each lookup")]
+DICTD_FORMS = {"dictd": "dictd, a child process for each connection",
+               "dictd_nofork": "dictd -d nofork, every connection in one process"}
+
+
+def fastest_dictd(comparison):
+    """The form of dictd that answered most requests per second, and its rate."""
+    forms = [name for name in DICTD_FORMS if name in comparison]
+    name = max(forms, key=lambda n: comparison[n]["per_second"])
+    return name, comparison[name]["per_second"]
+
+
 def rate(x):
     return f"{x:,.0f}"
 
@@ -36,11 +50,13 @@ def targets(r):
     rows = [("throughput over 64 connections >= 80 % of the engine's single-thread rate",
              f"{narrow['per_second'] / engine:.0%} ({rate(narrow['per_second'])} of {rate(engine)}/s)",
              narrow["per_second"] >= ENGINE_SHARE * engine)]
-    if "dict_comparison" in r:
-        ours = r["dict_comparison"]["vokadic"]["per_second"]
-        theirs = r["dict_comparison"]["dictd"]["per_second"]
-        rows.append(("DICT requests per second >= 10x dictd's on the same lookups",
-                     f"{ours / theirs:.1f}x ({rate(ours)} vs {rate(theirs)}/s)",
+    for key, how in COMPARISONS:
+        if key not in r:
+            continue
+        ours = r[key]["vokadic"]["per_second"]
+        name, theirs = fastest_dictd(r[key])
+        rows.append((f"DICT requests per second >= 10x dictd's on the same lookups, {how}",
+                     f"{ours / theirs:.1f}x ({rate(ours)} vs {rate(theirs)}/s, {DICTD_FORMS[name]})",
                      ours >= DICTD_TIMES * theirs))
     ratio = wide["p99_ms"] / wide["p50_ms"] if wide["p50_ms"] else float("inf")
     rows.append((f"p99 under {wide['clients']} clients <= 20x p50",
@@ -84,14 +100,16 @@ def section(r, dictionary, engines):
         clients = phase.get("clients", counts.get(key, ""))
         lines.append(f"| {names[key]} | {clients} | {rate(phase['per_second'])} | "
                      f"{phase['p50_ms']:.2f} | {phase['p99_ms']:.2f} | {phase['errors']} |")
-    if "dict_comparison" in r:
-        c = r["dict_comparison"]
-        lines += ["", f"DICT alone, {c['connections']} connections, the same lookups, "
+    for key, how in COMPARISONS:
+        if key not in r:
+            continue
+        c = r[key]
+        lines += ["", f"DICT alone, {c['connections']} clients, the same lookups, {how}, "
                   f"{c['rounds']} rounds with the servers taking turns:", "",
                   "| Server | requests/s | p50 ms | p99 ms | errors |", "|---|---:|---:|---:|---:|"]
-        for name in ("vokadic", "dictd"):
+        for name in ["vokadic"] + [n for n in DICTD_FORMS if n in c]:
             p = c[name]
-            label = "vokadic-server" if name == "vokadic" else "dictd (dictfmt export)"
+            label = "vokadic-server" if name == "vokadic" else DICTD_FORMS[name]
             lines.append(f"| {label} | {rate(p['per_second'])} | {p['p50_ms']:.2f} | "
                          f"{p['p99_ms']:.2f} | {p['errors']} |")
     rss = r["rss_kib"]
@@ -113,18 +131,24 @@ def section(r, dictionary, engines):
               "library's record reads take no lock, only an atomic exchange a handle, so a second "
               "thread costs them little; on this shared machine either rate moves by a third "
               "between runs). Over 64 connections the "
-              f"server reached {narrow / single:.0%} of the single-thread rate; where the rest "
-              "goes is in [server.md](server.md#load)."]
+              f"server reached {narrow / single:.0%} of the single-thread rate; how the server's "
+              "time divides is in [server.md](server.md#load)."]
     if "dict_comparison" in r:
-        dictd = r["dict_comparison"]["dictd"]
-        lines += ["", f"dictd answers a `DEFINE` in about {dictd['p50_ms']:.1f} ms (p50) with a "
-                  "child process for every connection, so 64 connections use as many CPUs as the "
-                  f"machine has, where vokadic-server makes its engine calls on {engines} "
-                  f"thread{'s' if engines != 1 else ''}. Its "
-                  "answer leaves in several writes without TCP_NODELAY, so the load client "
-                  "acknowledges every read at once (TCP_QUICKACK); without that, each answer "
-                  "waited 40 ms for the client's delayed acknowledgement and dictd looked 20 to "
-                  "40 times slower than it is."]
+        lines += ["", "dictd serves the dictfmt export in two forms, both measured and each "
+                  "comparison judged against the faster: as installed, a child process for "
+                  "every connection (64 connections held open then use as many CPUs as the "
+                  "machine has), and with `-d nofork`, every connection in its one process "
+                  "(which spares a fork for each connection but serves them one after another). "
+                  f"vokadic-server makes its engine calls on {engines} "
+                  f"thread{'s' if engines != 1 else ''}. A connection for each lookup is how the "
+                  "dict command uses a server: connect, banner, `CLIENT`, `DEFINE`, `QUIT`, "
+                  "timed to the server's 221. dictd's answers leave in several writes without "
+                  "TCP_NODELAY, so the load client acknowledges every read at once "
+                  "(TCP_QUICKACK); without that, each answer waited 40 ms for the client's "
+                  "delayed acknowledgement and dictd looked 20 to 40 times slower than it is. "
+                  "vokadic's `DEFINE` holds the entry's related phrases, so a common word's "
+                  "answer is far longer than dictd's (18 KB against 139 bytes for \"the\"): "
+                  "the lookups are the same, the answers are not."]
     lines.append(END)
     return "\n".join(lines) + "\n"
 

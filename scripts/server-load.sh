@@ -3,8 +3,10 @@
 # the engine's own single-thread rate, 64 connections, then 500 clients
 # mixing DICT and HTTP with slow clients that trickle their requests a byte
 # at a time; and the same DICT lookups against dictd serving the same
-# dictionary (the dictfmt export of tools/export), the two servers taking
-# turns. Reports requests per second, p50/p99 latency, errors and the
+# dictionary (the dictfmt export of tools/export), in both its forms (a
+# child process for each connection, and every connection in one process),
+# over connections held open and with a connection for each lookup, the
+# servers taking turns. Reports requests per second, p50/p99 latency, errors and the
 # server's resident memory, and writes them into docs/benchmarks.md (the
 # section between the server-load markers).
 #
@@ -101,12 +103,19 @@ dictd_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 
 # shellcheck source=lib/dictd.sh
 . "$root/scripts/lib/dictd.sh"
 start_dictd "$work/dictd" "$dictd_port"
+forking_pid=$dictd_pid
+# The same dictd serving every connection in its one process: slower with
+# connections held open, faster with a connection for each lookup, where it
+# spares a fork each time. Each comparison is judged against dictd's faster.
+nofork_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+start_dictd "$work/dictd" "$nofork_port" nofork
+nofork_pid=$dictd_pid
 "$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
   >"$work/logs/server.out" 2>"$work/logs/server.err" &
 server_pid=$!
 stop_all() {
-  kill "$server_pid" "$dictd_pid" 2>/dev/null || true
-  wait "$server_pid" "$dictd_pid" 2>/dev/null || true
+  kill "$server_pid" "$forking_pid" "$nofork_pid" 2>/dev/null || true
+  wait "$server_pid" "$forking_pid" "$nofork_pid" 2>/dev/null || true
 }
 trap stop_all EXIT
 for _ in $(seq 100); do
@@ -116,7 +125,7 @@ for _ in $(seq 100); do
 done
 dict_port=$(sed -n 's/^DICT on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/logs/server.out")
 http_port=$(sed -n 's/^HTTP on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/logs/server.out")
-echo "  vokadic-server pid $server_pid: DICT $dict_port, HTTP $http_port; dictd pid $dictd_pid: $dictd_port"
+echo "  vokadic-server pid $server_pid: DICT $dict_port, HTTP $http_port; dictd pid $forking_pid: $dictd_port, in one process pid $nofork_pid: $nofork_port"
 
 # ---------------------------------------------------------------------------
 step 4 "load: ${seconds} s phases, $clients clients and $slow slow ones"
@@ -124,6 +133,7 @@ result=$work/result.json
 status=0
 "$bin/server_load" --dict "$dict" --words "$work/words.txt" --server-pid "$server_pid" \
   --dict-port "$dict_port" --http-port "$http_port" --dictd-port "$dictd_port" \
+  --dictd-nofork-port "$nofork_port" \
   --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
 stop_all
 trap - EXIT
