@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -99,8 +100,9 @@ TEST_F(Limits, HttpRequestTrickledPastTheRequestTimeoutIsCutOff) {
 TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
   ServerProcess server(folder_.path(), {"--max-connections", "2"});
   ASSERT_TRUE(server.started());
-  Client first(server.dictPort()), second(server.httpPort());
-  EXPECT_TRUE(first.ReadLine().starts_with("220 "));
+  auto first = std::make_unique<Client>(server.dictPort());
+  Client second(server.httpPort());
+  EXPECT_TRUE(first->ReadLine().starts_with("220 "));
   // The HTTP connection counts once the server has taken it.
   second.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(ReadHttpReply(&second).status, 200u);
@@ -118,9 +120,12 @@ TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
   EXPECT_NE(busy.body.find("too many connections"), std::string::npos);
   EXPECT_FALSE(busy.header("retry-after").empty());
 
-  // A place that is given back can be taken again.
-  first.Send("QUIT\r\n");
-  EXPECT_TRUE(ClosedWithin(&first, kWithin));
+  // A place that is given back can be taken again. The client closes its
+  // end too, as clients do: until then the server drains what it might
+  // still send, for a grace of a second, and the place stays taken.
+  first->Send("QUIT\r\n");
+  EXPECT_TRUE(ClosedWithin(first.get(), kWithin));
+  first.reset();
   bool served = false;
   for (int attempt = 0; attempt < 50 && !served; ++attempt) {
     Client again(server.dictPort());
