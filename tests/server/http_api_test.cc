@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server_process.h"
@@ -199,6 +201,35 @@ TEST_F(Http, KeepsTheConnectionAliveBetweenRequests) {
   bool closed = false;
   client.ReadToClose(5, &closed);
   EXPECT_TRUE(closed);
+}
+
+// The answers of a pipelining client pile up unread in the buffers while
+// it still sends; the error that ends the connection must reach it after
+// them all, and the close come after that, with its last requests unread.
+TEST_F(Http, APipeliningClientGetsEveryAnswerThenTheClose) {
+  constexpr int kPipelined = 3000;
+  const std::string lookup = "GET /api/lookup?q=take&related=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string requests;
+  for (int i = 0; i < kPipelined; ++i) requests += lookup;
+  requests += "GET /api/lookup?q=coat HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello";
+  for (int i = 0; i < kPipelined / 10; ++i) requests += lookup;
+  Client client(port());
+  std::thread sender([&] { client.Send(requests); });
+  // The client reads nothing until the answers have filled its buffers.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  bool closed = false;
+  const std::string received = client.ReadToClose(10, &closed);
+  sender.join();
+  EXPECT_TRUE(closed);
+  std::vector<unsigned> statuses;
+  for (size_t at = 0, used = 0; at < received.size(); at += used) {
+    const HttpReply reply = ParseHttpReply(received.substr(at), false, &used);
+    if (!reply.complete || used == 0) break;
+    statuses.push_back(reply.status);
+  }
+  std::vector<unsigned> expected(kPipelined, 200u);
+  expected.push_back(413u);
+  EXPECT_EQ(statuses, expected) << statuses.size() << " answers of " << expected.size();
 }
 
 TEST(HttpOrigin, AllowOriginIsSentOnApiAnswersWhenAsked) {

@@ -18,9 +18,6 @@ namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-// How long a closing connection waits for the client to close in turn.
-constexpr std::chrono::seconds kCloseGrace{1};
-
 std::string MsgId(ServerContext* context) {
   return "<" + std::to_string(++context->dictSessions) + "." + std::to_string(getpid()) + "@" +
          context->dictInfo.host + ">";
@@ -137,31 +134,13 @@ void DictConnection::Send(std::string text, bool close) {
                       if (error) {
                         self->Close();
                       } else if (close) {
-                        self->CloseWhenTaken();
+                        CloseWhenTaken(&self->stream_, [self] { self->Close(); });
                       } else if (self->stopping_) {
                         self->Send(ShuttingDown(), true);
                       } else {
                         self->Next();
                       }
                     });
-}
-
-void DictConnection::CloseWhenTaken() {
-  if (closed_) return;
-  beast::error_code ignored;
-  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-  stream_.expires_after(kCloseGrace);
-  DropInput();
-}
-
-void DictConnection::DropInput() {
-  stream_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](beast::error_code error, size_t) {
-    if (error) {
-      self->Close();
-    } else {
-      self->DropInput();
-    }
-  });
 }
 
 void DictConnection::Close() {

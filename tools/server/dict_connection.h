@@ -33,13 +33,6 @@ class DictConnection : public Connection, public std::enable_shared_from_this<Di
   void Next();
   void Read();
   void Send(std::string text, bool close);
-  // Closes once the client has had all that was sent: the sending side
-  // shut, then what the client still sends (pipelined commands) read and
-  // dropped until it closes or a second passes. A socket closed with input
-  // unread resets the connection, and the client can lose the last lines
-  // sent to it (a 421 after pipelined commands).
-  void CloseWhenTaken();
-  void DropInput();
   void Close();
 
   boost::beast::tcp_stream stream_;

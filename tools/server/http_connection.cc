@@ -99,8 +99,13 @@ void HttpConnection::Refuse(tcp::socket socket, const ServerContext& context) {
       false, false));
   response->set(http::field::retry_after, "1");
   stream->expires_after(context.config.requestTimeout);
-  http::async_write(*stream, *response, [stream, response](beast::error_code, size_t) {
-    CloseStream(stream.get());
+  http::async_write(*stream, *response, [stream, response](beast::error_code error, size_t) {
+    if (error) {
+      CloseStream(stream.get());
+      return;
+    }
+    // The client has sent its request, which is still unread.
+    CloseWhenTaken(stream.get(), [stream] { CloseStream(stream.get()); });
   });
 }
 
@@ -177,8 +182,13 @@ void HttpConnection::Send(HttpAnswer answer, bool keepAlive) {
   stream_.expires_after(context_->config.requestTimeout);
   http::async_write(stream_, *response,
                     [self = shared_from_this(), response](beast::error_code error, size_t) {
-                      if (error || !response->keep_alive()) {
+                      if (error) {
                         self->Close();
+                        return;
+                      }
+                      if (!response->keep_alive()) {
+                        // Pipelined requests may follow, unread.
+                        CloseWhenTaken(&self->stream_, [self] { self->Close(); });
                         return;
                       }
                       self->WaitForRequest();
