@@ -1,0 +1,57 @@
+// The host's ranking workers: every job's result reaches its own future,
+// whether a worker or the waiting thread ran it, and a pool that goes
+// away with jobs still queued neither runs them nor hangs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/ranking_pool.h"
+
+namespace vokadic::host {
+namespace {
+
+Suggestions Numbered(int n) { return {std::to_string(n), std::to_string(n * n)}; }
+
+TEST(RankingPool, EachResultReachesItsOwnFuture) {
+  constexpr int kJobs = 200;
+  for (const size_t workers : {size_t{0}, size_t{1}, kMostRankingWorkers}) {
+    RankingPool pool(workers);
+    std::vector<std::shared_future<Suggestions>> results;
+    for (int n = 0; n < kJobs; ++n) results.push_back(pool.Submit([n] { return Numbered(n); }));
+    // The caller helps, as the batch does while it waits; without
+    // workers it alone runs the jobs, oldest first.
+    while (pool.RunQueued()) {
+    }
+    for (int n = 0; n < kJobs; ++n) EXPECT_EQ(results[n].get(), Numbered(n)) << workers;
+    EXPECT_FALSE(pool.RunQueued());
+  }
+}
+
+TEST(RankingPool, AFailedJobFailsItsFutureAlone) {
+  RankingPool pool(1);
+  const auto failed = pool.Submit([]() -> Suggestions { throw std::runtime_error("no index"); });
+  const auto fine = pool.Submit([] { return Numbered(3); });
+  EXPECT_THROW(failed.get(), std::runtime_error);
+  EXPECT_EQ(fine.get(), Numbered(3));
+}
+
+TEST(RankingPool, JobsStillQueuedAreDroppedWithThePool) {
+  std::atomic<int> ran{0};
+  std::shared_future<Suggestions> left;
+  {
+    RankingPool pool(0);
+    left = pool.Submit([&ran] {
+      ++ran;
+      return Numbered(1);
+    });
+  }
+  EXPECT_EQ(ran.load(), 0);
+  EXPECT_THROW(left.get(), std::future_error);
+}
+
+}  // namespace
+}  // namespace vokadic::host

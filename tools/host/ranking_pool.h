@@ -1,0 +1,56 @@
+// A few worker threads that rank the suggestions of a batch's misses
+// while the main thread goes on with the engine calls, which stay on it.
+#ifndef VOKADIC_TOOLS_HOST_RANKING_POOL_H_
+#define VOKADIC_TOOLS_HOST_RANKING_POOL_H_
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vokadic::host {
+
+// Workers beyond the main thread: a ranking takes tens of microseconds,
+// so a few suffice, and a shared machine keeps the rest of its cores.
+inline constexpr size_t kMostRankingWorkers = 4;
+
+// min(hardware threads - 1, kMostRankingWorkers); 0 on one core.
+size_t RankingWorkers();
+
+using Suggestions = std::vector<std::string>;
+
+class RankingPool {
+ public:
+  // Starts no thread until the first Submit.
+  explicit RankingPool(size_t workers);
+  ~RankingPool();
+  RankingPool(const RankingPool&) = delete;
+  RankingPool& operator=(const RankingPool&) = delete;
+
+  size_t workers() const { return workers_; }
+  // Queues `job` for the workers; its result (or exception) in the future.
+  std::shared_future<Suggestions> Submit(std::function<Suggestions()> job);
+  // Runs the oldest job still queued on the calling thread, so that a
+  // thread waiting for results helps; false when none is queued.
+  bool RunQueued();
+
+ private:
+  void StartWorkers();
+  void Work();
+
+  const size_t workers_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::packaged_task<Suggestions()>> queue_;
+  bool stopping_ = false;
+};
+
+}  // namespace vokadic::host
+
+#endif  // VOKADIC_TOOLS_HOST_RANKING_POOL_H_
