@@ -22,9 +22,12 @@ TEST(RankingPool, EachResultReachesItsOwnFuture) {
     RankingPool pool(workers);
     std::vector<std::shared_future<Suggestions>> results;
     for (int n = 0; n < kJobs; ++n) results.push_back(pool.Submit([n] { return Numbered(n); }));
-    // The caller helps, as the batch does while it waits; without
-    // workers it alone runs the jobs, oldest first.
-    while (pool.RunQueued()) {
+    // Without workers the caller alone runs the jobs, as the batch does
+    // while it waits; with them, every job is taken without its help
+    // (a lost wake-up would leave this waiting).
+    if (workers == 0) {
+      while (pool.RunQueued()) {
+      }
     }
     for (int n = 0; n < kJobs; ++n) EXPECT_EQ(results[n].get(), Numbered(n)) << workers;
     EXPECT_FALSE(pool.RunQueued());

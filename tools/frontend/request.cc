@@ -60,15 +60,6 @@ std::string SuggestionKey(const std::string& text, bool whole) {
   return key;
 }
 
-// The word a miss is ranked by, and its cache key when `cache` is given.
-std::string RankedKey(const LazyHeadwordIndex& headwords, size_t limit, const Reply& reply,
-                      const SuggestionCache* cache, std::string* cached) {
-  const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
-  std::string key = SuggestionKey(asked, reply.options.whole);
-  if (cache != nullptr) *cached = SuggestionCache::Key(headwords.folders(), limit, key);
-  return key;
-}
-
 }  // namespace
 
 EngineCalls::EngineCalls(std::vector<SearchFunction> searches, Browsing browsing)
@@ -252,11 +243,6 @@ Reply Session::Answer(Mode mode, const Options& options, const std::string& text
   return converter_.Finish(std::move(prepared), std::move(answer));
 }
 
-bool Session::SuggestFromCache(Reply* reply) {
-  return headwords_ != nullptr && cacheOn_ &&
-         AddCachedSuggestions(headwords_, suggestionLimit_, reply, &cache_);
-}
-
 void Session::Suggest(Reply* reply) {
   if (headwords_ != nullptr) {
     AddSuggestions(headwords_, suggestionLimit_, reply, cacheOn_ ? &cache_ : nullptr);
@@ -273,24 +259,19 @@ bool WantsSuggestions(const Reply& reply) {
   return !reply.found && reply.mode == Mode::kLookup && reply.error.empty();
 }
 
-bool AddCachedSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
-                          SuggestionCache* cache) {
-  if (!WantsSuggestions(*reply) || cache == nullptr) return false;
-  std::string ignored, cached;
-  if (headwords->Get(&ignored) == nullptr) return false;
-  RankedKey(*headwords, limit, *reply, cache, &cached);
-  return cache->Find(cached, &reply->suggestions);
-}
-
 void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
                     SuggestionCache* cache) {
   if (!WantsSuggestions(*reply)) return;
   std::string ignored;
   const HeadwordIndex* index = headwords->Get(&ignored);
   if (index == nullptr) return;
+  const std::string& asked = reply->readAs.empty() ? reply->request : reply->readAs;
+  const std::string key = SuggestionKey(asked, reply->options.whole);
   std::string cached;
-  const std::string key = RankedKey(*headwords, limit, *reply, cache, &cached);
-  if (cache != nullptr && cache->Find(cached, &reply->suggestions)) return;
+  if (cache != nullptr) {
+    cached = SuggestionCache::Key(headwords->folders(), limit, key);
+    if (cache->Find(cached, &reply->suggestions)) return;
+  }
   reply->suggestions = Suggest(*index, key, limit);
   // Nothing near: what begins as the word does beats an empty list.
   if (reply->suggestions.empty()) reply->suggestions = SharingLongestBeginning(*index, key, limit);

@@ -161,11 +161,9 @@ class Session {
   Reply Run(Mode mode, const Options& options, const std::string& text);
   // Run in two steps, for a host that ranks suggestions on other threads:
   // Answer makes the engine calls (one thread only) and leaves a miss
-  // without suggestions; SuggestFromCache fills them in when the cache
-  // holds them; Suggest ranks them, from any thread, as the index and the
-  // cache are shared safely.
+  // without suggestions; Suggest adds them (from the cache, or ranked),
+  // from any thread, as the index and the cache are shared safely.
   Reply Answer(Mode mode, const Options& options, const std::string& text);
-  bool SuggestFromCache(Reply* reply);
   void Suggest(Reply* reply);
   // The flags word for `mode` and `options`, caller code included.
   static uint32_t Flags(Mode mode, const Options& options);
@@ -191,10 +189,6 @@ void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
 // True when `reply` gets suggestions: a lookup that found nothing and
 // had no error.
 bool WantsSuggestions(const Reply& reply);
-// The suggestions of such a reply from `cache`, when it holds them: true
-// with them filled in.
-bool AddCachedSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
-                          SuggestionCache* cache);
 
 }  // namespace vokadic::frontend
 

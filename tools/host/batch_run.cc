@@ -12,6 +12,7 @@
 
 #include "frontend/host_system.h"
 #include "frontend/report.h"
+#include "frontend/suggestion_cache.h"
 #include "host/line_reader.h"
 #include "host/ranking_pool.h"
 #include "output/tool_output.h"
@@ -30,14 +31,15 @@ constexpr size_t kOutputBufferBytes = 64 * 1024;
 // Answers held behind one still being ranked, at most: past that the
 // main thread waits (and ranks) rather than run further ahead.
 constexpr size_t kMostHeldAnswers = 64;
+// Rankings of the batch remembered by the text ranked, at most; then
+// forgotten all at once (the session's suggestion cache still has them).
+constexpr size_t kMostRemembered = frontend::kCachedMisses;
 
 struct Held {
   size_t number = 0;  // the line's
   Reply reply;
-  // Set while its suggestions are ranked on a worker.
+  // Set when its suggestions come from a ranking on a worker.
   std::shared_future<Suggestions> ranked;
-  // The ranking this answer started, forgotten once it is written.
-  std::string rankingKey;
 };
 
 // The answers of a batch, written strictly in the order of their lines.
@@ -65,28 +67,29 @@ class OrderedAnswers {
   const BatchSetup setup_;
   RankingPool pool_;
   std::deque<Held> held_;
-  // Rankings under way, by the text ranked: a miss repeated before its
-  // first answer is written shares that ranking.
-  std::unordered_map<std::string, std::shared_future<Suggestions>> ranking_;
+  // Rankings made on workers, by the text ranked: a repeated miss shares
+  // its first ranking, finished or not, and the main thread spends no
+  // time on the suggestion cache (the workers look there first).
+  std::unordered_map<std::string, std::shared_future<Suggestions>> ranked_;
   bool whole_ = true;
   BatchOutcome outcome_;
 };
 
 void OrderedAnswers::Add(size_t number, Reply reply, bool linesWaiting) {
-  Held held{number, std::move(reply), {}, {}};
+  Held held{number, std::move(reply), {}};
   Reply& r = held.reply;
-  if (frontend::WantsSuggestions(r) && !session_->SuggestFromCache(&r)) {
+  if (frontend::WantsSuggestions(r)) {
     std::string key = (r.options.whole ? "w" : "f") + (r.readAs.empty() ? r.request : r.readAs);
-    const auto running = ranking_.find(key);
-    if (running != ranking_.end()) {
-      held.ranked = running->second;
+    const auto known = ranked_.find(key);
+    if (known != ranked_.end()) {
+      held.ranked = known->second;
     } else if (linesWaiting && pool_.workers() > 0) {
       held.ranked = pool_.Submit([session = session_, miss = r]() mutable {
         session->Suggest(&miss);
         return std::move(miss.suggestions);
       });
-      ranking_.emplace(key, held.ranked);
-      held.rankingKey = std::move(key);
+      if (ranked_.size() == kMostRemembered) ranked_.clear();
+      ranked_.emplace(std::move(key), held.ranked);
     } else {
       session_->Suggest(&r);
     }
@@ -116,7 +119,6 @@ void OrderedAnswers::WriteFront() {
     front.reply.suggestions = front.ranked.get();
   }
   Write(&front);
-  if (!front.rankingKey.empty()) ranking_.erase(front.rankingKey);
   held_.pop_front();
 }
 

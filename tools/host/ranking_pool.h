@@ -41,13 +41,17 @@ class RankingPool {
 
  private:
   void StartWorkers();
+  // Starts the other `count - 1` workers, one after another, then works.
+  void Worker(size_t count);
   void Work();
 
   const size_t workers_;
-  std::vector<std::thread> threads_;
+  bool started_ = false;  // by the caller's thread only
+  std::thread first_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::packaged_task<Suggestions()>> queue_;
+  size_t idle_ = 0;  // workers waiting for a job
   bool stopping_ = false;
 };
 
