@@ -1,12 +1,15 @@
 // The host's ranking workers: every job's result reaches its own future,
-// whether a worker or the waiting thread ran it, and a pool that goes
-// away with jobs still queued neither runs them nor hangs.
+// whether a worker or the waiting thread ran it; a pool that goes away
+// with jobs still queued neither runs them nor hangs, and waits for the
+// one running.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/ranking_pool.h"
@@ -54,6 +57,25 @@ TEST(RankingPool, JobsStillQueuedAreDroppedWithThePool) {
   }
   EXPECT_EQ(ran.load(), 0);
   EXPECT_THROW(left.get(), std::future_error);
+}
+
+// The workers are not joined, but a job still running reads the caller's
+// data: the pool waits for it.
+TEST(RankingPool, AJobStillRunningIsWaitedFor) {
+  std::promise<void> started;
+  std::atomic<bool> finished{false};
+  {
+    RankingPool pool(1);
+    pool.Submit([&] {
+      started.set_value();
+      // Long enough for a pool that did not wait to be gone.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      finished = true;
+      return Numbered(2);
+    });
+    started.get_future().wait();
+  }
+  EXPECT_TRUE(finished.load());
 }
 
 }  // namespace

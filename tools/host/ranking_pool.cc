@@ -14,18 +14,19 @@ size_t RankingWorkers() {
   return threads <= 1 ? 0 : std::min(threads - 1, kMostRankingWorkers);
 }
 
-RankingPool::RankingPool(size_t workers) : workers_(workers) {}
+RankingPool::RankingPool(size_t workers)
+    : workers_(workers), shared_(std::make_shared<Shared>()) {}
 
 RankingPool::~RankingPool() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    // Jobs still queued are dropped: once the batch ends, nothing waits
-    // for them (it ends early when its output fails).
-    queue_.clear();
-  }
-  ready_.notify_all();
-  if (first_.joinable()) first_.join();
+  std::unique_lock lock(shared_->mutex);
+  shared_->stopping = true;
+  // Jobs still queued are dropped: once the batch ends, nothing waits
+  // for them (it ends early when its output fails).
+  shared_->queue.clear();
+  shared_->ready.notify_all();
+  // Joining the workers would cost the caller their ends (each gives back
+  // its stack); only a job still running must be waited for.
+  shared_->done.wait(lock, [this] { return shared_->running == 0; });
 }
 
 std::shared_future<Suggestions> RankingPool::Submit(std::function<Suggestions()> job) {
@@ -33,17 +34,17 @@ std::shared_future<Suggestions> RankingPool::Submit(std::function<Suggestions()>
   std::shared_future<Suggestions> result = task.get_future().share();
   bool wake = false;
   {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(task));
+    std::lock_guard lock(shared_->mutex);
+    shared_->queue.push_back(std::move(task));
     // A worker that takes a job wakes the next when more are queued, so
     // the caller pays for one wake-up at most, when the queue was empty.
-    wake = queue_.size() == 1 && idle_ > 0;
+    wake = shared_->queue.size() == 1 && shared_->idle > 0;
   }
   if (!started_) {
     started_ = true;
     StartWorkers();
   } else if (wake) {
-    ready_.notify_one();
+    shared_->ready.notify_one();
   }
   return result;
 }
@@ -51,10 +52,10 @@ std::shared_future<Suggestions> RankingPool::Submit(std::function<Suggestions()>
 bool RankingPool::RunQueued() {
   std::packaged_task<Suggestions()> task;
   {
-    std::lock_guard lock(mutex_);
-    if (queue_.empty()) return false;
-    task = std::move(queue_.front());
-    queue_.pop_front();
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->queue.empty()) return false;
+    task = std::move(shared_->queue.front());
+    shared_->queue.pop_front();
   }
   task();
   return true;
@@ -70,43 +71,44 @@ void RankingPool::StartWorkers() {
   for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&blocked, fault);
   pthread_sigmask(SIG_BLOCK, &blocked, &before);
   try {
-    first_ = std::thread([this] { Worker(workers_); });
+    std::thread(Worker, shared_, workers_).detach();
   } catch (const std::system_error&) {
     // No worker: the caller ranks every job as it waits (RunQueued).
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-void RankingPool::Worker(size_t count) {
+void RankingPool::Worker(std::shared_ptr<Shared> shared, size_t count) {
   // Each worker starts the next, so the caller pays for one thread only.
-  std::thread next;
   if (count > 1) {
     try {
-      next = std::thread([this, count] { Worker(count - 1); });
+      std::thread(Worker, shared, count - 1).detach();
     } catch (const std::system_error&) {
       // Fewer workers, the same results.
     }
   }
-  Work();
-  if (next.joinable()) next.join();
+  Work(shared.get());
 }
 
-void RankingPool::Work() {
-  std::unique_lock lock(mutex_);
+void RankingPool::Work(Shared* shared) {
+  std::unique_lock lock(shared->mutex);
   for (;;) {
-    while (!stopping_ && queue_.empty()) {
-      ++idle_;
-      ready_.wait(lock);
-      --idle_;
+    while (!shared->stopping && shared->queue.empty()) {
+      ++shared->idle;
+      shared->ready.wait(lock);
+      --shared->idle;
     }
-    if (stopping_) return;
-    std::packaged_task<Suggestions()> task = std::move(queue_.front());
-    queue_.pop_front();
-    const bool passOn = !queue_.empty() && idle_ > 0;
+    if (shared->stopping) return;
+    std::packaged_task<Suggestions()> task = std::move(shared->queue.front());
+    shared->queue.pop_front();
+    ++shared->running;
+    const bool passOn = !shared->queue.empty() && shared->idle > 0;
     lock.unlock();
-    if (passOn) ready_.notify_one();
+    if (passOn) shared->ready.notify_one();
     task();
     lock.lock();
+    --shared->running;
+    if (shared->stopping && shared->running == 0) shared->done.notify_all();
   }
 }
 

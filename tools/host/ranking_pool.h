@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@ class RankingPool {
  public:
   // Starts no thread until the first Submit.
   explicit RankingPool(size_t workers);
+  // Drops the jobs still queued and waits for those running (they read
+  // the caller's data), not for the workers to end: they end on their
+  // own, off the caller's time, or with the process.
   ~RankingPool();
   RankingPool(const RankingPool&) = delete;
   RankingPool& operator=(const RankingPool&) = delete;
@@ -40,19 +44,25 @@ class RankingPool {
   bool RunQueued();
 
  private:
+  // What the workers share with the pool, kept alive by the last of them.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable ready;  // a job queued, or stopping
+    std::condition_variable done;   // no job running, once stopping
+    std::deque<std::packaged_task<Suggestions()>> queue;
+    size_t idle = 0;     // workers waiting for a job
+    size_t running = 0;  // jobs being run by workers
+    bool stopping = false;
+  };
+
   void StartWorkers();
   // Starts the other `count - 1` workers, one after another, then works.
-  void Worker(size_t count);
-  void Work();
+  static void Worker(std::shared_ptr<Shared> shared, size_t count);
+  static void Work(Shared* shared);
 
   const size_t workers_;
   bool started_ = false;  // by the caller's thread only
-  std::thread first_;
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::packaged_task<Suggestions()>> queue_;
-  size_t idle_ = 0;  // workers waiting for a job
-  bool stopping_ = false;
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace vokadic::host
