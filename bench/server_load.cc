@@ -28,6 +28,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -434,6 +435,23 @@ long ResidentKilobytes(int pid) {
   return -1;
 }
 
+// User and system CPU time the process has used, in microseconds.
+double CpuMicroseconds(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t name = text.rfind(')');
+  if (name == std::string::npos) return 0;
+  // utime and stime are fields 14 and 15; the state after the name is 3.
+  constexpr int kState = 3, kUser = 14, kSystem = 15;
+  std::istringstream fields(text.substr(name + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = kState; i <= kSystem && fields >> field; ++i) {
+    if (i >= kUser) ticks += std::stod(field);
+  }
+  return ticks * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // Lookups per second on one thread, for `seconds`, through `session`.
 double SessionRate(vokadic::frontend::Session* session, const std::vector<std::string>& words) {
   vokadic::frontend::Options options;
@@ -564,9 +582,13 @@ int main(int argc, char** argv) {
   const long rssBefore = ResidentKilobytes(serverPid);
 
   json phases = json::object();
+  const double cpuBefore = CpuMicroseconds(serverPid);
   const Phase narrow = RunPhase({.dict = 32, .http = 32, .dictPort = dictPort, .httpPort = httpPort},
                                 words, seconds, maxRequests);
   phases["64_connections"] = Figures(narrow.fast, narrow.seconds);
+  // The server's own CPU time for each request answered, all its threads.
+  phases["64_connections"]["cpu_us_per_request"] =
+      (CpuMicroseconds(serverPid) - cpuBefore) / static_cast<double>(std::max<size_t>(1, narrow.fast.microseconds.size()));
   const long rssMiddle = ResidentKilobytes(serverPid);
 
   const Phase wide = RunPhase({.dict = clients / 2, .http = clients - clients / 2, .slow = slow,
@@ -589,17 +611,22 @@ int main(int argc, char** argv) {
     const auto compare = [&](const Mix& base, uint64_t most) {
       std::vector<Stats> stats(servers.size());
       std::vector<double> spent(servers.size());
+      double ourCpu = 0;  // vokadic-server's, over its phases
       for (int round = 0; round < rounds; ++round) {
         for (size_t s = 0; s < servers.size(); ++s) {
           Mix mix = base;
           mix.dictPort = servers[s].second;
+          const double cpuBefore = s == 0 ? CpuMicroseconds(serverPid) : 0;
           const Phase phase = RunPhase(mix, words, seconds / 2, most);
+          if (s == 0) ourCpu += CpuMicroseconds(serverPid) - cpuBefore;
           stats[s].Merge(phase.fast);
           spent[s] += phase.seconds;
         }
       }
       json figures = {{"connections", base.dict + base.sessions}, {"rounds", rounds}};
       for (size_t s = 0; s < servers.size(); ++s) figures[servers[s].first] = Figures(stats[s], spent[s]);
+      figures["vokadic"]["cpu_us_per_request"] =
+          ourCpu / static_cast<double>(std::max<size_t>(1, stats[0].microseconds.size()));
       return figures;
     };
     report["dict_comparison"] = compare({.dict = kComparedClients}, maxRequests);
