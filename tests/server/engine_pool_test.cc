@@ -90,25 +90,33 @@ std::vector<std::string> AskAll(const ServerProcess& server, size_t rotation) {
 TEST(EnginePool, AnswersAsOneEngineDoes) {
   DictionaryFolder folder(PoolDictionary());
   ServerProcess one(folder.path(), {"--engines", "1"});
-  ServerProcess three(folder.path(), {"--engines", "3"});
+  // Three engines on threads of their own, and three held by the network
+  // threads, where a client's requests meet whichever engine its
+  // connection's thread holds.
+  ServerProcess threads(folder.path(), {"--engines", "3"});
+  ServerProcess held(folder.path(), {"--engines", "3", "--threads", "3"});
   ASSERT_TRUE(one.started());
-  ASSERT_TRUE(three.started());
+  ASSERT_TRUE(threads.started());
+  ASSERT_TRUE(held.started());
   const std::vector<std::string> alone = AskAll(one, 0);
   for (const std::string& answer : alone) ASSERT_FALSE(answer.empty());
 
-  // Three clients at once, each starting elsewhere in the table, so that
-  // each request meets engines that others have just browsed with.
-  constexpr size_t kClients = 3;
-  std::vector<std::string> got[kClients];
-  std::vector<std::thread> clients;
-  for (size_t c = 0; c < kClients; ++c) {
-    clients.emplace_back([&, c] { got[c] = AskAll(three, c * 7 + 1); });
-  }
-  for (std::thread& client : clients) client.join();
-  for (size_t c = 0; c < kClients; ++c) {
-    for (size_t i = 0; i < alone.size(); ++i) {
-      const Asked& asked = Requests()[i];
-      EXPECT_EQ(got[c][i], alone[i]) << (asked.dict != nullptr ? asked.dict : asked.target);
+  for (const ServerProcess* three : {&threads, &held}) {
+    SCOPED_TRACE(three == &held ? "held" : "engine threads");
+    // Three clients at once, each starting elsewhere in the table, so that
+    // each request meets engines that others have just browsed with.
+    constexpr size_t kClients = 3;
+    std::vector<std::string> got[kClients];
+    std::vector<std::thread> clients;
+    for (size_t c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] { got[c] = AskAll(*three, c * 7 + 1); });
+    }
+    for (std::thread& client : clients) client.join();
+    for (size_t c = 0; c < kClients; ++c) {
+      for (size_t i = 0; i < alone.size(); ++i) {
+        const Asked& asked = Requests()[i];
+        EXPECT_EQ(got[c][i], alone[i]) << (asked.dict != nullptr ? asked.dict : asked.target);
+      }
     }
   }
 }
@@ -263,7 +271,26 @@ class CountedJob final : public server::EngineJob {
   std::string* answer_;
 };
 
+void ResetEngines() {
+  for (int e = 0; e < kEngines; ++e) {
+    gInside[e] = 0;
+    gMostInside[e] = 0;
+    gThreads[e].clear();
+  }
+  gEnginesInside = 0;
+  gMostEnginesInside = 0;
+}
+
+void ExpectEachEngineOnOneThreadAndTheEnginesAtOnce() {
+  EXPECT_GE(gMostEnginesInside.load(), 2);
+  for (int e = 0; e < kEngines; ++e) {
+    EXPECT_LE(gMostInside[e].load(), 1) << "engine " << e << " called twice at once";
+    EXPECT_LE(gThreads[e].size(), 1u) << "engine " << e << " called from several threads";
+  }
+}
+
 TEST(EnginePoolThreads, EachEngineOnOneThreadAndTheEnginesAtOnce) {
+  ResetEngines();
   constexpr int kSubmitters = 4;
   constexpr int kJobsEach = 50;
   std::atomic<int> finished{0};
@@ -284,11 +311,38 @@ TEST(EnginePoolThreads, EachEngineOnOneThreadAndTheEnginesAtOnce) {
   }
   EXPECT_EQ(finished.load(), kSubmitters * kJobsEach);
   for (const std::string& answer : answers) EXPECT_TRUE(answer.starts_with("engine ")) << answer;
-  EXPECT_GE(gMostEnginesInside.load(), 2);
-  for (int e = 0; e < kEngines; ++e) {
-    EXPECT_LE(gMostInside[e].load(), 1) << "engine " << e << " called twice at once";
-    EXPECT_LE(gThreads[e].size(), 1u) << "engine " << e << " called from several threads";
+  ExpectEachEngineOnOneThreadAndTheEnginesAtOnce();
+}
+
+// Engines held by threads of the caller's: a holder's job runs on its own
+// engine and finishes before Submit returns, and the holders still answer
+// at once with one another.
+TEST(EnginePoolThreads, AHeldEngineRunsItsHoldersJobsThereAndThen) {
+  ResetEngines();
+  constexpr int kJobsEach = 50;
+  std::atomic<int> finished{0};
+  std::vector<std::string> answers(kEngines * kJobsEach);
+  std::vector<int> finishedAtOnce(kEngines, 0);
+  {
+    server::EnginePool pool({{&FakeSearch<0>}, {&FakeSearch<1>}, {&FakeSearch<2>}}, kEngines);
+    ASSERT_EQ(pool.held(), static_cast<size_t>(kEngines));
+    std::vector<std::thread> holders;
+    for (int k = 0; k < kEngines; ++k) {
+      holders.emplace_back([&, k] {
+        pool.Hold(static_cast<size_t>(k));
+        for (int j = 0; j < kJobsEach; ++j) {
+          std::string& answer = answers[k * kJobsEach + j];
+          pool.Submit(std::make_unique<CountedJob>(&finished, &answer));
+          if (answer == "engine " + std::to_string(k)) ++finishedAtOnce[k];
+        }
+        pool.Release();
+      });
+    }
+    for (std::thread& holder : holders) holder.join();
   }
+  EXPECT_EQ(finished.load(), kEngines * kJobsEach);
+  for (int k = 0; k < kEngines; ++k) EXPECT_EQ(finishedAtOnce[k], kJobsEach) << "holder " << k;
+  ExpectEachEngineOnOneThreadAndTheEnginesAtOnce();
 }
 
 }  // namespace

@@ -96,39 +96,46 @@ TEST_P(Stop, EndsBetweenAnswersNeverInOne) {
 }
 
 // The same with several engines busy at once: several clients pipelining,
-// each of their answers whole, and every engine's private folder gone.
+// each of their answers whole, and every engine's private folder gone;
+// with engine threads of their own, and with the network threads each
+// holding an engine.
 TEST_P(Stop, WithSeveralEnginesEachClientsAnswersEndWhole) {
   DictionaryFolder folder(ServerDictionary());
-  TempDir temporary;
-  ServerProcess server(folder.path(), {"--http-listen", "off", "--engines", "3"},
-                       {"TMPDIR=" + temporary.path()});
-  ASSERT_TRUE(server.started());
-  constexpr int kClients = 4;
-  constexpr int kPipelined = 1000;
-  std::vector<std::unique_ptr<Client>> clients;
-  std::string answer;
-  for (int c = 0; c < kClients; ++c) {
-    clients.push_back(std::make_unique<Client>(server.dictPort()));
-    clients.back()->ReadLine();
-    clients.back()->Send("DEFINE * take\r\n");
-    answer = ReadDictAnswer(clients.back().get());
-    ASSERT_TRUE(answer.ends_with("250 ok\r\n")) << answer;
-  }
-  const std::string commands = Pipelined("DEFINE * take\r\n", kPipelined);
-  for (auto& client : clients) client->Send(commands);
-  for (auto& client : clients) ASSERT_EQ(ReadDictAnswer(client.get()), answer);
-  server.child().Signal(GetParam());
+  for (const std::vector<std::string>& engines :
+       {std::vector<std::string>{"--engines", "3"}, {"--engines", "3", "--threads", "3"}}) {
+    SCOPED_TRACE(engines.size() == 2 ? "engine threads" : "held by the network threads");
+    TempDir temporary;
+    std::vector<std::string> args{"--http-listen", "off"};
+    args.insert(args.end(), engines.begin(), engines.end());
+    ServerProcess server(folder.path(), args, {"TMPDIR=" + temporary.path()});
+    ASSERT_TRUE(server.started());
+    constexpr int kClients = 4;
+    constexpr int kPipelined = 1000;
+    std::vector<std::unique_ptr<Client>> clients;
+    std::string answer;
+    for (int c = 0; c < kClients; ++c) {
+      clients.push_back(std::make_unique<Client>(server.dictPort()));
+      clients.back()->ReadLine();
+      clients.back()->Send("DEFINE * take\r\n");
+      answer = ReadDictAnswer(clients.back().get());
+      ASSERT_TRUE(answer.ends_with("250 ok\r\n")) << answer;
+    }
+    const std::string commands = Pipelined("DEFINE * take\r\n", kPipelined);
+    for (auto& client : clients) client->Send(commands);
+    for (auto& client : clients) ASSERT_EQ(ReadDictAnswer(client.get()), answer);
+    server.child().Signal(GetParam());
 
-  for (auto& client : clients) {
-    bool closed = false;
-    const std::string said = client->ReadToClose(10, &closed);
-    EXPECT_TRUE(closed);
-    size_t answers = 0;
-    ASSERT_NO_FATAL_FAILURE(ExpectWholeAnswersThenShuttingDown(said, answer, &answers));
+    for (auto& client : clients) {
+      bool closed = false;
+      const std::string said = client->ReadToClose(10, &closed);
+      EXPECT_TRUE(closed);
+      size_t answers = 0;
+      ASSERT_NO_FATAL_FAILURE(ExpectWholeAnswersThenShuttingDown(said, answer, &answers));
+    }
+    const Finished run = server.child().Wait();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   }
-  const Finished run = server.child().Wait();
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, Stop, ::testing::Values(SIGTERM, SIGINT),

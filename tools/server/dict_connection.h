@@ -1,5 +1,5 @@
 // One DICT client's connection: reads command lines within the line limit
-// and the timeouts, hands engine work to an engine thread, writes the
+// and the timeouts, hands engine work to the pool, writes the
 // answers in order.
 #ifndef VOKADIC_TOOLS_SERVER_DICT_CONNECTION_H_
 #define VOKADIC_TOOLS_SERVER_DICT_CONNECTION_H_

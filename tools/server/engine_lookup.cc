@@ -24,9 +24,9 @@ frontend::TextConverter& ThreadConverter() {
   return converter;
 }
 
-// `work` on an engine thread, then `then` with what it returned (nothing
-// when it threw) on `executor`. Made, finished and destroyed on the network
-// threads: the engine thread only runs it.
+// `work` on an engine's thread, then `then` with what it returned (nothing
+// when it threw) on `executor`, which is that same thread when it holds
+// the engine.
 template <class Work, class Then>
 class WorkThen final : public EngineJob {
  public:

@@ -1,7 +1,8 @@
-// One request through an engine thread: its text converted to GB2312 on
-// the network thread that read it, the engine calls alone on an engine
-// thread, and the answer converted back to UTF-8 on a network thread
-// again, so that the engine threads spend their time in SearchWords only.
+// One request through an engine: its text converted to GB2312 on the
+// network thread that read it, the engine calls alone on the engine's
+// thread (that same network thread when it holds the engine), and the
+// answer converted back to UTF-8 on the network thread again, so that
+// engine threads spend their time in SearchWords only.
 #ifndef VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
 #define VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
 

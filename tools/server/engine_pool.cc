@@ -1,16 +1,27 @@
 #include "server/engine_pool.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 namespace vokadic::server {
+namespace {
 
-EnginePool::EnginePool(const std::vector<Engine>& engines) {
+// The engine the calling thread holds, and whose pool it is of.
+thread_local const EnginePool* tHeldPool = nullptr;
+thread_local frontend::EngineCalls* tHeldCalls = nullptr;
+
+}  // namespace
+
+EnginePool::EnginePool(const std::vector<Engine>& engines, size_t held)
+    : held_(std::min(held, engines.size())) {
   for (const Engine& engine : engines) {
     calls_.push_back(
         std::make_unique<frontend::EngineCalls>(engine, frontend::EngineCalls::Browsing::kFresh));
   }
-  for (const auto& calls : calls_) threads_.emplace_back([this, one = calls.get()] { Loop(one); });
+  for (size_t k = held_; k < calls_.size(); ++k) {
+    threads_.emplace_back([this, one = calls_[k].get()] { Loop(one); });
+  }
 }
 
 EnginePool::~EnginePool() {
@@ -22,7 +33,26 @@ EnginePool::~EnginePool() {
   for (std::thread& thread : threads_) thread.join();
 }
 
+bool EnginePool::RunCounted(EngineJob* job, frontend::EngineCalls* calls) {
+  try {
+    job->Run(*calls);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void EnginePool::Submit(Job job) {
+  if (tHeldPool == this) {
+    const bool ran = RunCounted(job.get(), tHeldCalls);
+    completed_.fetch_add(1, std::memory_order_relaxed);
+    if (!ran) {
+      failed_.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+    job->Finish();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(job));
@@ -30,57 +60,44 @@ void EnginePool::Submit(Job job) {
   ready_.notify_one();
 }
 
-void EnginePool::SetHandOver(HandOver handOver) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  handOver_ = std::move(handOver);
+void EnginePool::Hold(size_t k) {
+  if (k >= held_) return;
+  tHeldPool = this;
+  tHeldCalls = calls_[k].get();
 }
 
-uint64_t EnginePool::completed() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return completed_;
+void EnginePool::Release() {
+  if (tHeldPool != this) return;
+  tHeldPool = nullptr;
+  tHeldCalls = nullptr;
 }
 
-uint64_t EnginePool::failed() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return failed_;
-}
+uint64_t EnginePool::completed() const { return completed_.load(); }
+
+uint64_t EnginePool::failed() const { return failed_.load(); }
 
 void EnginePool::Loop(frontend::EngineCalls* calls) {
   Job job;
-  HandOver handOver;
-  bool ran = false, threw = false;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      // The last job counted under the lock the next one is taken with.
-      if (ran) {
-        ++completed_;
-        if (threw) ++failed_;
-        ran = threw = false;
-      }
       // One job at a time: an engine that is free takes the next one at
       // once, while the others work on theirs.
       ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (queue_.empty()) return;  // stopping, and nothing left
       job = std::move(queue_.front());
       queue_.pop_front();
-      handOver = handOver_;
     }
-    ran = true;
-    try {
-      job->Run(*calls);
-    } catch (const std::exception&) {
-      threw = true;
+    const bool ran = RunCounted(job.get(), calls);
+    completed_.fetch_add(1, std::memory_order_relaxed);
+    if (!ran) {
+      failed_.fetch_add(1, std::memory_order_relaxed);
       job.reset();
       continue;
     }
     // Each answer goes out as soon as it is ready.
-    if (handOver) {
-      handOver(std::move(job));
-    } else {
-      job->Finish();
-      job.reset();
-    }
+    job->Finish();
+    job.reset();
   }
 }
 

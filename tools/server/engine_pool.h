@@ -1,19 +1,21 @@
-// The threads that call the engines. An engine keeps process-wide state
-// (the word list and the previous browse flags) and its list belongs to
-// the thread that filled it, so each engine of the pool is a copy of the
-// library loaded on its own, and each is called from one thread of its
-// own, one call at a time, while the network threads only read and write
-// sockets: a slow client never holds an engine, and two requests never
-// meet inside one. A job goes to whichever engine is free; each job is a
-// whole request, and a browse answers as on a freshly loaded engine
+// The engines and the threads that call them. An engine keeps
+// process-wide state (the word list and the previous browse flags) and its
+// list belongs to the thread that filled it, so each engine of the pool is
+// a copy of the library loaded on its own, and each is only ever called
+// from one thread, one call at a time. That thread is either one of the
+// pool's own, taking jobs from a queue that every network thread submits
+// to, or a network thread that holds the engine for good and runs its own
+// jobs on it at once, with no hand-over to another thread and back. Either
+// way a job is a whole request already read, so no call waits on a
+// client, and a browse answers as on a freshly loaded engine
 // (frontend/fresh_browsing.h), so which engine takes it does not matter.
 #ifndef VOKADIC_TOOLS_SERVER_ENGINE_POOL_H_
 #define VOKADIC_TOOLS_SERVER_ENGINE_POOL_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,61 +25,66 @@
 
 namespace vokadic::server {
 
-// One request's work: its engine calls, made on an engine thread, and
-// what is left to do with their answer, on a network thread. The job is
-// made and destroyed on the network side and only passed through the
-// engine thread, which so neither allocates nor frees for it.
+// One request's work: its engine calls, made on the thread of the engine
+// (its holder, or an engine thread), and what is left to do with their
+// answer, on the network thread of the request's connection.
 class EngineJob {
  public:
   virtual ~EngineJob() = default;
   // On an engine thread. A job should catch what its calls throw: one
   // that throws past Run is counted and dropped there.
   virtual void Run(frontend::EngineCalls& calls) = 0;
-  // After Run, where the hand-over puts it (without one, on the engine
-  // thread).
+  // After Run, on the thread that ran it: it takes the answer on to its
+  // connection's thread.
   virtual void Finish() = 0;
 };
 
 class EnginePool {
  public:
   using Job = std::unique_ptr<EngineJob>;
-  // Takes each job, as soon as it has run, to the network threads, which
-  // call its Finish and destroy it. Called from every engine thread.
-  using HandOver = std::function<void(Job)>;
   // One engine: the search functions of its stack of dictionaries, none
   // of them shared with another engine of the pool.
   using Engine = std::vector<frontend::SearchFunction>;
 
-  // One thread per engine. The threads make the engine calls and nothing
-  // else: the conversions to and from GB2312, the suggestions for misses
-  // and the formatting are left to the network threads
-  // (server/engine_lookup.h).
-  explicit EnginePool(const std::vector<Engine>& engines);
-  // Runs what is queued, then ends the threads.
+  // The first `held` engines are for threads of the caller's to hold
+  // (Hold); each of the others gets a thread of the pool's own, which makes
+  // the engine calls and nothing else: the conversions to and from GB2312,
+  // the suggestions for misses and the formatting are left to the network
+  // threads (server/engine_lookup.h).
+  explicit EnginePool(const std::vector<Engine>& engines, size_t held = 0);
+  // Runs what is queued, then ends the pool's threads.
   ~EnginePool();
   EnginePool(const EnginePool&) = delete;
   EnginePool& operator=(const EnginePool&) = delete;
 
-  // Queues `job` for the first engine that is free; jobs are taken in the
-  // order submitted.
+  // On a thread that holds an engine, runs `job` on it at once and then
+  // its Finish, both on this thread. Elsewhere, queues it for the first of
+  // the pool's threads that is free; jobs are taken in the order
+  // submitted. With every engine held, only their holders may submit.
   void Submit(Job job);
-  // Where jobs go once run; without it they finish on the engine thread.
-  void SetHandOver(HandOver handOver);
-  size_t size() const { return threads_.size(); }
+  // Makes the calling thread the holder of held engine `k` (below `held`)
+  // until Release; each held engine has one holder for the pool's life, so
+  // it is only ever called from that thread.
+  void Hold(size_t k);
+  void Release();
+  size_t held() const { return held_; }
+  size_t size() const { return calls_.size(); }
   // Jobs run so far, and those that threw.
   uint64_t completed() const;
   uint64_t failed() const;
 
  private:
   void Loop(frontend::EngineCalls* calls);
+  // Runs `job` on `calls`; false when it threw.
+  static bool RunCounted(EngineJob* job, frontend::EngineCalls* calls);
 
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Job> queue_;
-  HandOver handOver_;
   bool stopping_ = false;
-  uint64_t completed_ = 0;
-  uint64_t failed_ = 0;
+  std::atomic<uint64_t> completed_{0};
+  std::atomic<uint64_t> failed_{0};
+  size_t held_ = 0;
   // One per engine, each used by its thread alone.
   std::vector<std::unique_ptr<frontend::EngineCalls>> calls_;
   std::vector<std::thread> threads_;  // last: started once the rest is built

@@ -1,6 +1,6 @@
 // One HTTP client's connection (Boost.Beast): reads requests within the
-// header limit and the timeouts, refuses bodies, hands API work to an
-// engine thread, keeps the connection alive between requests.
+// header limit and the timeouts, refuses bodies, hands API work to the
+// pool of engines, keeps the connection alive between requests.
 #ifndef VOKADIC_TOOLS_SERVER_HTTP_CONNECTION_H_
 #define VOKADIC_TOOLS_SERVER_HTTP_CONNECTION_H_
 

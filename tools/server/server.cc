@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,15 @@ constexpr std::chrono::milliseconds kRefusalTimeout{1000};
 // would spin while the failure lasts.
 constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 
+// One context for each network thread, each run by that thread alone
+// (though others, the engine threads among them, may post to it).
+std::vector<std::unique_ptr<asio::io_context>> Contexts(int threads) {
+  constexpr int kOneThread = 1;
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  for (int i = 0; i < std::max(threads, 1); ++i) contexts.push_back(std::make_unique<asio::io_context>(kOneThread));
+  return contexts;
+}
+
 std::string HostName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
@@ -39,8 +49,12 @@ std::string HostName() {
 
 Server::Server(const ServerConfig& config, EnginePool* engine,
                frontend::LazyHeadwordIndex* headwords, const std::string& version)
-    : strand_(asio::make_strand(io_)), registry_(config.maxConnections), signals_(strand_, SIGINT, SIGTERM) {
+    : contexts_(Contexts(config.networkThreads)),
+      strand_(asio::make_strand(*contexts_.front())),
+      registry_(config.maxConnections),
+      signals_(strand_, SIGINT, SIGTERM) {
   context_.config = config;
+  context_.config.networkThreads = static_cast<int>(contexts_.size());
   context_.version = version;
   context_.engine = engine;
   context_.headwords = headwords;
@@ -52,33 +66,9 @@ Server::Server(const ServerConfig& config, EnginePool* engine,
   context_.dictInfo.started = std::chrono::steady_clock::now();
   context_.dictInfo.idleTimeout =
       std::chrono::duration_cast<std::chrono::seconds>(config.dictIdleTimeout);
-  engine->SetHandOver([this](EnginePool::Job rest) {
-    bool first = false;
-    {
-      std::lock_guard<std::mutex> lock(answersLock_);
-      first = answers_.empty();
-      answers_.push_back(std::move(rest));
-    }
-    // One handler takes every answer handed over until it runs, so the
-    // engine threads wake a network thread once per burst, not once per
-    // answer.
-    if (first) asio::post(io_, [this] { DeliverAnswers(); });
-  });
 }
 
-Server::~Server() { context_.engine->SetHandOver(nullptr); }
-
-void Server::DeliverAnswers() {
-  std::vector<EnginePool::Job> ready;
-  {
-    std::lock_guard<std::mutex> lock(answersLock_);
-    ready.swap(answers_);
-    // Room for the next burst, made here rather than by an engine thread.
-    answers_.reserve(ready.capacity());
-  }
-  // Each goes on to its connection's strand.
-  for (EnginePool::Job& rest : ready) rest->Finish();
-}
+Server::~Server() = default;
 
 bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* error) {
   const char* name = protocol == Protocol::kDict ? "DICT" : "HTTP";
@@ -88,9 +78,8 @@ bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* 
     *error = std::string(name) + ": not an IP address: " + address.host;
     return false;
   }
-  auto& slot = protocol == Protocol::kDict ? dictAcceptor_ : httpAcceptor_;
-  slot.emplace(strand_);
-  tcp::acceptor& acceptor = *slot;
+  acceptors_.push_back(std::make_unique<Acceptor>(*contexts_.front(), protocol));
+  tcp::acceptor& acceptor = acceptors_.back()->acceptor;
   const tcp::endpoint endpoint(ip, address.port);
   acceptor.open(endpoint.protocol(), failure);
   if (!failure) acceptor.set_option(asio::socket_base::reuse_address(true), failure);
@@ -101,10 +90,34 @@ bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* 
              std::to_string(address.port) + ": " + failure.message();
     return false;
   }
+  if (!AddAcceptors(protocol, &acceptor, error)) return false;
   const tcp::endpoint bound = acceptor.local_endpoint();
   const std::string host = bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
                                                    : bound.address().to_string();
   std::printf("%s on %s:%u\n", name, host.c_str(), static_cast<unsigned>(bound.port()));
+  return true;
+}
+
+bool Server::AddAcceptors(Protocol protocol, tcp::acceptor* first, std::string* error) {
+  const tcp protocolFamily = first->local_endpoint().protocol();
+  for (size_t i = 1; i < contexts_.size(); ++i) {
+    // Another descriptor of the same socket for each thread: one listen
+    // queue, taken from by whichever acceptor is free.
+    const int descriptor = dup(first->native_handle());
+    boost::system::error_code failure;
+    if (descriptor < 0) {
+      failure.assign(errno, boost::system::system_category());
+    } else {
+      acceptors_.push_back(std::make_unique<Acceptor>(*contexts_[i], protocol));
+      acceptors_.back()->acceptor.assign(protocolFamily, descriptor, failure);
+      if (failure) close(descriptor);
+    }
+    if (failure) {
+      *error = std::string(protocol == Protocol::kDict ? "DICT" : "HTTP") +
+               ": cannot accept on several threads: " + failure.message();
+      return false;
+    }
+  }
   return true;
 }
 
@@ -116,7 +129,8 @@ bool Server::Listen(std::string* error) {
 }
 
 void Server::Accept(tcp::acceptor* acceptor, Protocol protocol) {
-  acceptor->async_accept(asio::make_strand(io_), [this, acceptor, protocol](
+  // The connection lives on the acceptor's thread.
+  acceptor->async_accept(acceptor->get_executor(), [this, acceptor, protocol](
                                                      boost::system::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !acceptor->is_open()) return;
     if (!error) {
@@ -150,11 +164,17 @@ void Server::Run() {
   signals_.async_wait([this](boost::system::error_code error, int) {
     if (!error) Stop();
   });
-  if (dictAcceptor_) Accept(&*dictAcceptor_, Protocol::kDict);
-  if (httpAcceptor_) Accept(&*httpAcceptor_, Protocol::kHttp);
+  for (const auto& one : acceptors_) Accept(&one->acceptor, one->protocol);
+  // Network thread i runs context i, and holds engine i when the pool
+  // left the engines to them.
+  const auto serve = [this](size_t i) {
+    context_.engine->Hold(i);
+    contexts_[i]->run();
+    context_.engine->Release();
+  };
   std::vector<std::thread> threads;
-  for (int i = 1; i < context_.config.networkThreads; ++i) threads.emplace_back([this] { io_.run(); });
-  io_.run();
+  for (size_t i = 1; i < contexts_.size(); ++i) threads.emplace_back(serve, i);
+  serve(0);
   for (std::thread& t : threads) t.join();
 }
 
@@ -162,8 +182,13 @@ void Server::Stop() {
   asio::post(strand_, [this] {
     if (context_.stopping.exchange(true)) return;
     boost::system::error_code ignored;
-    if (dictAcceptor_) dictAcceptor_->close(ignored);
-    if (httpAcceptor_) httpAcceptor_->close(ignored);
+    // Each acceptor on its own strand.
+    for (const auto& one : acceptors_) {
+      asio::post(one->acceptor.get_executor(), [acceptor = &one->acceptor] {
+        boost::system::error_code unused;
+        acceptor->close(unused);
+      });
+    }
     signals_.cancel(ignored);
     registry_.ShutdownAll();
   });

@@ -1,11 +1,9 @@
 // The server: the two listeners, the network threads, the signals that
-// stop it, and the pool of engine threads that all of them share.
+// stop it, and the pool of engines that all of them share.
 #ifndef VOKADIC_TOOLS_SERVER_SERVER_H_
 #define VOKADIC_TOOLS_SERVER_SERVER_H_
 
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,21 +37,29 @@ class Server {
  private:
   enum class Protocol { kDict, kHttp };
   bool Bind(const ListenAddress& address, Protocol protocol, std::string* error);
+  // More acceptors of the socket `first` listens on, each on a strand of
+  // its own.
+  bool AddAcceptors(Protocol protocol, boost::asio::ip::tcp::acceptor* first, std::string* error);
   void Accept(boost::asio::ip::tcp::acceptor* acceptor, Protocol protocol);
-  // Runs what the engine threads handed over (their answers).
-  void DeliverAnswers();
-
-  boost::asio::io_context io_;
-  // The listeners and the stop run here, one at a time.
+  // One for each network thread, which alone runs it: a connection lives
+  // on the thread that accepted it, so its handlers never wait for or wake
+  // another thread.
+  std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+  // The signals and the stop run here, one at a time.
   boost::asio::strand<boost::asio::io_context::executor_type> strand_;
   ConnectionRegistry registry_;
   frontend::SuggestionCache suggestions_;
   ServerContext context_;
   boost::asio::signal_set signals_;
-  std::optional<boost::asio::ip::tcp::acceptor> dictAcceptor_;
-  std::optional<boost::asio::ip::tcp::acceptor> httpAcceptor_;
-  std::mutex answersLock_;
-  std::vector<EnginePool::Job> answers_;
+  // Each listening socket is accepted on by one acceptor for each network
+  // thread: whichever thread is free takes the next connection, and
+  // connections are taken in parallel rather than one after another.
+  struct Acceptor {
+    Acceptor(boost::asio::io_context& io, Protocol p) : acceptor(io), protocol(p) {}
+    boost::asio::ip::tcp::acceptor acceptor;
+    Protocol protocol;
+  };
+  std::vector<std::unique_ptr<Acceptor>> acceptors_;
 };
 
 }  // namespace vokadic::server

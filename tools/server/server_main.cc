@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
   app.add_option("--threads", config.networkThreads,
-                 "Network threads (default 4); each engine has a thread of its own")
+                 "Network threads (default 4); as many as the engines, each holds one, "
+                 "otherwise each engine has a thread of its own")
       ->check(CLI::Range(1, kMaxNetworkThreads));
   config.engines = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultEngines);
   app.add_option("--engines", config.engines,
@@ -178,7 +179,11 @@ int main(int argc, char** argv) {
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
   {
-    EnginePool pool(engines);
+    // As many network threads as engines: each holds one and makes its
+    // own requests' calls, sparing two hand-overs between threads a
+    // request. Otherwise the engines have threads of their own.
+    const size_t held = config.networkThreads == config.engines ? engines.size() : 0;
+    EnginePool pool(engines, held);
     // Built after the libraries, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folders'.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
@@ -189,8 +194,8 @@ int main(int argc, char** argv) {
     for (const std::string& folder : stacks.front()->folders()) {
       std::fprintf(stderr, "vokadic-server: serving %s\n", folder.c_str());
     }
-    std::fprintf(stderr, "vokadic-server: %d engines, %d network threads\n", config.engines,
-                 config.networkThreads);
+    std::fprintf(stderr, "vokadic-server: %d engines, %d network threads%s\n", config.engines,
+                 config.networkThreads, held != 0 ? ", each holding an engine" : "");
     server.Run();
   }
   std::fprintf(stderr, "vokadic-server: stopped\n");
