@@ -11,7 +11,11 @@ Every case (a list of lookups, one a line) is given to every tool once per
 round; the tools take turns run by run (A B C ... then C B A ...), so that
 each round meets every tool under the same load, and each round yields a
 ratio of vokadic's time to each peer's. The report gives the median time
-of each tool and the median of the per-round ratios with their spread.
+of each tool and the median of the per-round ratios with their spread,
+and beside the wall time the processor time (user + system) the process
+used, as vokadic may rank the suggestions of a batch on worker threads.
+dict's processor time is the client's alone: the work of dictd, a
+separate server, is not in it.
 
 The cases: the running-text tokens with their misses; the tokens vokadic
 answers and those it does not (split once, by vokadic's own answers); the
@@ -23,6 +27,7 @@ import argparse
 import json
 import os
 import re
+import resource
 import statistics
 import subprocess
 import sys
@@ -46,12 +51,16 @@ class Tool:
         return self._argv(words), stdin
 
     def run(self, words, out=subprocess.DEVNULL):
+        """Wall time, processor time (user + system, of the one child) and exit status."""
         argv, stdin = self.command(words)
         env = dict(os.environ, **(self._env or {}))
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         started = time.perf_counter()
         done = subprocess.run(argv, input=stdin, stdout=out, stderr=subprocess.DEVNULL, env=env)
         elapsed = time.perf_counter() - started
-        return elapsed, done.returncode
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        return elapsed, cpu, done.returncode
 
     def output(self, words):
         argv, stdin = self.command(words)
@@ -127,26 +136,29 @@ def vokadic_split(tool, words):
 
 
 def measure(tools, words, rounds, warmup=1):
-    """Per tool: the times of `rounds` rounds, tools taking turns."""
+    """Per tool: the wall and processor times of `rounds` rounds, tools taking turns."""
     for _ in range(warmup):
         for tool in tools:
             tool.run(words)
     times = {t.name: [] for t in tools}
+    cpu = {t.name: [] for t in tools}
     for r in range(rounds):
         order = tools if r % 2 == 0 else list(reversed(tools))
         for tool in order:
-            elapsed, _ = tool.run(words)
+            elapsed, used, _ = tool.run(words)
             times[tool.name].append(elapsed)
-    return times
+            cpu[tool.name].append(used)
+    return times, cpu
 
 
-def summarise(tools, times):
+def summarise(tools, times, cpu):
     out = {"tools": {}, "ratios": {}}
     for t in tools:
         out["tools"][t.name] = {
             "median_s": statistics.median(times[t.name]),
             "min_s": min(times[t.name]),
             "max_s": max(times[t.name]),
+            "cpu_median_s": statistics.median(cpu[t.name]),
         }
     # Best form of each peer: its faster invocation by median.
     best = {}
@@ -203,11 +215,12 @@ def main():
               "how": {t.name: t.how for t in tools}, "cases": []}
     for key, title, words, rounds in cases:
         counts = {t.name: answered(t, words) for t in tools}
-        times = measure(tools, words, rounds)
+        times, cpu = measure(tools, words, rounds)
         entry = {"key": key, "title": title, "lookups": len(words), "rounds": rounds,
-                 "answered": counts, **summarise(tools, times)}
+                 "answered": counts, **summarise(tools, times, cpu)}
         result["cases"].append(entry)
-        best = ", ".join(f"{n} {entry['tools'][n]['median_s'] * 1000:.1f} ms"
+        best = ", ".join(f"{n} {entry['tools'][n]['median_s'] * 1000:.1f} ms "
+                         f"(CPU {entry['tools'][n]['cpu_median_s'] * 1000:.1f} ms)"
                          for n in entry["tools"])
         print(f"  {key} ({len(words)} lookups, {rounds} rounds): {best}")
     with open(a.out, "w", encoding="utf-8") as f:

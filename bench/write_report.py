@@ -241,7 +241,12 @@ def main(argv=None):
         "in a fresh process. Every tool reads the same dictionary: vokadic's own files; "
         "the StarDict export of `tools/export/export_stardict.py` for sdcv; dictfmt's "
         "files from `tools/export/export_dictfmt.py`, served by a private dictd on "
-        "127.0.0.1, for dict. Wall time of the whole process, output to /dev/null.")
+        "127.0.0.1, for dict. Wall time of the whole process, output to /dev/null; "
+        "beside it the processor time (user + system) the process used, its median over "
+        "the rounds: vokadic ranks the suggestions of a batch's misses on up to four worker "
+        "threads while it goes on with the lookups (docs/cli.md), which buys wall time with "
+        "processor time. dict's processor time is the client's alone; dictd's work is not "
+        "in it.")
     add("")
     add("How each tool was run:")
     add("")
@@ -265,11 +270,12 @@ def main(argv=None):
             continue
         add(f"### {key}: {case['title']} ({case['lookups']:,} lookups, {case['rounds']} rounds)")
         add("")
-        add("| Tool | Median | Min | Max | Answered |")
-        add("|---|---|---|---|---|")
+        add("| Tool | Median | Min | Max | CPU (user+sys) | Answered |")
+        add("|---|---|---|---|---|---|")
         for name, t in case["tools"].items():
             add(f"| {name} | {t['median_s'] * 1000:.1f} ms | {t['min_s'] * 1000:.1f} ms | "
-                f"{t['max_s'] * 1000:.1f} ms | {case['answered'][name]:,} |")
+                f"{t['max_s'] * 1000:.1f} ms | {t['cpu_median_s'] * 1000:.1f} ms | "
+                f"{case['answered'][name]:,} |")
         add("")
         fresh = cases.get("fresh")
         if fresh and key != "fresh" and case["lookups"]:

@@ -67,6 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                          return std::vector<std::string>{HostProgram(), "--dict", d, "-"};
                        },
                        "apple\ncoat\nrun\n"},
+            // Misses ranked on workers while the output fails.
+            Invocation{"BatchMisses",
+                       [](const std::string& d, const std::string&) {
+                         return std::vector<std::string>{HostProgram(), "--dict", d, "-"};
+                       },
+                       "aple\ncot\nxyzzy\napple\ntkae\nrnu\naple\n"},
             Invocation{"BatchJson",
                        [](const std::string& d, const std::string&) {
                          return std::vector<std::string>{HostProgram(), "--dict", d, "--json",

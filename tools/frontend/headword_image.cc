@@ -51,11 +51,15 @@ bool ViewGroup(const uint8_t* image, size_t bytes, const ImageGroup& entry, size
   group->counts = counts;
   // Every key's headwords are a range of the part's: the scan and the
   // lists loop over them.
+  // No early exit: the loop vectorizes, and a sound file is read to its
+  // end anyway.
+  bool disordered = false;
   for (size_t k = 0; k < entry.count; ++k) {
-    if (group->firstWord[k] < firstWord || group->firstWord[k] > group->firstWord[k + 1]) {
-      *why = "a key's headwords out of order";
-      return false;
-    }
+    disordered |= (group->firstWord[k] < firstWord) | (group->firstWord[k] > group->firstWord[k + 1]);
+  }
+  if (disordered) {
+    *why = "a key's headwords out of order";
+    return false;
   }
   if (entry.count > 0 && group->firstWord[entry.count] > endWord) {
     *why = "a key's headwords outside the part";
@@ -135,11 +139,14 @@ bool ViewImage(const void* image, size_t bytes, std::string_view identity, PartV
   }
   // Every span inside the texts, so that a headword read is always one.
   const auto* spans = reinterpret_cast<const ImageSpan*>(words);
+  bool outside = false;  // no early exit, as for the keys' headwords
   for (size_t w = 0; w < header.wordCount; ++w) {
-    if (spans[w].offset > header.textsBytes || spans[w].length > header.textsBytes - spans[w].offset) {
-      *why = "a headword outside the texts";
-      return false;
-    }
+    outside |= (spans[w].offset > header.textsBytes) |
+               (spans[w].length > header.textsBytes - spans[w].offset);
+  }
+  if (outside) {
+    *why = "a headword outside the texts";
+    return false;
   }
   view->firstWord = header.firstWord;
   view->texts = std::string_view(reinterpret_cast<const char*>(texts), header.textsBytes);

@@ -231,7 +231,7 @@ uint32_t Session::Flags(Mode mode, const Options& options) {
   return flags;
 }
 
-Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
+Reply Session::Answer(Mode mode, const Options& options, const std::string& text) {
   Prepared prepared = converter_.Prepare(mode, options, text);
   if (!prepared.reply.error.empty()) return std::move(prepared.reply);
   EngineAnswer answer = calls_.Ask(prepared);
@@ -240,16 +240,28 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
     const size_t found = calls_.AskFirst(alternatives, &answer);
     if (found != std::string::npos) prepared = std::move(alternatives[found]);
   }
-  Reply reply = converter_.Finish(std::move(prepared), std::move(answer));
+  return converter_.Finish(std::move(prepared), std::move(answer));
+}
+
+void Session::Suggest(Reply* reply) {
   if (headwords_ != nullptr) {
-    AddSuggestions(headwords_, suggestionLimit_, &reply, cacheOn_ ? &cache_ : nullptr);
+    AddSuggestions(headwords_, suggestionLimit_, reply, cacheOn_ ? &cache_ : nullptr);
   }
+}
+
+Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
+  Reply reply = Answer(mode, options, text);
+  Suggest(&reply);
   return reply;
+}
+
+bool WantsSuggestions(const Reply& reply) {
+  return !reply.found && reply.mode == Mode::kLookup && reply.error.empty();
 }
 
 void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
                     SuggestionCache* cache) {
-  if (reply->found || reply->mode != Mode::kLookup || !reply->error.empty()) return;
+  if (!WantsSuggestions(*reply)) return;
   std::string ignored;
   const HeadwordIndex* index = headwords->Get(&ignored);
   if (index == nullptr) return;

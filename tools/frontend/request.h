@@ -159,6 +159,12 @@ class Session {
   // on by default, a repeated miss takes its suggestions from the cache.
   void set_suggestion_cache(bool on) { cacheOn_ = on; }
   Reply Run(Mode mode, const Options& options, const std::string& text);
+  // Run in two steps, for a host that ranks suggestions on other threads:
+  // Answer makes the engine calls (one thread only) and leaves a miss
+  // without suggestions; Suggest adds them (from the cache, or ranked),
+  // from any thread, as the index and the cache are shared safely.
+  Reply Answer(Mode mode, const Options& options, const std::string& text);
+  void Suggest(Reply* reply);
   // The flags word for `mode` and `options`, caller code included.
   static uint32_t Flags(Mode mode, const Options& options);
 
@@ -180,6 +186,9 @@ class Session {
 // threads may share, a miss it holds is not ranked again.
 void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
                     SuggestionCache* cache = nullptr);
+// True when `reply` gets suggestions: a lookup that found nothing and
+// had no error.
+bool WantsSuggestions(const Reply& reply);
 
 }  // namespace vokadic::frontend
 

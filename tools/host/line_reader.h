@@ -30,6 +30,8 @@ class LineReader {
   // it). kTooLong: the line had more than kMaxLineBytes bytes, and
   // `line` is empty; kEnd: no more input, or a read failed.
   LineStatus Next(std::string* line);
+  // True when more input is already read: the next Next need not wait.
+  bool HasBuffered() const { return at_ < end_; }
 
  private:
   // Refills the buffer; false at the end of the input or on an error.

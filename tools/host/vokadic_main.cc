@@ -2,7 +2,6 @@
 // It loads libvokadic.so at run time, as any host does, and calls
 // SearchWords: one request from the command line, one per line of
 // standard input (batch mode), or an interactive prompt on a terminal.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +22,10 @@
 #include "frontend/report.h"
 #include "frontend/request.h"
 #include "frontend/suggestions.h"
+#include "host/batch_run.h"
 #include "host/line_reader.h"
 #include "host/prompt.h"
+#include "host/ranking_pool.h"
 #include "output/tool_output.h"
 
 namespace {
@@ -37,12 +38,7 @@ constexpr int kFound = 0;
 constexpr int kNotFound = 1;
 constexpr int kTrouble = 2;  // bad usage, no dictionary, text the engine cannot take
 
-// Ends each answer in batch text mode: a line holding a form feed, which
-// no answer holds (control characters are shown as U+FFFD).
-constexpr char kBatchSeparator[] = "\f\n";
 constexpr char kReadStandardInput[] = "-";
-// Batch answers going to a file or a pipe are written this much at a time.
-constexpr size_t kOutputBufferBytes = 64 * 1024;
 
 constexpr char kExamples[] = R"(Examples:
   vokadic "Take off your coat"      the first word, in its sentence: the phrase it begins
@@ -176,47 +172,6 @@ bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* e
     }
   }
   return true;
-}
-
-int RunBatch(Session* session, Mode mode, const Options& options, bool json) {
-  bool anyFound = false, anyTrouble = false;
-  // Answers are written out whenever the input has no further line
-  // waiting: a program that writes a line and waits for its answer gets
-  // it then, and a file of lookups costs a write per buffer, not per line.
-  bool whole = true;
-  const auto flush = [&whole] { whole = whole && vokadic::output::StreamIsWhole(stdout); };
-  LineReader input(STDIN_FILENO, flush);
-  // A terminal keeps its line buffering; anything else takes big writes.
-  static char outputBuffer[kOutputBufferBytes];
-  if (!StdoutIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-  std::string line;
-  size_t number = 0;
-  for (LineStatus status; whole && (status = input.Next(&line)) != LineStatus::kEnd;) {
-    ++number;
-    Reply reply;
-    if (status == LineStatus::kTooLong) {
-      reply.mode = mode;
-      reply.options = options;
-      reply.error = "the line is longer than " + std::to_string(kMaxLineBytes) +
-                    " bytes; it was skipped unread";
-    } else {
-      reply = session->Run(mode, options, TrimSpaces(line));
-    }
-    anyFound = anyFound || reply.found;
-    if (!reply.error.empty()) {
-      anyTrouble = true;
-      // The answers before it come first, as they would on a terminal.
-      flush();
-      std::fprintf(stderr, "vokadic: line %zu: %s\n", number, reply.error.c_str());
-    }
-    const std::string out = json ? JsonReport(reply) + "\n" : TextReport(reply);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (!json) std::fwrite(kBatchSeparator, 1, sizeof kBatchSeparator - 1, stdout);
-    // Once nothing reaches the output, the rest of the input is left.
-    whole = whole && std::ferror(stdout) == 0;
-  }
-  if (anyTrouble) return kTrouble;
-  return anyFound ? kFound : kNotFound;
 }
 
 int RunOne(Session* session, Mode mode, const Options& options, bool json,
@@ -404,7 +359,12 @@ int main(int argc, char** argv) {
       PromptSetup setup{options, json, StateFolder(environment) + "/history", &headwords};
       return RunPrompt(&session, setup);
     }
-    if (readInput) return RunBatch(&session, command.mode, options, json);
+    if (readInput) {
+      const BatchOutcome outcome =
+          RunBatch(&session, BatchSetup{command.mode, options, json, RankingWorkers()});
+      if (outcome.anyTrouble) return kTrouble;
+      return outcome.anyFound ? kFound : kNotFound;
+    }
     return RunOne(&session, command.mode, options, json, TrimSpaces(Join(command.words)));
   };
   const int status = run();

@@ -1,0 +1,36 @@
+// Batch mode: one request per line of standard input, the answers on
+// standard output in the order of the lines.
+#ifndef VOKADIC_TOOLS_HOST_BATCH_RUN_H_
+#define VOKADIC_TOOLS_HOST_BATCH_RUN_H_
+
+#include <cstddef>
+
+#include "frontend/request.h"
+
+namespace vokadic::host {
+
+struct BatchSetup {
+  frontend::Mode mode = frontend::Mode::kLookup;
+  frontend::Options options;
+  bool json = false;
+  // Threads that may rank the suggestions of misses while further lines
+  // wait (RankingWorkers); 0 ranks every miss on the calling thread.
+  size_t rankingWorkers = 0;
+};
+
+struct BatchOutcome {
+  bool anyFound = false;
+  bool anyTrouble = false;  // a line could not be looked up
+};
+
+// Answers are written out whenever the input has no further line
+// waiting: a program that writes a line and waits for its answer gets it
+// then, and a file of lookups costs a write per buffer, not per line. The
+// engine calls are all made on the calling thread, in the order of the
+// lines; with lines waiting, a miss's suggestions may be ranked on a
+// worker meanwhile, its answer and those after it held back until then.
+BatchOutcome RunBatch(frontend::Session* session, const BatchSetup& setup);
+
+}  // namespace vokadic::host
+
+#endif  // VOKADIC_TOOLS_HOST_BATCH_RUN_H_
