@@ -249,6 +249,11 @@ void Session::Suggest(Reply* reply) {
   }
 }
 
+void Session::ReadHeadwords() {
+  std::string ignored;
+  if (headwords_ != nullptr) headwords_->Get(&ignored);
+}
+
 Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
   Reply reply = Answer(mode, options, text);
   Suggest(&reply);

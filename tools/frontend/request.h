@@ -165,6 +165,9 @@ class Session {
   // from any thread, as the index and the cache are shared safely.
   Reply Answer(Mode mode, const Options& options, const std::string& text);
   void Suggest(Reply* reply);
+  // Reads the headword index now, on this thread, rather than on the
+  // first Suggest.
+  void ReadHeadwords();
   // The flags word for `mode` and `options`, caller code included.
   static uint32_t Flags(Mode mode, const Options& options);
 

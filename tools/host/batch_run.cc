@@ -84,10 +84,15 @@ void OrderedAnswers::Add(size_t number, Reply reply, bool linesWaiting) {
     if (known != ranked_.end()) {
       held.ranked = known->second;
     } else if (linesWaiting && pool_.workers() > 0) {
+      const bool first = !pool_.started();
       held.ranked = pool_.Submit([session = session_, miss = r]() mutable {
         session->Suggest(&miss);
         return std::move(miss.suggestions);
       });
+      // The index is read here while the workers start: a thread that has
+      // been running reads it sooner than a new one, and every ranking
+      // waits for it.
+      if (first) session_->ReadHeadwords();
       if (ranked_.size() == kMostRemembered) ranked_.clear();
       ranked_.emplace(std::move(key), held.ranked);
     } else {

@@ -37,6 +37,8 @@ class RankingPool {
   RankingPool& operator=(const RankingPool&) = delete;
 
   size_t workers() const { return workers_; }
+  // True once a job was submitted (and the workers started).
+  bool started() const { return started_; }
   // Queues `job` for the workers; its result (or exception) in the future.
   std::shared_future<Suggestions> Submit(std::function<Suggestions()> job);
   // Runs the oldest job still queued on the calling thread, so that a
