@@ -19,7 +19,9 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 std::string MsgId(ServerContext* context) {
-  return "<" + std::to_string(++context->dictSessions) + "." + std::to_string(getpid()) + "@" +
+  // The process does not change; asking for its id is a system call.
+  static const std::string process = std::to_string(getpid());
+  return "<" + std::to_string(++context->dictSessions) + "." + process + "@" +
          context->dictInfo.host + ">";
 }
 

@@ -36,7 +36,7 @@ HttpAnswer ParseErrorAnswer(const beast::error_code& error) {
 
 }  // namespace
 
-http::response<http::string_body> MakeResponse(const HttpAnswer& answer,
+http::response<http::string_body> MakeResponse(HttpAnswer answer,
                                                const ServerContext& context, unsigned version,
                                                bool keepAlive, bool head) {
   http::response<http::string_body> response{static_cast<http::status>(answer.status), version};
@@ -60,7 +60,7 @@ http::response<http::string_body> MakeResponse(const HttpAnswer& answer,
   response.keep_alive(keepAlive);
   if (answer.status != status::kNoContent) {
     response.content_length(answer.body.size());
-    if (!head) response.body() = answer.body;
+    if (!head) response.body() = std::move(answer.body);
   }
   return response;
 }
@@ -178,7 +178,7 @@ void HttpConnection::Send(HttpAnswer answer, bool keepAlive) {
   const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : kHttp11;
   keepAlive = keepAlive && !stopping_;
   auto response = std::make_shared<Response>(
-      MakeResponse(answer, *context_, version, keepAlive, head_));
+      MakeResponse(std::move(answer), *context_, version, keepAlive, head_));
   stream_.expires_after(context_->config.requestTimeout);
   http::async_write(stream_, *response,
                     [self = shared_from_this(), response](beast::error_code error, size_t) {

@@ -54,9 +54,10 @@ class HttpConnection : public Connection, public std::enable_shared_from_this<Ht
   bool closed_ = false;
 };
 
-// The response for `answer`, with the headers every answer carries.
+// The response for `answer`, with the headers every answer carries; the
+// body is moved in, not copied.
 boost::beast::http::response<boost::beast::http::string_body> MakeResponse(
-    const HttpAnswer& answer, const ServerContext& context, unsigned version, bool keepAlive,
+    HttpAnswer answer, const ServerContext& context, unsigned version, bool keepAlive,
     bool head);
 
 }  // namespace vokadic::server
