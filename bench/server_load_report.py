@@ -122,9 +122,17 @@ def section(r, dictionary, engines):
     single = e["search_words_per_second"]
     threaded = e["search_words_threaded_per_second"]
     narrow = r["phases"]["64_connections"]["per_second"]
-    lines += ["", "Each engine thread makes its engine's `SearchWords` calls and nothing else: the "
-              "text is converted to GB2312 on the network thread that read the request, and the "
-              "answer back to UTF-8, and into DICT text or JSON, on a network thread again. Bare "
+    narrowCpu = r["phases"]["64_connections"].get("cpu_us_per_request")
+    if narrowCpu is not None:
+        alone = [f"{r[key]['vokadic']['cpu_us_per_request']:.0f} µs with {how}"
+                 for key, how in COMPARISONS if key in r and "cpu_us_per_request" in r[key]["vokadic"]]
+        lines += ["", "The server's CPU time (all its threads, user and system, from `/proc`) for each "
+                  f"request answered: {narrowCpu:.0f} µs over 64 connections (DICT and HTTP)" +
+                  (f"; DICT alone, {' and '.join(alone)}" if alone else "") + "."]
+    lines += ["", "With as many network threads as engines (the default), each network thread holds "
+              "an engine and makes its own requests' `SearchWords` calls between reading the request "
+              "and writing the answer; the text is converted to GB2312 and the answer back to UTF-8, "
+              "and into DICT text or JSON, on that same thread. Bare "
               "calls "
               "in a process with a second thread ran at "
               f"{rate(threaded)}/s, {threaded / single:.0%} of the single-thread rate (the "
