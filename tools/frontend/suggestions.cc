@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 #include "frontend/count_scan.h"
@@ -32,6 +31,12 @@ constexpr size_t kShortestLeadingWord = 2;
 constexpr size_t kMostCompletions = 64;
 
 size_t AllowedEdits(size_t length) { return length <= kOneEditUpTo ? 1 : kMostEdits; }
+
+// The set of words a ranking has taken: a bit a word, in 64-bit slots,
+// grown this many slots past the one needed.
+constexpr size_t kWordsPerSlot = 64;
+constexpr size_t kSlotsGrown = 1024;
+uint64_t WordBit(uint32_t word) { return uint64_t{1} << (word % kWordsPerSlot); }
 
 // The letter counts a key of `length` shares with the text, at least, for
 // the key to be within `reach`. Keys and text of at most 255 characters
@@ -175,9 +180,21 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   const std::u32string chars = CodePoints(key);
   if (chars.empty() || limit == 0) return {};
   std::vector<Candidate> candidates;
-  std::unordered_set<uint32_t> seen;
+  // The words taken, a bit each in a set kept by the thread, so that a
+  // ranking allocates nothing for it; each candidate's bit is cleared on
+  // the way out.
+  thread_local std::vector<uint64_t> taken;
+  struct Untake {
+    const std::vector<Candidate>& candidates;
+    ~Untake() {
+      for (const Candidate& c : candidates) taken[c.word / kWordsPerSlot] &= ~WordBit(c.word);
+    }
+  } untake{candidates};
   const auto add = [&](uint32_t word, size_t cost, const KeyView& view) {
-    if (!seen.insert(word).second) return false;
+    const size_t slot = word / kWordsPerSlot;
+    if (slot >= taken.size()) taken.resize(slot + kSlotsGrown);
+    if ((taken[slot] & WordBit(word)) != 0) return false;
+    taken[slot] |= WordBit(word);
     candidates.push_back(Candidate{word, cost, 0, view});
     return true;
   };
