@@ -148,6 +148,13 @@ void QuickAck(tcp::socket& socket) {
   setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
+// The status code a DICT line begins with ("250 ok"), or 0 when it is not
+// a status line.
+int StatusCode(std::string_view line) {
+  if (line.size() < 4 || line[3] != ' ') return 0;
+  return std::atoi(std::string(line.substr(0, 3)).c_str());
+}
+
 // Reads one DICT answer to DEFINE: status lines, each 151 followed by its
 // text up to a lone "."; done at 250 or 552. Every line already received is
 // parsed before the socket is read again: waiting on the socket once per
@@ -183,7 +190,7 @@ awaitable<bool> ReadDefineAnswer(tcp::socket& socket, std::string& buffer, std::
       inText = line != ".";
       continue;
     }
-    const int code = line.size() >= 4 && line[3] == ' ' ? std::atoi(std::string(line.substr(0, 3)).c_str()) : 0;
+    const int code = StatusCode(line);
     if (code == kDictOk || code == kDictNoMatch) {
       buffer.erase(0, at);
       co_return true;
@@ -205,7 +212,7 @@ awaitable<bool> ReadStatus(tcp::socket& socket, std::string& buffer, int code, s
       socket, asio::dynamic_buffer(buffer, kMaxDictAnswer), "\r\n", use_awaitable);
   const std::string line = buffer.substr(0, end - 2);
   buffer.erase(0, end);
-  if (line.size() >= 4 && line[3] == ' ' && std::atoi(line.c_str()) == code) co_return true;
+  if (StatusCode(line) == code) co_return true;
   *why = "DICT answered: " + line;
   co_return false;
 }
@@ -217,13 +224,11 @@ awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words,
     co_await socket.async_connect(tcp::endpoint(asio::ip::make_address(kLoopback), port), use_awaitable);
     socket.set_option(tcp::no_delay(true));
     std::string buffer;
-    const size_t banner = co_await asio::async_read_until(socket, asio::dynamic_buffer(buffer), "\r\n",
-                                                          use_awaitable);
-    if (buffer.compare(0, 4, "220 ") != 0) {
-      stats.Fail("DICT banner: " + buffer.substr(0, banner));
+    std::string why;
+    if (!co_await ReadStatus(socket, buffer, kDictBanner, &why)) {
+      stats.Fail("DICT banner: " + why);
       co_return;
     }
-    buffer.erase(0, banner);
     asio::steady_timer timer(socket.get_executor());
     for (size_t i = start; run.Going(); ++i) {
       const std::string command = "DEFINE * " + DictQuote(words[i % words.size()]) + "\r\n";
@@ -237,7 +242,6 @@ awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words,
       } else {
         co_await asio::async_write(socket, asio::buffer(command), use_awaitable);
       }
-      std::string why;
       if (!co_await ReadDefineAnswer(socket, buffer, &why)) {
         stats.Fail(why);
         co_return;
@@ -613,7 +617,9 @@ int main(int argc, char** argv) {
       std::vector<double> spent(servers.size());
       double ourCpu = 0;  // vokadic-server's, over its phases
       for (int round = 0; round < rounds; ++round) {
-        for (size_t s = 0; s < servers.size(); ++s) {
+        // A B C, then C B A: no server always runs first or after another.
+        for (size_t turn = 0; turn < servers.size(); ++turn) {
+          const size_t s = round % 2 == 0 ? turn : servers.size() - 1 - turn;
           Mix mix = base;
           mix.dictPort = servers[s].second;
           const double cpuBefore = s == 0 ? CpuMicroseconds(serverPid) : 0;

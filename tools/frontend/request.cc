@@ -52,14 +52,6 @@ int32_t ModeValue(Mode mode, const Options& options) {
   return VOKADIC_MODE_TRANSLATE;
 }
 
-// What a miss is compared with: the word the engine looked up first, or
-// the whole text when it was asked to take it whole.
-std::string SuggestionKey(const std::string& text, bool whole) {
-  std::string key = FoldKey(text);
-  if (!whole) key = FoldKey(key.substr(0, key.find(' ')));
-  return key;
-}
-
 }  // namespace
 
 EngineCalls::EngineCalls(std::vector<SearchFunction> searches, Browsing browsing)
@@ -260,6 +252,13 @@ Reply Session::Run(Mode mode, const Options& options, const std::string& text) {
   return reply;
 }
 
+std::string SuggestionKey(const Reply& reply) {
+  const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
+  std::string key = FoldKey(asked);
+  if (!reply.options.whole) key = FoldKey(key.substr(0, key.find(' ')));
+  return key;
+}
+
 bool WantsSuggestions(const Reply& reply) {
   return !reply.found && reply.mode == Mode::kLookup && reply.error.empty();
 }
@@ -270,8 +269,7 @@ void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
   std::string ignored;
   const HeadwordIndex* index = headwords->Get(&ignored);
   if (index == nullptr) return;
-  const std::string& asked = reply->readAs.empty() ? reply->request : reply->readAs;
-  const std::string key = SuggestionKey(asked, reply->options.whole);
+  const std::string key = SuggestionKey(*reply);
   std::string cached;
   if (cache != nullptr) {
     cached = SuggestionCache::Key(headwords->folders(), limit, key);

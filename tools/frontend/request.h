@@ -192,6 +192,11 @@ void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
 // True when `reply` gets suggestions: a lookup that found nothing and
 // had no error.
 bool WantsSuggestions(const Reply& reply);
+// What a miss's suggestions are ranked from, and all they depend on for a
+// given limit: the folded key of the word the engine looked up first (of
+// the text as read, when it was read as another), or of the whole text
+// when it was asked to take it whole.
+std::string SuggestionKey(const Reply& reply);
 
 }  // namespace vokadic::frontend
 

@@ -31,7 +31,7 @@ constexpr size_t kOutputBufferBytes = 64 * 1024;
 // Answers held behind one still being ranked, at most: past that the
 // main thread waits (and ranks) rather than run further ahead.
 constexpr size_t kMostHeldAnswers = 64;
-// Rankings of the batch remembered by the text ranked, at most; then
+// Rankings of the batch remembered by the key ranked, at most; then
 // forgotten all at once (the session's suggestion cache still has them).
 constexpr size_t kMostRemembered = frontend::kCachedMisses;
 
@@ -67,8 +67,8 @@ class OrderedAnswers {
   const BatchSetup setup_;
   RankingPool pool_;
   std::deque<Held> held_;
-  // Rankings made on workers, by the text ranked: a repeated miss shares
-  // its first ranking, finished or not, and the main thread spends no
+  // Rankings made on workers, by the key ranked (SuggestionKey): a
+  // repeated miss shares its first ranking, finished or not, and the main thread spends no
   // time on the suggestion cache (the workers look there first).
   std::unordered_map<std::string, std::shared_future<Suggestions>> ranked_;
   bool whole_ = true;
@@ -79,7 +79,7 @@ void OrderedAnswers::Add(size_t number, Reply reply, bool linesWaiting) {
   Held held{number, std::move(reply), {}};
   Reply& r = held.reply;
   if (frontend::WantsSuggestions(r)) {
-    std::string key = (r.options.whole ? "w" : "f") + (r.readAs.empty() ? r.request : r.readAs);
+    std::string key = frontend::SuggestionKey(r);
     const auto known = ranked_.find(key);
     if (known != ranked_.end()) {
       held.ranked = known->second;

@@ -70,8 +70,10 @@ Server::Server(const ServerConfig& config, EnginePool* engine,
 
 Server::~Server() = default;
 
+const char* Server::Name(Protocol protocol) { return protocol == Protocol::kDict ? "DICT" : "HTTP"; }
+
 bool Server::Bind(const ListenAddress& address, Protocol protocol, std::string* error) {
-  const char* name = protocol == Protocol::kDict ? "DICT" : "HTTP";
+  const char* name = Name(protocol);
   boost::system::error_code failure;
   const asio::ip::address ip = asio::ip::make_address(address.host, failure);
   if (failure) {
@@ -113,7 +115,7 @@ bool Server::AddAcceptors(Protocol protocol, tcp::acceptor* first, std::string* 
       if (failure) close(descriptor);
     }
     if (failure) {
-      *error = std::string(protocol == Protocol::kDict ? "DICT" : "HTTP") +
+      *error = std::string(Name(protocol)) +
                ": cannot accept on several threads: " + failure.message();
       return false;
     }
@@ -182,7 +184,7 @@ void Server::Stop() {
   asio::post(strand_, [this] {
     if (context_.stopping.exchange(true)) return;
     boost::system::error_code ignored;
-    // Each acceptor on its own strand.
+    // Each acceptor is closed on its own thread.
     for (const auto& one : acceptors_) {
       asio::post(one->acceptor.get_executor(), [acceptor = &one->acceptor] {
         boost::system::error_code unused;

@@ -36,9 +36,11 @@ class Server {
 
  private:
   enum class Protocol { kDict, kHttp };
+  // "DICT" or "HTTP", as messages name them.
+  static const char* Name(Protocol protocol);
   bool Bind(const ListenAddress& address, Protocol protocol, std::string* error);
-  // More acceptors of the socket `first` listens on, each on a strand of
-  // its own.
+  // More acceptors of the socket `first` listens on, one on each other
+  // network thread's context.
   bool AddAcceptors(Protocol protocol, boost::asio::ip::tcp::acceptor* first, std::string* error);
   void Accept(boost::asio::ip::tcp::acceptor* acceptor, Protocol protocol);
   // One for each network thread, which alone runs it: a connection lives
