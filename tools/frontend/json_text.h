@@ -32,6 +32,9 @@ class JsonText {
   JsonText& Number(int64_t value);
   JsonText& Strings(const std::vector<std::string>& texts);
 
+  // Room for `bytes` of JSON, so that a long report is not copied as it
+  // grows.
+  void Reserve(size_t bytes) { out_.reserve(bytes); }
   std::string Take() { return std::move(out_); }
 
  private:

@@ -131,21 +131,34 @@ bool EachUtf8(const std::vector<std::string>& texts) {
   return std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return IsUtf8(text); });
 }
 
+// Room for a report: a translation's answer is written whole and then in
+// its parts, a little longer for its escaped line breaks and tabs, and
+// each related phrase in an object of its own.
+size_t ReportBytesGuess(const Reply& reply, const TranslationView& parsed) {
+  constexpr size_t kAnswerCopies = 2;
+  constexpr size_t kEscapesPerByte = 16;  // one escape in so many bytes, at a guess
+  constexpr size_t kPhraseObjectBytes = sizeof R"({"phrase":"","gloss":""},)";
+  constexpr size_t kFixedFieldsBytes = 512;
+  const size_t answer = reply.answer.size();
+  return kAnswerCopies * (answer + answer / kEscapesPerByte) +
+         parsed.related.size() * kPhraseObjectBytes + kFixedFieldsBytes;
+}
+
 // JsonReport's object written straight out; false, with nothing written,
 // when one of its texts is not UTF-8 (the tree's writer replaces what is
-// not, and so decides how).
+// not, and so decides how). The parts of a translation are cut from the
+// answer at ASCII bytes, so they are UTF-8 when it is.
 bool WriteReport(const Reply& reply, std::string* json) {
   const bool translation = reply.found && IsTranslation(reply);
-  Translation parsed;
-  if (translation) parsed = ParseTranslation(reply.answer, reply.options.related);
   if (!AllUtf8({reply.request, reply.error, reply.readAs, reply.conversion, reply.answer,
-                reply.phonetic.xsampa, reply.phonetic.ipa, parsed.label, parsed.headword, parsed.text}) ||
-      !EachUtf8(reply.suggestions) ||
-      !std::all_of(parsed.related.begin(), parsed.related.end(),
-                   [](const RelatedPhrase& p) { return IsUtf8(p.phrase) && IsUtf8(p.gloss); })) {
+                reply.phonetic.xsampa, reply.phonetic.ipa}) ||
+      !EachUtf8(reply.suggestions)) {
     return false;
   }
+  TranslationView parsed;
+  if (translation) parsed = ReadTranslation(reply.answer, reply.options.related);
   JsonText out;
+  out.Reserve(ReportBytesGuess(reply, parsed));
   out.Open().Key("request").String(reply.request).Key("mode").String(ModeName(reply.mode));
   out.Key("flags")
       .Open()
@@ -170,7 +183,7 @@ bool WriteReport(const Reply& reply, std::string* json) {
     }
     if (reply.options.related) {
       out.Key("related").OpenArray();
-      for (const RelatedPhrase& p : parsed.related) {
+      for (const RelatedPhraseView& p : parsed.related) {
         out.Open().Key("phrase").String(p.phrase).Key("gloss").String(p.gloss).Close();
       }
       out.CloseArray();

@@ -29,6 +29,11 @@ constexpr char kRelatedGap[] = "  ";
 // Room left for a status line's text within the line limit.
 constexpr size_t kMaxStatusText = kMaxCommandLine - 8;
 constexpr uint8_t kFirstPrintable = 0x20;
+// Room to reserve for a text block's CRLFs and stuffed dots: a byte more
+// for every so many of the text, as lines run longer than this.
+constexpr size_t kBytesPerLineGuess = 16;
+// Room for a definition's status lines and MIME header around its block.
+constexpr size_t kStatusLinesBytes = 512;
 
 constexpr char kHelpText[] =
     "DEFINE database word         -- look a word, phrase or Chinese word up\n"
@@ -70,16 +75,30 @@ std::string IllegalParameters() {
 }
 
 // A block of text after its status line, with the MIME header when asked.
-std::string Text(bool mime, std::string_view text) {
-  return (mime ? std::string(kMimeHeader) : std::string()) + TextBlock(text);
+void AppendText(bool mime, std::string_view text, std::string* out) {
+  if (mime) *out += kMimeHeader;
+  AppendTextBlock(text, out);
 }
 
-std::string DefinitionText(const frontend::Translation& entry) {
-  std::string text = entry.headword + "\n" + entry.text + "\n";
+std::string Text(bool mime, std::string_view text) {
+  std::string block;
+  AppendText(mime, text, &block);
+  return block;
+}
+
+// The definition's lines, before they are framed as a text block.
+std::string DefinitionText(const frontend::TranslationView& entry, size_t answerBytes) {
+  std::string text;
+  // The answer's parts, less its label, and an indent and a gap for each
+  // phrase line where the answer has a tab.
+  text.reserve(answerBytes + entry.related.size() * (sizeof kRelatedIndent + sizeof kRelatedGap));
+  text.append(entry.headword).append("\n").append(entry.text).append("\n");
   if (!entry.related.empty()) {
-    text += std::string("\n") + kRelatedHeading + "\n";
-    for (const frontend::RelatedPhrase& p : entry.related) {
-      text += kRelatedIndent + p.phrase + (p.gloss.empty() ? "" : kRelatedGap + p.gloss) + "\n";
+    text.append("\n").append(kRelatedHeading).append("\n");
+    for (const frontend::RelatedPhraseView& p : entry.related) {
+      text.append(kRelatedIndent).append(p.phrase);
+      if (!p.gloss.empty()) text.append(kRelatedGap).append(p.gloss);
+      text += '\n';
     }
   }
   return text;
@@ -97,12 +116,17 @@ std::string Failed() { return StatusLine(dict::kUnavailable, "Server temporarily
 std::string Define(const Reply& reply, bool mime) {
   if (!reply.error.empty()) return StatusLine(dict::kIllegalParameters, reply.error);
   if (!reply.found) return StatusLine(dict::kNoMatch, "No match");
-  const frontend::Translation entry = frontend::ParseTranslation(reply.answer, true);
-  const std::string headword = entry.headword.empty() ? reply.request : entry.headword;
-  return StatusLine(dict::kDefinitions, "1 definitions retrieved") +
-         StatusLine(dict::kDefinition,
-                    QuoteWord(headword) + " " + kDatabase + " " + QuoteWord(kDatabaseDescription)) +
-         Text(mime, DefinitionText(entry)) + Ok();
+  const frontend::TranslationView entry = frontend::ReadTranslation(reply.answer, true);
+  const std::string_view headword = entry.headword.empty() ? std::string_view(reply.request) : entry.headword;
+  const std::string text = DefinitionText(entry, reply.answer.size());
+  std::string out = StatusLine(dict::kDefinitions, "1 definitions retrieved");
+  // The block's line ends and stuffed dots, and the lines around it.
+  out.reserve(text.size() + text.size() / kBytesPerLineGuess + kStatusLinesBytes);
+  out += StatusLine(dict::kDefinition,
+                    QuoteWord(headword) + " " + kDatabase + " " + QuoteWord(kDatabaseDescription));
+  AppendText(mime, text, &out);
+  out += Ok();
+  return out;
 }
 
 std::string Match(const Matches& matches, bool mime) {
@@ -135,17 +159,14 @@ std::string Unavailable() {
 }
 std::string ShuttingDown() { return StatusLine(dict::kShuttingDown, "Server shutting down"); }
 
-std::string TextBlock(std::string_view text) {
-  std::string block;
-  block.reserve(text.size() + text.size() / 16 + 8);
-  for (const std::string& raw : frontend::SplitLines(std::string(text))) {
-    std::string_view line = raw;
+void AppendTextBlock(std::string_view text, std::string* out) {
+  out->reserve(out->size() + text.size() + text.size() / kBytesPerLineGuess + kCrlf.size() + 1);
+  frontend::ForEachLine(text, [out](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && line.front() == '.') block += '.';
-    block += line;
-    block += kCrlf;
-  }
-  return block + "." + std::string(kCrlf);
+    if (!line.empty() && line.front() == '.') *out += '.';
+    out->append(line).append(kCrlf);
+  });
+  out->append(".").append(kCrlf);
 }
 
 DictProtocol::DictProtocol(const DictServerInfo* info, std::string msgId)

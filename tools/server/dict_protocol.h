@@ -94,9 +94,9 @@ std::string LineTooLong();
 std::string Unavailable();
 std::string ShuttingDown();
 
-// `text` as a DICT text block: CRLF lines, a "." doubled at the start of a
-// line, ended by ".\r\n".
-std::string TextBlock(std::string_view text);
+// Appends `text` to `out` as a DICT text block: CRLF lines, a "." doubled
+// at the start of a line, ended by ".\r\n".
+void AppendTextBlock(std::string_view text, std::string* out);
 
 }  // namespace vokadic::server
 

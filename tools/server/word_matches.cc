@@ -63,7 +63,7 @@ Matches ExactMatches(const frontend::Reply& reply) {
   Matches matches;
   matches.error = reply.error;
   if (!reply.found) return matches;
-  const std::string headword = frontend::ParseTranslation(reply.answer, false).headword;
+  const std::string headword(frontend::ReadTranslation(reply.answer, false).headword);
   if (AsciiLower(headword) == AsciiLower(reply.request)) matches.words.push_back(headword);
   return matches;
 }
