@@ -7,11 +7,13 @@
 //
 //   server_load --dict DIR --words FILE --server-pid PID --dict-port P
 //               --http-port Q [--dictd-port R] [--dictd-nofork-port R2]
+//               [--dictd-pid PID] [--dictd-nofork-pid PID]
 //               [--clients N] [--slow N]
 //               [--seconds S] [--max-requests N] [--out FILE]
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -62,9 +65,17 @@ using Clock = std::chrono::steady_clock;
 using json = nlohmann::ordered_json;
 
 constexpr char kLoopback[] = "127.0.0.1";
-// Threads the clients run on, unless told.
-constexpr int kDriverThreads = 4;
+// The clients run on half the machine's hardware threads unless told,
+// the server on the rest: a connection for each lookup costs the client
+// about as much CPU as the server, and a client short of threads would
+// measure itself.
+constexpr int kMaxDriverThreads = 64;
+int DefaultDriverThreads() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, kMaxDriverThreads);
+}
 constexpr double kEngineSeconds = 2;
+constexpr double kWarmSeconds = 2;
+constexpr uint64_t kWarmRequests = 100000;
 // A slow client sends each request a byte at a time, this far apart.
 constexpr std::chrono::milliseconds kTrickleGap{20};
 constexpr size_t kMaxDictAnswer = 1 << 20;
@@ -341,7 +352,7 @@ awaitable<void> HttpClient(uint16_t port, const std::vector<std::string>& words,
 }
 
 // Threads the clients of every phase run on (--client-threads).
-int driverThreads = kDriverThreads;
+int driverThreads = DefaultDriverThreads();
 
 struct Mix {
   int dict = 0;        // DICT clients of `dictPort`
@@ -430,30 +441,84 @@ json Figures(const Stats& stats, double seconds) {
           {"first_error", stats.firstError}};
 }
 
-long ResidentKilobytes(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+// The process's memory in KiB: resident (every page it maps, a page of a
+// file mapped by several engines counted once for each) and proportional
+// (each page divided among those mapping it, which is what it costs).
+struct Memory {
+  long resident = -1;
+  long proportional = -1;
+};
+
+Memory MemoryOf(int pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  Memory memory;
+  for (std::string line; std::getline(rollup, line);) {
+    if (line.rfind("Rss:", 0) == 0) memory.resident = std::stol(line.substr(4));
+    if (line.rfind("Pss:", 0) == 0) memory.proportional = std::stol(line.substr(4));
   }
-  return -1;
+  return memory;
 }
 
-// User and system CPU time the process has used, in microseconds.
-double CpuMicroseconds(int pid) {
+// The fields of /proc/PID/stat from the state on (field 3), or none when
+// the process is gone.
+std::vector<std::string> StatFields(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t name = text.rfind(')');
-  if (name == std::string::npos) return 0;
-  // utime and stime are fields 14 and 15; the state after the name is 3.
-  constexpr int kState = 3, kUser = 14, kSystem = 15;
-  std::istringstream fields(text.substr(name + 2));
-  std::string field;
+  const size_t name = text.rfind(')');  // the name may hold spaces and parentheses
+  std::vector<std::string> fields;
+  if (name == std::string::npos) return fields;
+  std::istringstream in(text.substr(name + 2));
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+constexpr size_t kStatFirst = 3;  // the state, the first field after the name
+constexpr size_t kStatParent = 4;
+constexpr size_t kStatUser = 14, kStatSystem = 15;
+constexpr size_t kStatChildrenUser = 16, kStatChildrenSystem = 17;
+
+// User and system CPU time the process has used, in microseconds, with
+// that of its children it has waited for: dictd's forking form answers in
+// children, whose time reaches the parent when they end.
+double CpuMicroseconds(int pid) {
+  const std::vector<std::string> fields = StatFields(pid);
+  if (fields.size() <= kStatChildrenSystem - kStatFirst) return 0;
   double ticks = 0;
-  for (int i = kState; i <= kSystem && fields >> field; ++i) {
-    if (i >= kUser) ticks += std::stod(field);
+  for (size_t i : {kStatUser, kStatSystem, kStatChildrenUser, kStatChildrenSystem}) {
+    ticks += std::stod(fields[i - kStatFirst]);
   }
   return ticks * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Whether any process has `pid` for its parent.
+bool HasChildren(int pid) {
+  const std::string parent = std::to_string(pid);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    const std::vector<std::string> fields = StatFields(std::stoi(name));
+    if (fields.size() > kStatParent - kStatFirst && fields[kStatParent - kStatFirst] == parent) return true;
+  }
+  return false;
+}
+
+// A forking server's children end once their clients have closed; until
+// the parent has waited for them their time is not its own.
+constexpr std::chrono::milliseconds kChildrenSettle{2000};
+constexpr std::chrono::milliseconds kChildrenPoll{20};
+
+double CpuMicrosecondsOnceChildrenEnd(int pid) {
+  const auto until = Clock::now() + kChildrenSettle;
+  while (HasChildren(pid) && Clock::now() < until) std::this_thread::sleep_for(kChildrenPoll);
+  return CpuMicroseconds(pid);
+}
+
+// This process's own CPU time (every client thread), in microseconds.
+double OwnCpuMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto us = [](const timeval& t) { return t.tv_sec * 1e6 + static_cast<double>(t.tv_usec); };
+  return us(usage.ru_utime) + us(usage.ru_stime);
 }
 
 // Lookups per second on one thread, for `seconds`, through `session`.
@@ -541,7 +606,7 @@ json EngineRates(const std::string& folder, const std::vector<std::string>& word
 int main(int argc, char** argv) {
   CLI::App app{"Load on vokadic-server (and dictd) over 127.0.0.1"};
   std::string dictionary, wordsFile, out;
-  int serverPid = 0, clients = 500, slow = 20;
+  int serverPid = 0, dictdPid = 0, dictdNoforkPid = 0, clients = 500, slow = 20;
   uint16_t dictPort = 0, httpPort = 0, dictdPort = 0, dictdNoforkPort = 0;
   double seconds = 10;
   uint64_t maxRequests = 5'000'000;
@@ -554,12 +619,15 @@ int main(int argc, char** argv) {
   app.add_option("--dictd-port", dictdPort, "dictd on the same dictionary (0: none)");
   app.add_option("--dictd-nofork-port", dictdNoforkPort,
                  "dictd on the same dictionary, answering in one process (0: none)");
+  app.add_option("--dictd-pid", dictdPid, "the forking dictd's process id, for its CPU time (0: not read)");
+  app.add_option("--dictd-nofork-pid", dictdNoforkPid, "the one-process dictd's id (0: not read)");
   app.add_option("--clients", clients, "clients of the wide phase, half DICT, half HTTP");
   app.add_option("--slow", slow, "slow clients trickling their requests in the wide phase");
   app.add_option("--seconds", seconds, "length of each phase");
   app.add_option("--max-requests", maxRequests, "requests at most per phase");
   app.add_option("--client-threads", driverThreads, "threads the clients run on")
-      ->check(CLI::Range(1, 64));
+      ->capture_default_str()
+      ->check(CLI::Range(1, kMaxDriverThreads));
   app.add_option("--rounds", rounds, "rounds of the DICT comparison, the servers taking turns");
   app.add_option("--out", out, "where the JSON goes (default: standard output)");
   CLI11_PARSE(app, argc, argv);
@@ -581,19 +649,24 @@ int main(int argc, char** argv) {
   report["seconds_per_phase"] = seconds;
   report["engine"] = EngineRates(dictionary, words);
 
-  // Warm the server (its headword index is read on the first miss).
-  RunPhase({.dict = 4, .http = 4, .dictPort = dictPort, .httpPort = httpPort}, words, 1, 20000);
-  const long rssBefore = ResidentKilobytes(serverPid);
+  // Warm the server (its headword index is read on the first miss), over
+  // as many connections as the next phase so that every network thread,
+  // and the engine it holds, has answered before memory is first read.
+  RunPhase({.dict = kComparedClients / 2, .http = kComparedClients / 2, .dictPort = dictPort,
+            .httpPort = httpPort},
+           words, kWarmSeconds, kWarmRequests);
+  const Memory before = MemoryOf(serverPid);
 
   json phases = json::object();
   const double cpuBefore = CpuMicroseconds(serverPid);
-  const Phase narrow = RunPhase({.dict = 32, .http = 32, .dictPort = dictPort, .httpPort = httpPort},
+  const Phase narrow = RunPhase({.dict = kComparedClients / 2, .http = kComparedClients / 2,
+                                 .dictPort = dictPort, .httpPort = httpPort},
                                 words, seconds, maxRequests);
   phases["64_connections"] = Figures(narrow.fast, narrow.seconds);
   // The server's own CPU time for each request answered, all its threads.
   phases["64_connections"]["cpu_us_per_request"] =
       (CpuMicroseconds(serverPid) - cpuBefore) / static_cast<double>(std::max<size_t>(1, narrow.fast.microseconds.size()));
-  const long rssMiddle = ResidentKilobytes(serverPid);
+  const Memory middle = MemoryOf(serverPid);
 
   const Phase wide = RunPhase({.dict = clients / 2, .http = clients - clients / 2, .slow = slow,
                                .dictPort = dictPort, .httpPort = httpPort},
@@ -608,39 +681,51 @@ int main(int argc, char** argv) {
   // turns: 64 connections held open, then 64 clients making a connection for
   // each lookup as the dict command does (fewer lookups: every connection
   // leaves a socket waiting out its close).
-  std::vector<std::pair<std::string, uint16_t>> servers = {{"vokadic", dictPort}};
-  if (dictdPort != 0) servers.emplace_back("dictd", dictdPort);
-  if (dictdNoforkPort != 0) servers.emplace_back("dictd_nofork", dictdNoforkPort);
+  struct Compared {
+    std::string name;
+    uint16_t port;
+    int pid;  // 0: its CPU time is not read
+  };
+  std::vector<Compared> servers = {{"vokadic", dictPort, serverPid}};
+  if (dictdPort != 0) servers.push_back({"dictd", dictdPort, dictdPid});
+  if (dictdNoforkPort != 0) servers.push_back({"dictd_nofork", dictdNoforkPort, dictdNoforkPid});
   if (servers.size() > 1) {
     const auto compare = [&](const Mix& base, uint64_t most) {
       std::vector<Stats> stats(servers.size());
-      std::vector<double> spent(servers.size());
-      double ourCpu = 0;  // vokadic-server's, over its phases
+      std::vector<double> spent(servers.size()), serverCpu(servers.size()), clientCpu(servers.size());
       for (int round = 0; round < rounds; ++round) {
         // A B C, then C B A: no server always runs first or after another.
         for (size_t turn = 0; turn < servers.size(); ++turn) {
           const size_t s = round % 2 == 0 ? turn : servers.size() - 1 - turn;
           Mix mix = base;
-          mix.dictPort = servers[s].second;
-          const double cpuBefore = s == 0 ? CpuMicroseconds(serverPid) : 0;
+          mix.dictPort = servers[s].port;
+          const int pid = servers[s].pid;
+          const double cpuBefore = pid != 0 ? CpuMicrosecondsOnceChildrenEnd(pid) : 0;
+          const double ownBefore = OwnCpuMicroseconds();
           const Phase phase = RunPhase(mix, words, seconds / 2, most);
-          if (s == 0) ourCpu += CpuMicroseconds(serverPid) - cpuBefore;
+          clientCpu[s] += OwnCpuMicroseconds() - ownBefore;
+          if (pid != 0) serverCpu[s] += CpuMicrosecondsOnceChildrenEnd(pid) - cpuBefore;
           stats[s].Merge(phase.fast);
           spent[s] += phase.seconds;
         }
       }
       json figures = {{"connections", base.dict + base.sessions}, {"rounds", rounds}};
-      for (size_t s = 0; s < servers.size(); ++s) figures[servers[s].first] = Figures(stats[s], spent[s]);
-      figures["vokadic"]["cpu_us_per_request"] =
-          ourCpu / static_cast<double>(std::max<size_t>(1, stats[0].microseconds.size()));
+      for (size_t s = 0; s < servers.size(); ++s) {
+        json& f = figures[servers[s].name] = Figures(stats[s], spent[s]);
+        const double answered = static_cast<double>(std::max<size_t>(1, stats[s].microseconds.size()));
+        if (servers[s].pid != 0) f["cpu_us_per_request"] = serverCpu[s] / answered;
+        f["client_cpu_us_per_request"] = clientCpu[s] / answered;
+      }
       return figures;
     };
     report["dict_comparison"] = compare({.dict = kComparedClients}, maxRequests);
     report["dict_session_comparison"] =
         compare({.sessions = kComparedClients}, std::min(maxRequests, kMaxSessionsPerPhase));
   }
-  const long rssAfter = ResidentKilobytes(serverPid);
-  report["rss_kib"] = {{"before", rssBefore}, {"after_64", rssMiddle}, {"after", rssAfter}};
+  const Memory after = MemoryOf(serverPid);
+  report["rss_kib"] = {{"before", before.resident}, {"after_64", middle.resident}, {"after", after.resident}};
+  report["pss_kib"] = {{"before", before.proportional}, {"after_64", middle.proportional},
+                       {"after", after.proportional}};
 
   const double engineRate = report["engine"]["search_words_per_second"].get<double>();
   report["share_of_engine_rate_percent"] =

@@ -42,6 +42,28 @@ def rate(x):
     return f"{x:,.0f}"
 
 
+def micros(x):
+    return "" if x is None else f"{x:,.0f}"
+
+
+def client_ceiling(comparison):
+    """What the load client alone allows on this machine: at its own CPU
+    time for each of vokadic-server's requests, all the CPUs together could
+    make no more requests a second than this, whatever the server cost;
+    said when that is below the target of 10x dictd's rate."""
+    mine = comparison["vokadic"].get("client_cpu_us_per_request")
+    if not mine:
+        return ""
+    ceiling = (os.cpu_count() or 1) * 1e6 / mine
+    _, theirs = fastest_dictd(comparison)
+    if ceiling >= DICTD_TIMES * theirs:
+        return ""
+    return (f"The client spent {mine:.0f} µs of CPU for each of vokadic-server's requests, so "
+            f"this machine's {os.cpu_count()} CPUs could drive at most {rate(ceiling)} requests/s "
+            f"even against a server that cost nothing: {ceiling / theirs:.1f}x dictd's rate, "
+            f"below the {DICTD_TIMES}x that the target asks.")
+
+
 def targets(r):
     engine = r["engine"]["search_words_per_second"]
     narrow = r["phases"]["64_connections"]
@@ -106,17 +128,28 @@ def section(r, dictionary, engines):
         c = r[key]
         lines += ["", f"DICT alone, {c['connections']} clients, the same lookups, {how}, "
                   f"{c['rounds']} rounds with the servers taking turns:", "",
-                  "| Server | requests/s | p50 ms | p99 ms | errors |", "|---|---:|---:|---:|---:|"]
+                  "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
+                  "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
         for name in ["vokadic"] + [n for n in DICTD_FORMS if n in c]:
             p = c[name]
             label = "vokadic-server" if name == "vokadic" else DICTD_FORMS[name]
             lines.append(f"| {label} | {rate(p['per_second'])} | {p['p50_ms']:.2f} | "
-                         f"{p['p99_ms']:.2f} | {p['errors']} |")
+                         f"{p['p99_ms']:.2f} | {p['errors']} | {micros(p.get('cpu_us_per_request'))} | "
+                         f"{micros(p.get('client_cpu_us_per_request'))} |")
+        ceiling = client_ceiling(c)
+        if ceiling:
+            lines += ["", ceiling]
     rss = r["rss_kib"]
     lines += ["", f"Resident memory of the server: {rss['before'] / 1024:.1f} MiB after warming up, "
               f"{rss['after_64'] / 1024:.1f} MiB after the 64-connection phase, "
-              f"{rss['after'] / 1024:.1f} MiB at the end.", "", "| Target | measured | met |",
-              "|---|---|---|"]
+              f"{rss['after'] / 1024:.1f} MiB at the end."]
+    pss = r.get("pss_kib")
+    if pss:
+        lines[-1] += (f" Its proportional share (PSS), where a page of a dictionary file that "
+                      f"several engines map counts once: {pss['before'] / 1024:.1f}, "
+                      f"{pss['after_64'] / 1024:.1f} and {pss['after'] / 1024:.1f} MiB; the "
+                      "resident figure counts such a page once for each engine.")
+    lines += ["", "| Target | measured | met |", "|---|---|---|"]
     for name, measured, met in targets(r):
         lines.append(f"| {name} | {measured} | {'yes' if met else '**no**'} |")
     single = e["search_words_per_second"]
@@ -154,6 +187,9 @@ def section(r, dictionary, engines):
                   "TCP_NODELAY, so the load client acknowledges every read at once "
                   "(TCP_QUICKACK); without that, each answer waited 40 ms for the client's "
                   "delayed acknowledgement and dictd looked 20 to 40 times slower than it is. "
+                  "The CPU columns are user and system time from `/proc` over each server's "
+                  "phases, for dictd's forking form with its children's, read once they have "
+                  "ended, and the client's own for the same phases. "
                   "vokadic's `DEFINE` holds the entry's related phrases, so a common word's "
                   "answer is far longer than dictd's (18 KB against 139 bytes for \"the\"): "
                   "the lookups are the same, the answers are not."]

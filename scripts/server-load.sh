@@ -12,7 +12,7 @@
 #
 #   scripts/server-load.sh [--dict DIR] [--build DIR] [--work DIR]
 #                          [--seconds S] [--clients N] [--slow N]
-#                          [--lookups N] [--engines N]
+#                          [--lookups N] [--engines N] [--client-threads N]
 #                          [--report FILE | --no-report] [--quick] [--no-install]
 #
 # --quick: the sample dictionary, 2-second phases, 100 clients, no report
@@ -33,6 +33,7 @@ lookups=5000
 quick=0
 install=1
 engines=()
+client_threads=()
 apt_packages=(dictd dictfmt)
 
 usage() { sed -n '2,19s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
@@ -46,6 +47,7 @@ while (($#)); do
     --slow) slow=$2; shift 2 ;;
     --lookups) lookups=$2; shift 2 ;;
     --engines) engines=(--engines "$2"); shift 2 ;;
+    --client-threads) client_threads=(--client-threads "$2"); shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-report) report=""; shift ;;
     --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; report=""; shift ;;
@@ -133,8 +135,8 @@ result=$work/result.json
 status=0
 "$bin/server_load" --dict "$dict" --words "$work/words.txt" --server-pid "$server_pid" \
   --dict-port "$dict_port" --http-port "$http_port" --dictd-port "$dictd_port" \
-  --dictd-nofork-port "$nofork_port" \
-  --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
+  --dictd-nofork-port "$nofork_port" --dictd-pid "$forking_pid" --dictd-nofork-pid "$nofork_pid" \
+  "${client_threads[@]}" --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
 stop_all
 trap - EXIT
 

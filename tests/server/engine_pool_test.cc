@@ -93,7 +93,7 @@ TEST(EnginePool, AnswersAsOneEngineDoes) {
   // Three engines on threads of their own, and three held by the network
   // threads, where a client's requests meet whichever engine its
   // connection's thread holds.
-  ServerProcess threads(folder.path(), {"--engines", "3"});
+  ServerProcess threads(folder.path(), {"--engines", "3", "--threads", "4"});
   ServerProcess held(folder.path(), {"--engines", "3", "--threads", "3"});
   ASSERT_TRUE(one.started());
   ASSERT_TRUE(threads.started());

@@ -101,12 +101,11 @@ TEST_P(Stop, EndsBetweenAnswersNeverInOne) {
 // holding an engine.
 TEST_P(Stop, WithSeveralEnginesEachClientsAnswersEndWhole) {
   DictionaryFolder folder(ServerDictionary());
-  for (const std::vector<std::string>& engines :
-       {std::vector<std::string>{"--engines", "3"}, {"--engines", "3", "--threads", "3"}}) {
-    SCOPED_TRACE(engines.size() == 2 ? "engine threads" : "held by the network threads");
+  // Three engines; four network threads leave them threads of their own.
+  for (const char* threads : {"4", "3"}) {
+    SCOPED_TRACE(threads == std::string("4") ? "engine threads" : "held by the network threads");
     TempDir temporary;
-    std::vector<std::string> args{"--http-listen", "off"};
-    args.insert(args.end(), engines.begin(), engines.end());
+    const std::vector<std::string> args{"--http-listen", "off", "--engines", "3", "--threads", threads};
     ServerProcess server(folder.path(), args, {"TMPDIR=" + temporary.path()});
     ASSERT_TRUE(server.started());
     constexpr int kClients = 4;

@@ -1,8 +1,15 @@
 #include "server/server_config.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 namespace vokadic::server {
+
+int DefaultEngines() {
+  // 0 when the system cannot tell.
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxEngines);
+}
 
 bool ParseListenAddress(std::string_view text, ListenAddress* address, std::string* error) {
   if (text == kListenOff) {

@@ -15,14 +15,15 @@ inline constexpr char kLoopback[] = "127.0.0.1";
 inline constexpr uint16_t kDictPort = 2628;  // RFC 2229
 inline constexpr uint16_t kHttpPort = 8628;
 inline constexpr std::string_view kListenOff = "off";
-// The engines of the pool by default (fewer when the machine has fewer
-// hardware threads): with four, under the load of scripts/server-load.sh
-// each engine thread was under half busy and the network threads limited
-// (docs/server.md), while each engine costs its own resident tables.
-inline constexpr int kDefaultEngines = 4;
 // Each engine loads its dictionaries through private folders, of which a
 // process has a fixed number (frontend::kMaxPrivateFolders).
 inline constexpr int kMaxEngines = 8;
+
+// The engines, and the network threads that hold them, unless told: one
+// for each hardware thread, at most kMaxEngines. Under load every thread
+// is busy with its own requests (docs/server.md), and each engine costs
+// its own resident tables, which --engines trades back.
+int DefaultEngines();
 
 struct ListenAddress {
   bool enabled = true;
@@ -49,11 +50,10 @@ struct ServerConfig {
   // A command line or request, once begun, must arrive whole within this
   // time, and an answer must be taken by the client within it.
   std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
-  // Four keep the engine threads fed under load (docs/benchmarks.md).
-  int networkThreads = 4;
-  // Engines, each a copy of the library with its own thread
-  // (docs/server.md).
-  int engines = kDefaultEngines;
+  // As many as the engines, each holds one (docs/server.md).
+  int networkThreads = DefaultEngines();
+  // Engines, each a copy of the library called from one thread only.
+  int engines = DefaultEngines();
 };
 
 // The HTTP request's limits: its request line and header fields together,

@@ -111,12 +111,13 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
   app.add_option("--threads", config.networkThreads,
-                 "Network threads (default 4); as many as the engines, each holds one, "
-                 "otherwise each engine has a thread of its own")
+                 "Network threads (default " + std::to_string(config.networkThreads) +
+                     ", the hardware threads, at most " + std::to_string(kMaxEngines) +
+                     "); as many as the engines, each holds one, otherwise each engine has a "
+                     "thread of its own")
       ->check(CLI::Range(1, kMaxNetworkThreads));
-  config.engines = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultEngines);
   app.add_option("--engines", config.engines,
-                 "Engines, each a copy of the library answering on its own thread (default " +
+                 "Engines, each a copy of the library called from one thread (default " +
                      std::to_string(config.engines) + "; 1 makes every lookup on one thread)")
       ->check(CLI::Range(1, kMaxEngines));
   try {
