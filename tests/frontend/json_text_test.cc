@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "frontend/json_text.h"
 #include "frontend/report.h"
 #include "vokadic.h"
@@ -94,6 +96,31 @@ TEST(JsonText, TellsUtf8FromWhatIsNot) {
       {"\x80", false}, {"\xC1\xBF", false}, {"\xE0\x9F\xBF", false}, {"\xED\xA0\x80", false},
       {"\xF0\x8F\xBF\xBF", false}, {"\xF4\x90\x80\x80", false}, {"\xE8\x8B", false}, {"\xFF", false}};
   for (const Text& t : texts) EXPECT_EQ(IsUtf8(t.bytes), t.utf8) << t.bytes;
+}
+
+// Long texts are looked at a block of bytes at a time: a byte to escape,
+// or one that breaks UTF-8, is found wherever it stands in a block, in the
+// short tail after the last block, and with a sequence across two blocks.
+TEST(JsonText, FindsWhatMattersAtEveryPlaceInALongText) {
+  constexpr size_t kLength = 100;
+  const std::string marks[] = {"\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1F", "\x7F", "苹"};
+  for (const std::string& mark : marks) {
+    for (size_t at = 0; at + mark.size() <= kLength; ++at) {
+      std::string text(kLength, 'a');
+      text.replace(at, mark.size(), mark);
+      JsonText out;
+      out.String(text);
+      EXPECT_EQ(out.Take(), nlohmann::ordered_json(text).dump()) << "at " << at;
+      EXPECT_TRUE(IsUtf8(text)) << "at " << at;
+    }
+  }
+  for (size_t at = 0; at < kLength; ++at) {
+    std::string text(kLength, 'a');
+    text[at] = '\xE8';  // a lead byte without its continuation bytes
+    EXPECT_FALSE(IsUtf8(text)) << "at " << at;
+    text.replace(at, 1, "\xE8\x8B");  // one continuation byte short
+    EXPECT_FALSE(IsUtf8(text)) << "at " << at;
+  }
 }
 
 }  // namespace

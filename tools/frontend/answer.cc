@@ -1,5 +1,8 @@
 #include "frontend/answer.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace vokadic::frontend {
 namespace {
 
@@ -48,8 +51,15 @@ std::vector<RelatedPhraseView> ReadRelated(std::string_view appendix, std::strin
 }  // namespace
 
 size_t RelatedAppendixStart(std::string_view answer) {
-  const size_t heading = answer.rfind(kRelatedHeading);
-  return heading == std::string_view::npos ? heading : heading + kRelatedHeading.size();
+  // The last heading, found from the end with the heading reversed: the
+  // search skips ahead by up to its length where rfind compares at every
+  // byte of the appendix, which for a common word is many kilobytes long.
+  static const std::boyer_moore_horspool_searcher reversedHeading(kRelatedHeading.rbegin(),
+                                                                   kRelatedHeading.rend());
+  const auto found = std::search(answer.rbegin(), answer.rend(), reversedHeading);
+  if (found == answer.rend()) return std::string_view::npos;
+  // The heading ends where the reversed match begins.
+  return answer.size() - static_cast<size_t>(found - answer.rbegin());
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -1,11 +1,60 @@
 #include "frontend/json_text.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace vokadic::frontend {
 namespace {
 
 constexpr unsigned char kLastControl = 0x1F;
+constexpr unsigned char kFirstNonAscii = 0x80;
+// Bytes looked at together when skipping what needs no escape, or runs of
+// ASCII: every byte of a block is looked at without stopping at the first,
+// a loop the compiler makes into vector instructions.
+// Small, as answers break their lines and tabs their phrases every few
+// dozen bytes and mix ASCII with Chinese.
+constexpr size_t kBlockBytes = 16;
+
+// The bytes a JSON string escapes: one look-up a byte, where answers'
+// short phrases and glosses and their tabs and line breaks are looked at
+// byte by byte.
+constexpr size_t kByteValues = 256;
+constexpr std::array<bool, kByteValues> kEscaped = [] {
+  std::array<bool, kByteValues> escaped{};
+  for (size_t c = 0; c <= kLastControl; ++c) escaped[c] = true;
+  escaped['"'] = true;
+  escaped['\\'] = true;
+  return escaped;
+}();
+
+bool NeedsEscape(char c) { return kEscaped[static_cast<unsigned char>(c)]; }
+
+// Without || : the compiler makes only a branch-free loop into vector
+// instructions.
+bool AnyNeedsEscape(const char* block) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(block);
+  uint8_t any = 0;
+  for (size_t i = 0; i < kBlockBytes; ++i) {
+    const uint8_t byte = bytes[i];
+    any |= static_cast<uint8_t>((byte == '"') | (byte == '\\') | (byte <= kLastControl));
+  }
+  return any != 0;
+}
+
+// Eight bytes at a time in a word: no byte has its top bit set.
+bool AllAscii(const char* block) {
+  constexpr uint64_t kTopBits = 0x8080808080808080;
+  uint64_t any = 0;
+  for (size_t i = 0; i < kBlockBytes; i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, block + i, sizeof word);
+    any |= word;
+  }
+  return (any & kTopBits) == 0;
+}
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0.
 size_t SequenceLength(std::string_view text, size_t at) {
@@ -28,7 +77,12 @@ size_t SequenceLength(std::string_view text, size_t at) {
 }  // namespace
 
 bool IsUtf8(std::string_view text) {
-  for (size_t at = 0; at < text.size();) {
+  size_t at = 0;
+  while (at < text.size()) {
+    // A run of ASCII: a block at a time while it lasts, then byte by byte.
+    while (text.size() - at >= kBlockBytes && AllAscii(text.data() + at)) at += kBlockBytes;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < kFirstNonAscii) ++at;
+    if (at == text.size()) break;
     const size_t length = SequenceLength(text, at);
     if (length == 0) return false;
     at += length;
@@ -67,29 +121,40 @@ JsonText& JsonText::Key(std::string_view key) {
   return *this;
 }
 
+void JsonText::Escape(char c) {
+  switch (c) {
+    case '"': out_ += "\\\""; break;
+    case '\\': out_ += "\\\\"; break;
+    case '\b': out_ += "\\b"; break;
+    case '\f': out_ += "\\f"; break;
+    case '\n': out_ += "\\n"; break;
+    case '\r': out_ += "\\r"; break;
+    case '\t': out_ += "\\t"; break;
+    default: {
+      char escape[sizeof "\\u0000"];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out_ += escape;
+    }
+  }
+}
+
 JsonText& JsonText::String(std::string_view text) {
   BeforeValue();
   out_.reserve(out_.size() + text.size() + 2);
   out_ += '"';
   size_t plain = 0;  // where the run of bytes that need no escape began
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) > kLastControl) continue;
-    out_.append(text.data() + plain, i - plain);
-    plain = i + 1;
-    switch (c) {
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
-      case '\b': out_ += "\\b"; break;
-      case '\f': out_ += "\\f"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\r': out_ += "\\r"; break;
-      case '\t': out_ += "\\t"; break;
-      default: {
-        char escape[sizeof "\\u0000"];
-        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        out_ += escape;
-      }
+  size_t i = 0;
+  while (i < text.size()) {
+    // Most blocks of an answer need no escape and are passed over whole.
+    if (text.size() - i >= kBlockBytes && !AnyNeedsEscape(text.data() + i)) {
+      i += kBlockBytes;
+      continue;
+    }
+    for (const size_t end = std::min(text.size(), i + kBlockBytes); i < end; ++i) {
+      if (!NeedsEscape(text[i])) continue;
+      out_.append(text.data() + plain, i - plain);
+      plain = i + 1;
+      Escape(text[i]);
     }
   }
   out_.append(text.data() + plain, text.size() - plain);

@@ -39,6 +39,8 @@ class JsonText {
 
  private:
   void BeforeValue();
+  // Appends the escape of a byte that needs one.
+  void Escape(char c);
   JsonText& OpenWith(char bracket);
   JsonText& CloseWith(char bracket);
 
