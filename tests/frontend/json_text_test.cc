@@ -98,12 +98,15 @@ TEST(JsonText, TellsUtf8FromWhatIsNot) {
   for (const Text& t : texts) EXPECT_EQ(IsUtf8(t.bytes), t.utf8) << t.bytes;
 }
 
-// Long texts are looked at a block of bytes at a time: a byte to escape,
-// or one that breaks UTF-8, is found wherever it stands in a block, in the
-// short tail after the last block, and with a sequence across two blocks.
+// Long texts are looked at several bytes at a time: a byte to escape, or
+// one that breaks UTF-8, is found wherever it stands among them, in the
+// short tail after the last of them, and with a sequence across two.
 TEST(JsonText, FindsWhatMattersAtEveryPlaceInALongText) {
   constexpr size_t kLength = 100;
-  const std::string marks[] = {"\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1F", "\x7F", "苹"};
+  // After a byte to escape, one a word-wide look may mark by mistake: the
+  // byte one above it.
+  const std::string marks[] = {"\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1F", "\x7F", "苹",
+                               "\"#", "\\]", "\x1F ", std::string("\0\x01", 2)};
   for (const std::string& mark : marks) {
     for (size_t at = 0; at + mark.size() <= kLength; ++at) {
       std::string text(kLength, 'a');

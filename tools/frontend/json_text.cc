@@ -1,59 +1,43 @@
 #include "frontend/json_text.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
+
+#include "frontend/byte_words.h"
 
 namespace vokadic::frontend {
 namespace {
 
 constexpr unsigned char kLastControl = 0x1F;
 constexpr unsigned char kFirstNonAscii = 0x80;
-// Bytes looked at together when skipping what needs no escape, or runs of
-// ASCII: every byte of a block is looked at without stopping at the first,
-// a loop the compiler makes into vector instructions.
-// Small, as answers break their lines and tabs their phrases every few
-// dozen bytes and mix ASCII with Chinese.
-constexpr size_t kBlockBytes = 16;
 
-// The bytes a JSON string escapes: one look-up a byte, where answers'
-// short phrases and glosses and their tabs and line breaks are looked at
-// byte by byte.
-constexpr size_t kByteValues = 256;
-constexpr std::array<bool, kByteValues> kEscaped = [] {
-  std::array<bool, kByteValues> escaped{};
-  for (size_t c = 0; c <= kLastControl; ++c) escaped[c] = true;
-  escaped['"'] = true;
-  escaped['\\'] = true;
-  return escaped;
-}();
-
-bool NeedsEscape(char c) { return kEscaped[static_cast<unsigned char>(c)]; }
-
-// Without || : the compiler makes only a branch-free loop into vector
-// instructions.
-bool AnyNeedsEscape(const char* block) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(block);
-  uint8_t any = 0;
-  for (size_t i = 0; i < kBlockBytes; ++i) {
-    const uint8_t byte = bytes[i];
-    any |= static_cast<uint8_t>((byte == '"') | (byte == '\\') | (byte <= kLastControl));
-  }
-  return any != 0;
+bool NeedsEscape(char c) {
+  return c == '"' || c == '\\' || static_cast<unsigned char>(c) <= kLastControl;
 }
 
-// Eight bytes at a time in a word: no byte has its top bit set.
-bool AllAscii(const char* block) {
-  constexpr uint64_t kTopBits = 0x8080808080808080;
-  uint64_t any = 0;
-  for (size_t i = 0; i < kBlockBytes; i += sizeof(uint64_t)) {
-    uint64_t word;
-    std::memcpy(&word, block + i, sizeof word);
-    any |= word;
+// Where the first byte at or after `at` that JSON escapes stands, or the
+// text's end: eight bytes at a time while they last, as answers' Chinese
+// glosses run long between their tabs and line breaks.
+size_t NextEscape(std::string_view text, size_t at) {
+  using namespace byte_words;
+  for (; text.size() - at >= kBytes; at += kBytes) {
+    const uint64_t word = Load(text.data() + at);
+    const uint64_t marks = BytesBelow(word, kLastControl + 1) | BytesEqual(word, '"') | BytesEqual(word, '\\');
+    if (marks != 0) return at + FirstMarked(marks);
   }
-  return (any & kTopBits) == 0;
+  while (at < text.size() && !NeedsEscape(text[at])) ++at;
+  return at;
+}
+
+// Where the first byte at or after `at` that is not ASCII stands, or the
+// text's end.
+size_t NextNonAscii(std::string_view text, size_t at) {
+  using namespace byte_words;
+  for (; text.size() - at >= kBytes; at += kBytes) {
+    const uint64_t marks = NonAscii(Load(text.data() + at));
+    if (marks != 0) return at + FirstMarked(marks);
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < kFirstNonAscii) ++at;
+  return at;
 }
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0.
@@ -77,12 +61,7 @@ size_t SequenceLength(std::string_view text, size_t at) {
 }  // namespace
 
 bool IsUtf8(std::string_view text) {
-  size_t at = 0;
-  while (at < text.size()) {
-    // A run of ASCII: a block at a time while it lasts, then byte by byte.
-    while (text.size() - at >= kBlockBytes && AllAscii(text.data() + at)) at += kBlockBytes;
-    while (at < text.size() && static_cast<unsigned char>(text[at]) < kFirstNonAscii) ++at;
-    if (at == text.size()) break;
+  for (size_t at = NextNonAscii(text, 0); at < text.size(); at = NextNonAscii(text, at)) {
     const size_t length = SequenceLength(text, at);
     if (length == 0) return false;
     at += length;
@@ -143,19 +122,10 @@ JsonText& JsonText::String(std::string_view text) {
   out_.reserve(out_.size() + text.size() + 2);
   out_ += '"';
   size_t plain = 0;  // where the run of bytes that need no escape began
-  size_t i = 0;
-  while (i < text.size()) {
-    // Most blocks of an answer need no escape and are passed over whole.
-    if (text.size() - i >= kBlockBytes && !AnyNeedsEscape(text.data() + i)) {
-      i += kBlockBytes;
-      continue;
-    }
-    for (const size_t end = std::min(text.size(), i + kBlockBytes); i < end; ++i) {
-      if (!NeedsEscape(text[i])) continue;
-      out_.append(text.data() + plain, i - plain);
-      plain = i + 1;
-      Escape(text[i]);
-    }
+  for (size_t at = NextEscape(text, 0); at < text.size(); at = NextEscape(text, plain)) {
+    out_.append(text.data() + plain, at - plain);
+    Escape(text[at]);
+    plain = at + 1;
   }
   out_.append(text.data() + plain, text.size() - plain);
   out_ += '"';
