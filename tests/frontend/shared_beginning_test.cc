@@ -20,7 +20,8 @@ class LongestBeginning : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LongestBeginning, SharedByTheNearestKeys) {
   HeadwordIndex index;
-  index.Assign({"xylem", "Xylophone", "xyy", "xenon", "zebra", "zeal", "中国", "中国人", "中学"});
+  index.Assign({"xylem", "Xylophone", "xyy", "xenon", "zebra", "zeal", "中国", "中国人", "中学",
+                "中国人民解放军"});
   const Case& c = GetParam();
   EXPECT_EQ(SharingLongestBeginning(index, c.text, c.limit), c.expected);
 }
@@ -37,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One letter in common says nothing.
         Case{"OneLetterIsNotEnough", "xanadu", 5, {}},
         Case{"TooShortToShare", "xy", 5, {}},
+        // Not the seven characters of a word that no lookup finds.
         Case{"ChineseByCharacters", "中国话", 5, {"中国", "中国人"}},
         Case{"Nothing", "", 5, {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -17,7 +17,8 @@ namespace {
 HeadwordIndex Index() {
   HeadwordIndex index;
   index.Assign({"apple", "Apple", "apply", "applet", "ape", "banana", "bandanna", "cafe",
-                "take", "taken", "takeover", "zebra", "外套", "苹果"});
+                "take", "taken", "takeover", "zebra", "外套", "苹果", "中华", "人民共和国",
+                "中华人民共和国", "蒙古人民共和国"});
   return index;
 }
 
@@ -50,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CompletionsByLength", "tak", 3, {"take", "taken", "takeover"}},
         Case{"AccentAndFullWidthFolded", "ＣＡＦÉ", 1, {"cafe"}},
         Case{"ChineseTextBeginsWithAWord", "外套很贵", 5, {"外套"}},
+        // A lookup finds Chinese of up to five characters: the headword
+        // itself and one two edits away are too long to offer, the word
+        // two characters shorter is not.
+        Case{"NoChineseTooLongToLookUp", "中华人民共和国", 5, {"人民共和国", "中华"}},
+        Case{"FiveChineseCharactersAreOffered", "人民共和国家", 5, {"人民共和国"}},
         Case{"AtMostTheLimit", "apple", 1, {"Apple"}},
         Case{"NothingNear", "xylophone", 5, {}},
         Case{"OnlyPunctuation", " ?! ", 5, {}}),

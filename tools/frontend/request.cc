@@ -21,6 +21,15 @@ constexpr int32_t kDestinationBytes = 512 * 1024;
 // whole-source flag the engine rewrites it in place.
 constexpr size_t kSourceBytes = kMaxSourceBytes + 1;
 constexpr unsigned char kFirstNonAscii = 0x80;
+constexpr std::string_view kBlanks = " \t";
+
+// True when `text`, spaces at its ends aside, holds no space.
+bool IsOneWord(std::string_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return false;
+  const size_t last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1).find_first_of(kBlanks) == std::string_view::npos;
+}
 
 // Drops the carriage return of every "\r\n", in place, moving the runs
 // between them.
@@ -182,8 +191,11 @@ std::vector<Prepared> TextConverter::Alternatives(const Prepared& missed) {
   if (reply.readAs.empty() && Fold(reply.request, &folded, &conversion)) {
     AddInstead(missed, folded, conversion, &alternatives);
   }
-  if (!reply.options.whole) {
-    const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
+  const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
+  // A whole text is read otherwise only when it is one word: the readings
+  // change its first word and keep the rest, which as a whole would make
+  // another phrase than the one asked.
+  if (!reply.options.whole || IsOneWord(asked)) {
     for (const WordReading& reading : OtherReadings(asked)) {
       AddInstead(missed, reading.text, reading.why, &alternatives);
     }

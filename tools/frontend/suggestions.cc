@@ -30,6 +30,14 @@ constexpr size_t kShortestLeadingWord = 2;
 // Completions taken from the prefix range, in key order, before ranking.
 constexpr size_t kMostCompletions = 64;
 
+// The most characters of a Chinese text that the engine looks up whole
+// (ten GB2312 bytes).
+constexpr size_t kLongestWholeChinese = 5;
+constexpr unsigned char kLastAscii = 0x7F;
+// A UTF-8 byte that continues a character is 10xxxxxx.
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuationBits = 0x80;
+
 size_t AllowedEdits(size_t length) { return length <= kOneEditUpTo ? 1 : kMostEdits; }
 
 // The set of words a ranking has taken: a bit a word, in 64-bit slots,
@@ -170,6 +178,15 @@ struct Candidate {
 
 }  // namespace
 
+bool FoundByLookup(std::string_view headword) {
+  if (headword.empty() || static_cast<unsigned char>(headword.front()) <= kLastAscii) return true;
+  // Characters counted by their first UTF-8 bytes.
+  const size_t characters = std::count_if(headword.begin(), headword.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & kContinuationMask) != kContinuationBits;
+  });
+  return characters <= kLongestWholeChinese;
+}
+
 size_t WeightedEditDistance(std::u32string_view a, std::u32string_view b, size_t bound) {
   EditRows rows;
   return Distance(a, b, bound, &rows);
@@ -194,6 +211,8 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
     const size_t slot = word / kWordsPerSlot;
     if (slot >= taken.size()) taken.resize(slot + kSlotsGrown);
     if ((taken[slot] & WordBit(word)) != 0) return false;
+    // One a lookup cannot find would send the reader round in a circle.
+    if (!FoundByLookup(index.Text(word))) return false;
     taken[slot] |= WordBit(word);
     candidates.push_back(Candidate{word, cost, 0, view});
     return true;

@@ -25,6 +25,13 @@ inline constexpr size_t kDefaultSuggestions = 5;
 // by key. A key the index holds comes first, at distance 0.
 std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view text, size_t limit);
 
+// Whether a lookup of `headword` as a whole can find it: the engine takes
+// a text that begins outside ASCII for Chinese (two GB2312 bytes for each
+// character) and looks it up whole only up to five characters, so a
+// longer Chinese headword is reached by browsing alone. Suggestions hold
+// only headwords that a lookup finds.
+bool FoundByLookup(std::string_view headword);
+
 // Edits between `a` and `b` counted in quarters: an insertion, deletion
 // or substitution costs 4; a swap of neighbours (thier -> their) 3; an
 // insertion or deletion that doubles or undoubles a letter (aple -> apple,
