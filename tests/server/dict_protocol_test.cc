@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"MatchPrefix", "MATCH * prefix ap",
                  "152 3 matches found\r\nvokadic \"apple\"\r\nvokadic \"apply\"\r\nvokadic \"apricot\"\r\n"
                  ".\r\n250 ok\r\n"},
+        // Not the six characters that DEFINE cannot find.
         Exchange{"MatchPrefixChinese", "MATCH * prefix 苹",
+                 "152 1 matches found\r\nvokadic \"苹果\"\r\n.\r\n250 ok\r\n"},
+        // The word asked for DEFINE cannot find, and so is no suggestion.
+        Exchange{"NearestOfAChineseWordTooLongToFind", "MATCH * . 苹果树开花了",
                  "152 1 matches found\r\nvokadic \"苹果\"\r\n.\r\n250 ok\r\n"},
         Exchange{"MatchOneEditAway", "MATCH * lev aple",
                  "152 1 matches found\r\nvokadic \"apple\"\r\n.\r\n250 ok\r\n"},

@@ -52,6 +52,8 @@ writer::Dictionary ServerDictionary() {
   d.words.push_back({"tale", Gb("n. 故事"), {}});
   d.words.push_back({"apricot", Gb("n. 杏"), {}});
   d.phrases.push_back({"take part", Gb("参加")});
+  // Longer than any lookup finds (five characters): never offered.
+  d.chinese.push_back({Gb("苹果树开花了"), "the apple tree is in flower"});
   writer::DeriveLinks(&d);
   return d;
 }
