@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+
+#include "audit/byte_words.h"
 
 #include "writer/gb2312.h"
 
@@ -18,7 +21,28 @@ constexpr uint8_t kLastRowByte = 0xFE;
 // 1 for an ASCII byte: never more than twice the input, plus slack.
 constexpr size_t kGrowth = 2;
 
+// GB2312 holds ASCII as it is, one byte below 0x80 for each character, and
+// no byte of a double-byte character is below 0x80, so a run of ASCII may
+// be copied rather than converted without changing a byte of the result;
+// in answers two bytes in three are ASCII (English phrases, pinyin,
+// punctuation). Copying runs of this many bytes or more made the answers
+// of a load test convert fastest: longer runs are rarer, and each run
+// copied costs a call to iconv for what lies before it.
+constexpr size_t kCopiedRunBytes = 4;
+
 bool IsRowByte(uint8_t byte) { return byte >= kFirstRowByte && byte <= kLastRowByte; }
+
+// Converts `gb2312` with `converter` to `*to`, of `*toLeft` bytes, moving
+// both on; false with `*badAt` at the first byte it could not convert.
+bool Convert(iconv_t converter, std::string_view gb2312, char** to, size_t* toLeft, size_t* badAt) {
+  char* in = const_cast<char*>(gb2312.data());
+  size_t inLeft = gb2312.size();
+  if (iconv(converter, &in, &inLeft, to, toLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+    *badAt = gb2312.size() - inLeft;
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -42,14 +66,31 @@ bool Gb2312Decoder::Decode(std::string_view gb2312, std::string* utf8, size_t* b
   const auto converter = static_cast<iconv_t>(converter_);
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   utf8->resize(gb2312.size() * kGrowth + 4);
-  char* in = const_cast<char*>(gb2312.data());
-  size_t inLeft = gb2312.size();
   char* to = utf8->data();
   size_t toLeft = utf8->size();
-  if (iconv(converter, &in, &inLeft, &to, &toLeft) == static_cast<size_t>(-1) || inLeft != 0) {
-    *badAt = gb2312.size() - inLeft;
-    utf8->clear();
-    return false;
+  // What lies before each long run of ASCII is converted, the run copied.
+  size_t converted = 0;  // bytes of `gb2312` written out
+  for (size_t at = 0; at < gb2312.size();) {
+    const size_t ascii = byte_words::NextAscii(gb2312, at);
+    const size_t asciiEnd = byte_words::NextNonAscii(gb2312, ascii);
+    at = asciiEnd;
+    if (asciiEnd - ascii < kCopiedRunBytes && asciiEnd != gb2312.size()) continue;
+    size_t bad = 0;
+    if (!Convert(converter, gb2312.substr(converted, ascii - converted), &to, &toLeft, &bad)) {
+      *badAt = converted + bad;
+      utf8->clear();
+      return false;
+    }
+    const size_t run = asciiEnd - ascii;
+    if (run > toLeft) {  // cannot be, by kGrowth; never written past
+      *badAt = ascii;
+      utf8->clear();
+      return false;
+    }
+    std::memcpy(to, gb2312.data() + ascii, run);
+    to += run;
+    toLeft -= run;
+    converted = asciiEnd;
   }
   utf8->resize(utf8->size() - toLeft);
   return true;

@@ -2,42 +2,20 @@
 
 #include <cstdio>
 
-#include "frontend/byte_words.h"
+#include "audit/byte_words.h"
 
 namespace vokadic::frontend {
 namespace {
 
 constexpr unsigned char kLastControl = 0x1F;
-constexpr unsigned char kFirstNonAscii = 0x80;
 
-bool NeedsEscape(char c) {
-  return c == '"' || c == '\\' || static_cast<unsigned char>(c) <= kLastControl;
-}
+bool NeedsEscape(unsigned char byte) { return byte == '"' || byte == '\\' || byte <= kLastControl; }
 
-// Where the first byte at or after `at` that JSON escapes stands, or the
-// text's end: eight bytes at a time while they last, as answers' Chinese
-// glosses run long between their tabs and line breaks.
-size_t NextEscape(std::string_view text, size_t at) {
+// The bytes JSON escapes, eight at a time, as answers' Chinese glosses run
+// long between their tabs and line breaks.
+uint64_t Escaped(uint64_t word) {
   using namespace byte_words;
-  for (; text.size() - at >= kBytes; at += kBytes) {
-    const uint64_t word = Load(text.data() + at);
-    const uint64_t marks = BytesBelow(word, kLastControl + 1) | BytesEqual(word, '"') | BytesEqual(word, '\\');
-    if (marks != 0) return at + FirstMarked(marks);
-  }
-  while (at < text.size() && !NeedsEscape(text[at])) ++at;
-  return at;
-}
-
-// Where the first byte at or after `at` that is not ASCII stands, or the
-// text's end.
-size_t NextNonAscii(std::string_view text, size_t at) {
-  using namespace byte_words;
-  for (; text.size() - at >= kBytes; at += kBytes) {
-    const uint64_t marks = NonAscii(Load(text.data() + at));
-    if (marks != 0) return at + FirstMarked(marks);
-  }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) < kFirstNonAscii) ++at;
-  return at;
+  return BytesBelow(word, kLastControl + 1) | BytesEqual(word, '"') | BytesEqual(word, '\\');
 }
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0.
@@ -61,7 +39,7 @@ size_t SequenceLength(std::string_view text, size_t at) {
 }  // namespace
 
 bool IsUtf8(std::string_view text) {
-  for (size_t at = NextNonAscii(text, 0); at < text.size(); at = NextNonAscii(text, at)) {
+  for (size_t at = byte_words::NextNonAscii(text, 0); at < text.size(); at = byte_words::NextNonAscii(text, at)) {
     const size_t length = SequenceLength(text, at);
     if (length == 0) return false;
     at += length;
@@ -122,7 +100,10 @@ JsonText& JsonText::String(std::string_view text) {
   out_.reserve(out_.size() + text.size() + 2);
   out_ += '"';
   size_t plain = 0;  // where the run of bytes that need no escape began
-  for (size_t at = NextEscape(text, 0); at < text.size(); at = NextEscape(text, plain)) {
+  const auto nextEscape = [&text](size_t from) {
+    return byte_words::NextMarked<Escaped, NeedsEscape>(text, from);
+  };
+  for (size_t at = nextEscape(0); at < text.size(); at = nextEscape(plain)) {
     out_.append(text.data() + plain, at - plain);
     Escape(text[at]);
     plain = at + 1;
