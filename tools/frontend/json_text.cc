@@ -54,14 +54,14 @@ void JsonText::BeforeValue() {
   }
   if (!filled_.empty()) {
     if (filled_.back()) out_ += ',';
-    filled_.back() = true;
+    filled_.back() = 1;
   }
 }
 
 JsonText& JsonText::OpenWith(char bracket) {
   BeforeValue();
   out_ += bracket;
-  filled_.push_back(false);
+  filled_.push_back(0);
   return *this;
 }
 
@@ -72,8 +72,9 @@ JsonText& JsonText::CloseWith(char bracket) {
 }
 
 JsonText& JsonText::Key(std::string_view key) {
-  String(key);
-  out_ += ':';
+  BeforeValue();
+  // A name of the report's own: nothing in it to escape.
+  out_.append(1, '"').append(key).append("\":");
   afterKey_ = true;
   return *this;
 }

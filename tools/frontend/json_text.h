@@ -19,7 +19,8 @@ bool IsUtf8(std::string_view text);
 class JsonText {
  public:
   // Opens and closes objects and arrays; a key, then its value, inside an
-  // object. Commas are put in as needed.
+  // object. Commas are put in as needed. A key is a plain name, with
+  // nothing in it that JSON escapes.
   JsonText& Open() { return OpenWith('{'); }
   JsonText& Close() { return CloseWith('}'); }
   JsonText& OpenArray() { return OpenWith('['); }
@@ -45,8 +46,9 @@ class JsonText {
   JsonText& CloseWith(char bracket);
 
   std::string out_;
-  // Whether something has been written in the object or array now open.
-  std::vector<bool> filled_;
+  // Whether something has been written in the object or array now open;
+  // a byte each rather than a bit, as one is looked at for every value.
+  std::vector<uint8_t> filled_;
   bool afterKey_ = false;
 };
 
