@@ -218,6 +218,14 @@ class SensesTest(unittest.TestCase):
         lines = ["[计] 与", "conj. 和, 与", "abbr. 安德", "[网络] 以及", "[医] 一", "[化] 二"]
         self.assertEqual([l.text for l in senses.ordered(lines)],
                          ["conj. 和, 与", "abbr. 安德", "[计] 与"])
+        # A line that goes on with a field line's sense stays with it, not
+        # first among the general ones; a form note does not go on.
+        lines = ["n. 副本", "[计] 副本; DOS内部命令:复制文件", "将几个文件合并成一个文件",
+                 "v. 复制"]
+        self.assertEqual([l.text for l in senses.ordered(lines, tagged={"n.": 3, "v.": 4})],
+                         ["v. 复制", "n. 副本", "[计] 副本; DOS内部命令:复制文件",
+                          "将几个文件合并成一个文件"])
+        self.assertEqual([l.text for l in senses.ordered(["[计] 与", "go的过去式"])][0], "go的过去式")
         # Without a general line the others stand in, web senses too.
         self.assertEqual([l.text for l in senses.ordered(["[网络] 以及", "[计] 与"])],
                          ["[计] 与", "[网络] 以及"])

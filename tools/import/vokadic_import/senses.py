@@ -79,11 +79,26 @@ def _usage_weight(line, tagged):
     return 0
 
 
+def _continuing(line, before):
+    """A line with neither a part of speech nor a field of its own, right
+    after a field line, goes on with that line's sense (ECDICT breaks long
+    field senses: "[计] 副本; DOS内部命令:复制文件" then "将几个文件合并成一个
+    文件, ..."): it takes that line's kind, so that it never stands first
+    among the general senses."""
+    if (line.kind == GENERAL and not line.part and before.kind in (FIELD, WEB)
+            and not FORM_NOTE.search(line.text)):
+        return Line(line.text, before.kind, "")
+    return line
+
+
 def ordered(lines, field_cap=FIELD_LINES, tagged=None):
     """The lines to show, general first, the rest capped. tagged: WordNet's
     tagged sense counts by part of speech ("v." -> 44), which put the
     general lines in the order of use; without it ECDICT's order stands."""
-    classified = [classify(t) for t in lines if t.strip()]
+    classified = []
+    for text in (t for t in lines if t.strip()):
+        line = classify(text)
+        classified.append(_continuing(line, classified[-1]) if classified else line)
     general = [l for l in classified if l.kind == GENERAL]
     if tagged is not None:
         general.sort(key=lambda l: -_usage_weight(l, tagged))
