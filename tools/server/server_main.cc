@@ -111,14 +111,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
   app.add_option("--threads", config.networkThreads,
-                 "Network threads (default " + std::to_string(config.networkThreads) +
-                     ", the hardware threads, at most " + std::to_string(kMaxEngines) +
+                 "Network threads (default: the hardware threads, at most " +
+                     std::to_string(kMaxEngines) + "; here " + std::to_string(config.networkThreads) +
                      "); as many as the engines, each holds one, otherwise each engine has a "
                      "thread of its own")
       ->check(CLI::Range(1, kMaxNetworkThreads));
   app.add_option("--engines", config.engines,
-                 "Engines, each a copy of the library called from one thread (default " +
-                     std::to_string(config.engines) + "; 1 makes every lookup on one thread)")
+                 "Engines, each a copy of the library called from one thread (default: as "
+                 "many as the network threads' default, here " + std::to_string(config.engines) +
+                     "; 1 makes every lookup on one thread)")
       ->check(CLI::Range(1, kMaxEngines));
   try {
     app.parse(argc, argv);
