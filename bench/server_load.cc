@@ -81,6 +81,11 @@ constexpr std::chrono::milliseconds kTrickleGap{20};
 constexpr size_t kMaxDictAnswer = 1 << 20;
 // A DICT answer is read this much at a time.
 constexpr size_t kDictReadBytes = 64 * 1024;
+// Room an HTTP client's buffer has from the start: the parser reads as
+// much as the buffer has room for, and a buffer grown from its first few
+// hundred bytes took a long answer in dozens of reads, each a wait behind
+// every other connection of the client's thread.
+constexpr size_t kHttpReadBytes = 64 * 1024;
 constexpr std::chrono::seconds kGrace{5};
 constexpr int kPercent = 100;
 constexpr int kDictDefinitions = 150;
@@ -317,6 +322,7 @@ awaitable<void> HttpClient(uint16_t port, const std::vector<std::string>& words,
     co_await stream.async_connect(tcp::endpoint(asio::ip::make_address(kLoopback), port), use_awaitable);
     stream.socket().set_option(tcp::no_delay(true));
     beast::flat_buffer buffer;
+    buffer.reserve(kHttpReadBytes);
     asio::steady_timer timer(stream.get_executor());
     for (size_t i = start; run.Going(); ++i) {
       const std::string request = "GET /api/lookup?q=" + UrlEncode(words[i % words.size()]) +
@@ -365,6 +371,7 @@ struct Mix {
 
 struct Phase {
   Stats fast, slow;
+  Stats dictOnly, httpOnly;  // the fast clients of each protocol
   double seconds = 0;
 };
 
@@ -421,6 +428,11 @@ Phase RunPhase(const Mix& mix, const std::vector<std::string>& words, double sec
     if (!client.done) client.Fail("did not finish within the phase and its grace");
     const bool slowOne = i >= mix.dict + mix.http && i < mix.dict + mix.http + mix.slow;
     (slowOne ? phase.slow : phase.fast).Merge(client);
+    if (i < mix.dict) {
+      phase.dictOnly.Merge(client);
+    } else if (i < mix.dict + mix.http) {
+      phase.httpOnly.Merge(client);
+    }
   }
   return phase;
 }
@@ -672,6 +684,11 @@ int main(int argc, char** argv) {
                                .dictPort = dictPort, .httpPort = httpPort},
                               words, seconds, maxRequests);
   phases["wide"] = Figures(wide.fast, wide.seconds);
+  // The same by protocol: a tail of one alone shows here.
+  phases["wide_dict"] = Figures(wide.dictOnly, wide.seconds);
+  phases["wide_dict"]["clients"] = clients / 2;
+  phases["wide_http"] = Figures(wide.httpOnly, wide.seconds);
+  phases["wide_http"]["clients"] = clients - clients / 2;
   phases["wide"]["clients"] = clients;
   phases["slow"] = Figures(wide.slow, wide.seconds);
   phases["slow"]["clients"] = slow;

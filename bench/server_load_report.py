@@ -24,6 +24,9 @@ P99_OVER_P50 = 20
 FLAT_GROWTH = 0.10
 
 
+# The wide phase again by protocol: the same requests, not counted twice.
+BY_PROTOCOL = ("wide_dict", "wide_http")
+
 # The DICT comparisons server_load makes, and the forms of dictd in them.
 COMPARISONS = [("dict_comparison", "connections held open"),
                ("dict_session_comparison", "a connection for each lookup")]
@@ -88,7 +91,7 @@ def targets(r):
     rows.append(("resident memory flat over the run",
                  f"{rss['before'] / 1024:.1f} -> {rss['after'] / 1024:.1f} MiB ({growth:+.0%})",
                  growth < FLAT_GROWTH))
-    errors = sum(p["errors"] for p in r["phases"].values())
+    errors = sum(p["errors"] for key, p in r["phases"].items() if key not in BY_PROTOCOL)
     rows.append(("errors: 0", str(errors), errors == 0))
     return rows
 
@@ -116,6 +119,7 @@ def section(r, dictionary, engines):
              "| Phase | clients | requests/s | p50 ms | p99 ms | errors |",
              "|---|---:|---:|---:|---:|---:|"]
     names = {"64_connections": "32 DICT + 32 HTTP", "wide": "half DICT, half HTTP",
+             "wide_dict": "of which DICT", "wide_http": "of which HTTP",
              "slow": "trickling a byte every 20 ms (alongside the wide phase)"}
     counts = {"64_connections": 64}
     for key, phase in r["phases"].items():
