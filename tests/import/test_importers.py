@@ -363,7 +363,7 @@ class BuildTest(unittest.TestCase):
         self.assertIn("sartre", self.words)      # frequency
         self.assertNotIn("zzyzx", self.words)    # no evidence, no WordNet lemma
         self.assertNotIn("aafc", self.words)
-        self.assertEqual(self.stats["words_by_evidence"], 25)
+        self.assertEqual(self.stats["words_by_evidence"], 27)
         # Terms of the computing glossary alone: whole words, not codes or
         # abbreviations (lbn, ASCII), not a slip for a kept word (greem).
         self.assertIn("backslash", self.words)
@@ -390,6 +390,12 @@ class BuildTest(unittest.TestCase):
         self.assertEqual(self.lines("number"), ['["nVmb@] n. 数, 数字', "vt. 数, 计算",
                                                 "n. a concept of quantity",
                                                 "numb 的比较级: a. 麻木的"])
+        # An acronym is its own word first, though its lemma is used more;
+        # the form in lower case stays the lemma's.
+        self.assertEqual(self.lines("AIDS"), ["[eidz] n. 爱滋病",
+                                              "n. a serious disease of the immune system",
+                                              "aid 的第三人称单数和复数: n. 帮助"])
+        self.assertEqual(self.lines("aids")[0], "aid 的第三人称单数和复数")
         self.assertEqual(self.lines("am")[0], "be 的变形")   # from lemma.en.txt alone
 
     def test_contractions(self):

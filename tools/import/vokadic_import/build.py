@@ -197,10 +197,15 @@ class EnglishSide:
     def _own_senses_first(self, form, lemma):
         """True when a form is a word of its own more used than its lemma:
         number (a word far more than numb's comparative), ground, bit,
-        according. ECDICT ranks a form's row by its own senses."""
+        according (ECDICT ranks a form's row by its own senses); or an
+        acronym (AIDS)."""
         if (form not in self.selected or form not in self.rows
                 or not senses.without_form_notes(self.general(form))):
             return False
+        # An acronym is no form of a word in lower case, whatever ECDICT's
+        # exchange says (AIDS is not aid's plural).
+        if len(form) > 1 and form.isupper() and not lemma.isupper():
+            return True
         own = self.rows[form].frequency_rank()
         theirs = self.rows[lemma].frequency_rank()
         return own > 0 and (theirs == 0 or own < theirs)
