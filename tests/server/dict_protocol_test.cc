@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Definition("look after", "look after\r\n照顾\r\n")},
         Exchange{"EscapedSpace", "DEFINE * take\\ off", Definition("take off", "take off\r\n脱下\r\n")},
         Exchange{"ChineseWord", "DEFINE * 苹果", Definition("苹果", "苹果\r\nn. apple\r\n")},
+        // Found in another form of the word: the definition says which.
+        Exchange{"PossessiveSaysHowItWasRead", "DEFINE * \"coat's\"",
+                 Definition("coat", "(read as \"coat\": the possessive 's left out)\r\ncoat\r\nn. 外套\r\n")},
+        Exchange{"FullWidthSaysHowItWasRead", "DEFINE * ｃｏａｔ",
+                 Definition("coat", "(read as \"coat\": full-width and accented letters folded)\r\n"
+                                    "coat\r\nn. 外套\r\n")},
         Exchange{"RelatedPhrasesAfterTheEntry", "DEFINE * take",
                  Definition("take", "take\r\nv. 拿\r\n\r\nRelated phrases:\r\n  take off  脱下\r\n"
                                     "  take part  参加\r\n")},

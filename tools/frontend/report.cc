@@ -101,13 +101,15 @@ const char* ModeName(Mode mode) {
   return "";
 }
 
+std::string ReadingNote(const Reply& reply) {
+  if (reply.readAs.empty()) return {};
+  return "(read as \"" + Printable(reply.readAs) + "\": " + reply.conversion + ")\n";
+}
+
 std::string TextReport(const Reply& reply) {
   // An empty request (a blank line in batch mode) asks nothing.
   if (!reply.error.empty() || reply.request.empty()) return {};
-  if (!reply.readAs.empty()) {
-    return "(read as \"" + Printable(reply.readAs) + "\": " + reply.conversion + ")\n" +
-           TextReport(WithoutReading(reply));
-  }
+  if (!reply.readAs.empty()) return ReadingNote(reply) + TextReport(WithoutReading(reply));
   if (reply.found) {
     std::string text = Printable(reply.answer);
     if (text.back() != '\n') text += '\n';

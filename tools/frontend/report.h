@@ -18,6 +18,11 @@ namespace vokadic::frontend {
 // reply with an error, and for an empty request.
 std::string TextReport(const Reply& reply);
 
+// The line that says which other form of the text answered, with its
+// "\n" ("(read as "coat": the possessive 's left out)"); empty when the
+// text answered as it was asked.
+std::string ReadingNote(const Reply& reply);
+
 // The reply as one line of JSON (no line break):
 //   {"request", "mode", "flags": {"whole", "related", "phrases",
 //    "translate", "value"}, "half" (pages), "result", "found", "answer"}

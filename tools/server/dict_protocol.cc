@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/answer.h"
+#include "frontend/report.h"
 #include "server/dict_command.h"
 #include "server/word_matches.h"
 
@@ -118,7 +119,9 @@ std::string Define(const Reply& reply, bool mime) {
   if (!reply.found) return StatusLine(dict::kNoMatch, "No match");
   const frontend::TranslationView entry = frontend::ReadTranslation(reply.answer, true);
   const std::string_view headword = entry.headword.empty() ? std::string_view(reply.request) : entry.headword;
-  const std::string text = DefinitionText(entry, reply.answer.size());
+  // A definition found in another form of the word says which, as the
+  // host does.
+  const std::string text = frontend::ReadingNote(reply) + DefinitionText(entry, reply.answer.size());
   std::string out = StatusLine(dict::kDefinitions, "1 definitions retrieved");
   // The block's line ends and stuffed dots, and the lines around it.
   out.reserve(text.size() + text.size() / kBytesPerLineGuess + kStatusLinesBytes);
