@@ -99,7 +99,8 @@ constexpr char kClientCommand[] = "CLIENT server_load\r\n";
 constexpr uint16_t kOkStatus = 200;
 constexpr uint16_t kNotFoundStatus = 404;
 constexpr size_t kDestinationBytes = 512 * 1024;
-// Clients of each DICT comparison.
+// Clients of the 64-connection phase (and of its warm-up) and of each DICT
+// comparison: the throughput target is held to 64 connections.
 constexpr int kComparedClients = 64;
 // Connections at most in a connection-per-lookup phase: each leaves a
 // socket in TIME_WAIT, and loopback has some 28,000 ports to give.
