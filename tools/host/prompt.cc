@@ -1,11 +1,8 @@
 #include "host/prompt.h"
 
 #include <langinfo.h>
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +19,7 @@
 #include "frontend/report.h"
 #include "host/line_editor.h"
 #include "host/line_reader.h"
+#include "host/terminal_keys.h"
 
 namespace vokadic::host {
 namespace {
@@ -34,9 +32,6 @@ constexpr int kNoEditor = 2;
 constexpr int kHistoryLines = 1000;
 // Headwords offered for one Tab.
 constexpr size_t kMostCompletions = 200;
-// What a Ctrl-C becomes for the line editor: Ctrl-U, which empties the
-// line in both its key maps.
-constexpr int kKillLine = 0x15;
 // UTF-8 lead bytes and the bits they and continuation bytes carry.
 constexpr int kFirstMultiByte = 0x80;
 constexpr int kTwoByteLead = 0xC0;
@@ -178,49 +173,21 @@ void Prompt::Show(const Reply& reply) {
   std::fflush(stdout);
 }
 
-volatile sig_atomic_t gInterrupted = 0;
 LazyHeadwordIndex* gCompletionWords = nullptr;
 // The loaded line editor, while the prompt runs.
 const LineEditor* gEditor = nullptr;
-
-void OnInterrupt(int) { gInterrupted = 1; }
-
-// SIGINT is held back while the prompt runs and let in only while it
-// waits for a key, so that a Ctrl-C is never lost between a check of the
-// flag and the wait.
-sigset_t gWaitMask;
-
-// One byte of the terminal; kKillLine for the SIGINT of a Ctrl-C, EOF at
-// the end of input.
-int ReadByte() {
-  for (;;) {
-    if (gInterrupted) {
-      gInterrupted = 0;
-      return kKillLine;
-    }
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (ppoll(&input, 1, nullptr, &gWaitMask) < 0) {
-      if (errno == EINTR) continue;
-      return EOF;
-    }
-    unsigned char byte = 0;
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
-    if (got == 0 || errno != EINTR) return EOF;
-  }
-}
 
 // The line editor's key reader, so that a Ctrl-C empties the line instead
 // of ending the program. The editor takes what it returns as one wide
 // character, so a UTF-8 sequence is read whole and returned decoded.
 int ReadKey(FILE*) {
-  const int lead = ReadByte();
+  const int lead = ReadTerminalByte(STDIN_FILENO);
   if (lead == EOF || lead < kFirstMultiByte) return lead;
   const int more = lead >= kFourByteLead ? 3 : lead >= kThreeByteLead ? 2 : lead >= kTwoByteLead ? 1 : 0;
   if (more == 0) return lead;
   int c = lead & (kLeadBits >> more);
   for (int i = 0; i < more; ++i) {
-    const int next = ReadByte();
+    const int next = ReadTerminalByte(STDIN_FILENO);
     if (next == EOF || next == kKillLine) return next;
     c = (c << kContinuationShift) | (next & kContinuationBits);
   }
@@ -310,18 +277,7 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
   *editor.catchSignals = 0;
   *editor.getcFunction = ReadKey;
   PrepareHistory(setup.historyFile);
-  struct sigaction interrupt {};
-  interrupt.sa_handler = OnInterrupt;
-  sigemptyset(&interrupt.sa_mask);
-  interrupt.sa_flags = 0;  // no SA_RESTART: the read must see EINTR
-  struct sigaction previous {};
-  sigaction(SIGINT, &interrupt, &previous);
-  sigset_t interruptOnly, before;
-  sigemptyset(&interruptOnly);
-  sigaddset(&interruptOnly, SIGINT);
-  sigprocmask(SIG_BLOCK, &interruptOnly, &before);
-  gWaitMask = before;
-  sigdelset(&gWaitMask, SIGINT);
+  const InterruptsAsKeys interrupts;
 
   Prompt prompt(session, setup);
   History history(setup.historyFile);
@@ -336,8 +292,6 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
     if (!text.empty()) history.Add(text);
     if (!prompt.Handle(text)) break;
   }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  sigaction(SIGINT, &previous, nullptr);
   gEditor = nullptr;
   return 0;
 }
