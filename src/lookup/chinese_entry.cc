@@ -34,7 +34,9 @@ int32_t RenderChineseEntry(const char* word, char* output, int32_t size) {
     written += entry.textLength;
     output[written] = '\0';
   }
-  return written > 0 ? 1 : 0;
+  // A text the file did not deliver arrives as NULs: with no label line
+  // before it, the caller would be told of an answer and shown nothing.
+  return written > 0 && output[0] != '\0' ? 1 : 0;
 }
 
 }  // namespace vokadic

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "lookup/chinese.h"
 #include "lookup_fixture.h"
+#include "store/format.h"
 
 namespace vokadic {
 namespace {
@@ -207,6 +209,19 @@ TEST_F(ChineseTest, ShorterWordAnswersWhenLongerDoesNotFit) {
   const ChineseLookup l = LookUp(Text("AB"), 0, 0, 22);
   EXPECT_EQ(l.result, 1);
   EXPECT_EQ(l.output, test::kWordLabelText + Text("A") + "\r\nz");
+}
+
+TEST_F(ChineseTest, AnEntryWhoseTextCannotBeReadAnswersOnlyWithItsLabel) {
+  Attach(ChineseDictionary({"AB", "A"}));
+  std::filesystem::remove(std::filesystem::path(folder()) / kChineseTextFile);
+  // Room for the label line of "A" (10 bytes) but not of "AB" (12): the
+  // text of "AB" would fit, but nothing of it arrives.
+  GuardedBuffer output(22);
+  EXPECT_EQ(RenderChineseEntry(Text("AB").c_str(), output.data(), 22), 0);
+  EXPECT_EQ(output.Text(), "");
+  const ChineseLookup l = LookUp(Text("AB"), 0, 0, 22);
+  EXPECT_EQ(l.result, 1);
+  EXPECT_EQ(l.output, test::kWordLabelText + Text("A") + "\r\n");
 }
 
 }  // namespace
