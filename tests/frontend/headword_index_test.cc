@@ -124,6 +124,9 @@ TEST(Lists, PrefixFoldsCaseAndKeepsKeyOrder) {
   EXPECT_EQ(index.WithPrefix("tak", 1), (std::vector<std::string>{"take"}));
   EXPECT_EQ(index.WithPrefix("苹果", 10), (std::vector<std::string>{"苹果", "苹果树"}));
   EXPECT_EQ(index.WithPrefix("zz", 10), std::vector<std::string>{});
+  // The limit counts only the words kept.
+  const auto notAppease = [](std::string_view word) { return word != "appease"; };
+  EXPECT_EQ(index.WithPrefix("app", 2, notAppease), (std::vector<std::string>{"Apple", "apple"}));
 }
 
 // The range of a group's keys with a prefix, against a look at every key:

@@ -21,7 +21,7 @@ class LongestBeginning : public ::testing::TestWithParam<Case> {};
 TEST_P(LongestBeginning, SharedByTheNearestKeys) {
   HeadwordIndex index;
   index.Assign({"xylem", "Xylophone", "xyy", "xenon", "zebra", "zeal", "中国", "中国人", "中学",
-                "中国人民解放军"});
+                "中国人民解放军", "中华人民共和国", "中华民族"});
   const Case& c = GetParam();
   EXPECT_EQ(SharingLongestBeginning(index, c.text, c.limit), c.expected);
 }
@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TooShortToShare", "xy", 5, {}},
         // Not the seven characters of a word that no lookup finds.
         Case{"ChineseByCharacters", "中国话", 5, {"中国", "中国人"}},
+        // The limit counts only those a lookup finds.
+        Case{"ChineseLimitAfterTheLongWords", "中华料理", 1, {"中华民族"}},
         Case{"Nothing", "", 5, {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

@@ -454,16 +454,19 @@ size_t HeadwordIndex::LongestSharedBeginning(std::u32string_view key) const {
   return longest;
 }
 
-std::vector<std::string> HeadwordIndex::WithPrefix(std::string_view prefix, size_t limit) const {
-  return WithKeyPrefix(CodePoints(FoldKey(prefix)), limit);
+std::vector<std::string> HeadwordIndex::WithPrefix(std::string_view prefix, size_t limit,
+                                                   const Keep& keep) const {
+  return WithKeyPrefix(CodePoints(FoldKey(prefix)), limit, keep);
 }
 
-std::vector<std::string> HeadwordIndex::WithKeyPrefix(std::u32string_view key, size_t limit) const {
+std::vector<std::string> HeadwordIndex::WithKeyPrefix(std::u32string_view key, size_t limit,
+                                                      const Keep& keep) const {
   std::vector<std::string> out;
   if (limit == 0) return out;
   ForEachWithPrefix(key, [&](const KeyView&, uint32_t from, uint32_t to) {
     for (uint32_t word = from; word < to && out.size() < limit; ++word) {
-      out.emplace_back(Text(word));
+      const std::string_view text = Text(word);
+      if (!keep || keep(text)) out.emplace_back(text);
     }
     return out.size() < limit;
   });

@@ -134,11 +134,14 @@ class HeadwordIndex {
   // folded key `key` (all of it when a key begins with it).
   size_t LongestSharedBeginning(std::u32string_view key) const;
 
-  // Headwords whose key begins with FoldKey(prefix), in key order, at most
-  // `limit`.
-  std::vector<std::string> WithPrefix(std::string_view prefix, size_t limit) const;
+  // Headwords whose key begins with FoldKey(prefix), in key order: at most
+  // `limit` of those that `keep` accepts (every one when it is empty).
+  using Keep = std::function<bool(std::string_view)>;
+  std::vector<std::string> WithPrefix(std::string_view prefix, size_t limit,
+                                      const Keep& keep = {}) const;
   // The same for `key`, already folded and read as characters.
-  std::vector<std::string> WithKeyPrefix(std::u32string_view key, size_t limit) const;
+  std::vector<std::string> WithKeyPrefix(std::u32string_view key, size_t limit,
+                                         const Keep& keep = {}) const;
   // Headwords whose key matches the wildcard `pattern` after FoldKey:
   // * any run of characters, ? one character, [abc], [a-z] and [!abc] one
   // of a set; at most `limit`, in key order.

@@ -15,9 +15,7 @@ std::vector<std::string> SharingLongestBeginning(const HeadwordIndex& index, std
   const size_t shared =
       key.empty() ? 0 : std::min(index.LongestSharedBeginning(key), key.size() - 1);
   if (shared < kLeastSharedBeginning) return {};
-  std::vector<std::string> words = index.WithKeyPrefix(std::u32string_view(key).substr(0, shared), limit);
-  std::erase_if(words, [](const std::string& word) { return !FoundByLookup(word); });
-  return words;
+  return index.WithKeyPrefix(std::u32string_view(key).substr(0, shared), limit, FoundByLookup);
 }
 
 }  // namespace vokadic::frontend

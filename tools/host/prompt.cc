@@ -17,6 +17,7 @@
 #include "frontend/across_character.h"
 #include "frontend/answer.h"
 #include "frontend/report.h"
+#include "frontend/suggestions.h"
 #include "host/line_editor.h"
 #include "host/line_reader.h"
 #include "host/terminal_keys.h"
@@ -204,7 +205,9 @@ char* NextCompletion(const char* text, int state) {
     std::string ignored;
     const HeadwordIndex* index = gCompletionWords == nullptr ? nullptr : gCompletionWords->Get(&ignored);
     if (index != nullptr && text[0] != '\0' && text[0] != ':') {
-      matches = index->WithPrefix(text, kMostCompletions);
+      // Only what a lookup finds: Enter on a completed Chinese word of
+      // more than five characters would answer that there is no entry.
+      matches = index->WithPrefix(text, kMostCompletions, frontend::FoundByLookup);
     }
   }
   if (next >= matches.size()) return nullptr;

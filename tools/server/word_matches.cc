@@ -74,11 +74,10 @@ Matches ListMatches(frontend::LazyHeadwordIndex* headwords, std::string_view str
   const HeadwordIndex* index = headwords->Get(&matches.error);
   if (index == nullptr) return matches;
   if (strategy == "prefix") {
-    matches.words = index->WithPrefix(word, kMaxMatches);
     // What DEFINE could not find is no match (a Chinese word of more than
     // five characters); the other strategies rank suggestions, which
     // hold none.
-    std::erase_if(matches.words, [](const std::string& w) { return !frontend::FoundByLookup(w); });
+    matches.words = index->WithPrefix(word, kMaxMatches, frontend::FoundByLookup);
   } else if (strategy == "nearest") {
     matches.words = frontend::Suggest(*index, word, frontend::kDefaultSuggestions);
   } else {
