@@ -34,23 +34,20 @@ EnginePool::~EnginePool() {
 }
 
 bool EnginePool::RunCounted(EngineJob* job, frontend::EngineCalls* calls) {
+  bool ran = true;
   try {
     job->Run(*calls);
-    return true;
   } catch (const std::exception&) {
-    return false;
+    ran = false;
   }
+  completed_.fetch_add(1, std::memory_order_relaxed);
+  if (!ran) failed_.fetch_add(1, std::memory_order_relaxed);
+  return ran;
 }
 
 void EnginePool::Submit(Job job) {
   if (tHeldPool == this) {
-    const bool ran = RunCounted(job.get(), tHeldCalls);
-    completed_.fetch_add(1, std::memory_order_relaxed);
-    if (!ran) {
-      failed_.fetch_add(1, std::memory_order_relaxed);
-      return;
-    }
-    job->Finish();
+    if (RunCounted(job.get(), tHeldCalls)) job->Finish();
     return;
   }
   {
@@ -88,15 +85,8 @@ void EnginePool::Loop(frontend::EngineCalls* calls) {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    const bool ran = RunCounted(job.get(), calls);
-    completed_.fetch_add(1, std::memory_order_relaxed);
-    if (!ran) {
-      failed_.fetch_add(1, std::memory_order_relaxed);
-      job.reset();
-      continue;
-    }
     // Each answer goes out as soon as it is ready.
-    job->Finish();
+    if (RunCounted(job.get(), calls)) job->Finish();
     job.reset();
   }
 }

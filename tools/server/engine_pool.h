@@ -75,8 +75,9 @@ class EnginePool {
 
  private:
   void Loop(frontend::EngineCalls* calls);
-  // Runs `job` on `calls`; false when it threw.
-  static bool RunCounted(EngineJob* job, frontend::EngineCalls* calls);
+  // Runs `job` on `calls` and counts it (and a failure); false when it
+  // threw.
+  bool RunCounted(EngineJob* job, frontend::EngineCalls* calls);
 
   mutable std::mutex mutex_;
   std::condition_variable ready_;
