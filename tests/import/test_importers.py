@@ -10,9 +10,9 @@ ROOT = os.path.realpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "import"))
 FIXTURES = os.path.join(HERE, "fixtures")
 
-from vokadic_import import (build, cedict, cleaning, ecdict, entries, forms,  # noqa: E402
-                            gb2312, phrases, pinyin, senses, source, spelling, wordnet,
-                            xsampa)
+from vokadic_import import (build, cedict, cleaning, ecdict, entries, first_lines,  # noqa: E402
+                            form_check, forms, gb2312, phrases, pinyin, senses, source,
+                            spelling, wordnet, xsampa)
 from vokadic_import.gb2312 import encoded_length  # noqa: E402
 
 
@@ -220,15 +220,39 @@ class SensesTest(unittest.TestCase):
                          ["conj. 和, 与", "abbr. 安德", "[计] 与"])
         # A line that goes on with a field line's sense stays with it, not
         # first among the general ones; a form note does not go on.
-        lines = ["n. 副本", "[计] 副本; DOS内部命令:复制文件", "将几个文件合并成一个文件",
-                 "v. 复制"]
+        lines = ["n. 副本", "[计] 副本; 复本", "将几个文件合并成一个文件", "v. 复制"]
         self.assertEqual([l.text for l in senses.ordered(lines, tagged={"n.": 3, "v.": 4})],
-                         ["v. 复制", "n. 副本", "[计] 副本; DOS内部命令:复制文件",
-                          "将几个文件合并成一个文件"])
+                         ["v. 复制", "n. 副本", "[计] 副本; 复本", "将几个文件合并成一个文件"])
+        # A DOS command's description goes, with the line that goes on with
+        # it; the line goes when nothing else is left of it.
+        lines = ["n. 副本", "[计] 副本; DOS内部命令:复制文件", "将几个文件合并成一个文件",
+                 "[计] DOS批处理命令:重复执行"]
+        self.assertEqual([l.text for l in senses.ordered(lines)], ["n. 副本", "[计] 副本"])
+        # Without a general line it is what the word means.
+        self.assertEqual([l.text for l in senses.ordered(["[计] DOS批处理命令:重复执行"])],
+                         ["[计] DOS批处理命令:重复执行"])
+        # Titles of films and songs only where nothing else is.
+        self.assertEqual([l.text for l in senses.ordered(["n. 通行证", "[电影] 嘿咻卡"])],
+                         ["n. 通行证"])
+        self.assertEqual([l.kind for l in senses.ordered(["致命游戏（电影名）"])], [senses.TITLE])
         self.assertEqual([l.text for l in senses.ordered(["[计] 与", "go的过去式"])][0], "go的过去式")
         # Without a general line the others stand in, web senses too.
         self.assertEqual([l.text for l in senses.ordered(["[网络] 以及", "[计] 与"])],
                          ["[计] 与", "[网络] 以及"])
+
+    def test_field_lines_never_among_the_first_three(self):
+        def lines(texts, english=None):
+            return senses.arranged(senses.ordered(texts), english)
+        cases = [
+            (["prep. 在, 向", "[计] 地址转换器"], None, ["prep. 在, 向"]),
+            (["pron. 它", "[计] 信息论"], "pron. it", ["pron. 它", "pron. it"]),
+            (["n. 公共汽车", "vt. 用公共汽车运送", "[计] 总线"], "n. a vehicle",
+             ["n. 公共汽车", "vt. 用公共汽车运送", "n. a vehicle", "[计] 总线"]),
+            # Only field senses: they are the word's meaning.
+            (["n. [计] 字节"], None, ["n. [计] 字节"]),
+        ]
+        for texts, english, expected in cases:
+            self.assertEqual(lines(texts, english), expected, texts)
 
     def test_order_of_use_from_wordnet_tags(self):
         def first(lines, tagged):
@@ -281,16 +305,16 @@ class CleaningTest(unittest.TestCase):
 
 
 class XsampaTest(unittest.TestCase):
+    # Every symbol and separator: test_phonetics.py.
     def test_ecdict_transcriptions(self):
         cases = [
             ("ænd", "{nd"), ("ðә", "D@"), ("'stʌdi", '"stVdi'), ("ә'pɒn", '@"pQn'),
             (",skrɑ:vən'hɑ:ɡə", '%skrA:v@n"hA:g@'), ("ˈθɪŋ", '"TIN'),
-            ("ʃʊʒ ɜː", "SUZ 3:"), ("dʌz; dәz", None), ("Adam", None), ("利", None), ("", None),
+            ("ʃʊʒ ɜː", "SUZ 3:"), ("dʌz; dәz", "dVz, d@z"), ("Adam", ""), ("利", ""), ("", ""),
         ]
-        for ipa, expected in cases:
-            self.assertEqual(xsampa.to_xsampa(ipa), expected, ipa)
-        self.assertEqual(xsampa.bracketed("dʌz; dәz"), "[dVz]")
-        self.assertEqual(xsampa.bracketed("Adam"), "")
+        for text, expected in cases:
+            self.assertEqual(xsampa.stored(xsampa.read(text)), expected, text)
+        self.assertEqual(xsampa.bracketed(xsampa.stored(xsampa.read("dʌz; dәz"))), "[dVz, d@z]")
 
 
 class PhrasesTest(unittest.TestCase):
@@ -314,6 +338,83 @@ class PhrasesTest(unittest.TestCase):
         self.assertEqual(gloss, "义" * 50)
         self.assertEqual(len(phrases.one_line(["字" * 300])), phrases.GLOSS_LIMIT // 2)
         self.assertEqual(phrases.one_line(["拿掉"], lead="take off: "), "take off: 拿掉")
+
+
+class PhraseRulesTest(unittest.TestCase):
+    def test_shapes_that_ecdict_alone_does_not_make_phrases(self):
+        verbs = {"go", "come", "take"}
+        cases = [("a good", True), ("the game", True), ("my own", True), ("to go", True),
+                 ("to date", False), ("don't know", True), ("put it on", True),
+                 ("spread oneself thin", False), ("ice cream", False), ("take a seat", False)]
+        for key, literal in cases:
+            self.assertEqual(phrases.plain_literal(key.split(), verbs.__contains__), literal, key)
+
+    def test_verb_phrases_that_text_inflects(self):
+        cases = [("take off", False, True),          # a particle after the verb
+                 ("take part in", True, True),       # ends with a preposition
+                 ("wake a sleeping dog", True, True),
+                 ("boom box", True, False),          # a compound, not a verb's phrase
+                 ("paddle the box", False, False),   # the first word is no verb
+                 ("take part", True, False)]         # too short to tell
+        for key, head_is_verb, expected in cases:
+            self.assertEqual(phrases.verb_like(key, None, head_is_verb), expected, key)
+
+    def test_cap_keeps_marked_and_listed_phrases_first(self):
+        ranks = {"in": 6, "spite": 4000, "of": 3, "a": 5, "bad": 300, "skin": 2000}
+        candidates = [("in a bad skin", phrases.STRONG), ("in spite of", phrases.STRONG)]
+        self.assertEqual(phrases.cap_per_head(candidates, ranks.get, limit=1), {"in a bad skin"})
+        self.assertEqual(phrases.cap_per_head(candidates, ranks.get, limit=1,
+                                              first={"in spite of"}), {"in spite of"})
+
+    def test_slang_senses_dropped(self):
+        self.assertEqual(phrases.without_slang("你懂的（网络热词）; 你是知道的"), "你是知道的")
+        self.assertEqual(phrases.without_slang("挡道"), "挡道")
+
+    def test_shipped_lists(self):
+        common, literal = phrases.load_common(), phrases.load_literal()
+        for key in ("in spite of", "out of", "sort of", "look like", "a lot of", "New York"):
+            self.assertIn(key, common)
+        self.assertEqual(common["next to"].split(",")[0], "紧挨着")
+        self.assertFalse(set(common) & literal)
+        for gloss in common.values():
+            self.assertEqual(fitter().fit(gloss), gloss)
+
+
+class FirstLinesTest(unittest.TestCase):
+    def test_parse(self):
+        table = first_lines.parse(["# note", "", "to\tpart. (不定式符号)", "to\tprep. 到"])
+        self.assertEqual(table, {"to": ["part. (不定式符号)", "prep. 到"]})
+        for bad in ("to prep. 到", "\tprep. 到", "to\t "):
+            with self.assertRaises(ValueError, msg=bad):
+                first_lines.parse([bad])
+
+    def test_checked_lines_replace_the_same_part_of_speech(self):
+        ecdict_lines = senses.ordered(["conj. 以致, 因为", "pron. 那", "adv. 那么", "[计] 那"])
+        merged = first_lines.merged(["pron. 那, 那个", "conj. (引导从句)"], ecdict_lines)
+        self.assertEqual([l.text for l in merged],
+                         ["pron. 那, 那个", "conj. (引导从句)", "adv. 那么", "[计] 那"])
+
+    def test_shipped_table(self):
+        table = first_lines.load()
+        for word in ("the", "a", "to", "that", "but", "do", "still", "yet", "about", "free"):
+            self.assertIn(word, table)
+        self.assertTrue(table["to"][0].startswith("part. (不定式符号"))
+        for word, lines in table.items():
+            for line in lines:
+                self.assertEqual(fitter().fit(line), line, word)
+                self.assertEqual(senses.classify(line).kind, senses.GENERAL, line)
+
+
+class FormCheckTest(unittest.TestCase):
+    def test_forms_a_rule_makes_wrongly(self):
+        cases = [("zygocactus", "zygocactuss", "?", False), ("taiwanese", "taiwaneses", "?", False),
+                 ("xyy", "xyies", "?", False), ("mesh", "meshs", "s", False),
+                 ("cheese", "cheeses", "s", True), ("diocese", "dioceses", "s", True),
+                 ("day", "days", "s", True), ("soliloquy", "soliloquies", "s", True),
+                 ("city", "cities", "s", True), ("gas", "gases", "s", True),
+                 ("pass", "passs", "p", True)]   # only plurals and third persons are read
+        for lemma, form, kind, expected in cases:
+            self.assertEqual(form_check.plausible(lemma, form, kind), expected, form)
 
 
 class SpellingTest(unittest.TestCase):
@@ -353,8 +454,12 @@ class BuildTest(unittest.TestCase):
         return self.words[word].split("\n")
 
     def test_words_general_senses_first_with_phonetics(self):
-        self.assertEqual(self.lines("and"), ["[{nd] conj. 和, 与", "[计] 与"])
-        self.assertEqual(self.lines("us"), ["[Vs] pron. 我们", "abbr. 美国(United States)"])
+        # A checked first line (data/first_lines.tsv) in place of ECDICT's
+        # line of the same part of speech; the field line has no place.
+        # Our weak and strong forms (data/weak_forms.tsv) for ECDICT's [ænd].
+        self.assertEqual(self.lines("and"), ["[@nd, @n, {nd] conj. 和, 与, 并且, 而且, 然后"])
+        # An abbreviation's line has no place among a common word's first.
+        self.assertEqual(self.lines("us"), ["[@s, Vs] pron. 我们 (宾格)"])
         self.assertEqual(self.lines("dog"), ['[dQg] n. 狗, 犬', "vt. 跟踪",
                                              "n. a member of the genus Canis"])
         self.assertEqual(self.lines("study")[0], '["stVdi] n. 学习, 研究')
@@ -363,7 +468,7 @@ class BuildTest(unittest.TestCase):
         self.assertIn("sartre", self.words)      # frequency
         self.assertNotIn("zzyzx", self.words)    # no evidence, no WordNet lemma
         self.assertNotIn("aafc", self.words)
-        self.assertEqual(self.stats["words_by_evidence"], 27)
+        self.assertEqual(self.stats["words_by_evidence"], 29)
         # Terms of the computing glossary alone: whole words, not codes or
         # abbreviations (lbn, ASCII), not a slip for a kept word (greem).
         self.assertIn("backslash", self.words)
@@ -375,13 +480,18 @@ class BuildTest(unittest.TestCase):
         self.assertEqual(self.stats["words_not_selected"], 8)
 
     def test_forms_name_their_lemma_then_its_senses(self):
-        self.assertEqual(self.lines("went"), ["[went] go 的过去式", "vi. 去, 走", "n. 去, 尝试"])
-        self.assertEqual(self.lines("gone"), ["go 的过去分词", "vi. 去, 走", "n. 去, 尝试"])
-        self.assertEqual(self.lines("is"), ["[iz] be 的第三人称单数", "v. 是, 表示, 在"])
+        # A verb form shows the lemma's verb senses, not its noun's.
+        self.assertEqual(self.lines("went"), ["[went] go 的过去式", "vi. 去, 走"])
+        self.assertEqual(self.lines("gone"), ["go 的过去分词", "vi. 去, 走"])
+        self.assertEqual(self.lines("is"), ["[iz] be 的第三人称单数", "v. 是, 在, 存在, 成为",
+                                            "aux. (与现在分词构成进行时, 与过去分词构成被动语态)"])
         # ECDICT's own note on a form that the lemma's row does not list.
-        self.assertEqual(self.lines("are"), ["[A:] be的现在时复数或第二人称单数", "v. 是, 表示, 在"])
+        self.assertEqual(self.lines("are"), ["[@, A:] be的现在时复数或第二人称单数", "v. 是, 在, 存在, 成为",
+                                             "aux. (与现在分词构成进行时, 与过去分词构成被动语态)"])
         # The more frequent lemma first; the form's own sense after them.
-        self.assertEqual(self.lines("does"), ["[dVz] do 的第三人称单数", "v. 做, 进行",
+        self.assertEqual(self.lines("does"), ["[d@z, dVz] do 的第三人称单数",
+                                              "aux. (构成疑问句、否定句, 或加强语气, 常不译)",
+                                              "v. 做, 干, 进行, 完成",
                                               "doe 的复数: n. 母鹿, 雌兔", "n. 美国能源部"])
         self.assertEqual(self.lines("greener")[0], "green 的比较级")
         # A word more used in its own right than as its lemma's form: its
@@ -396,17 +506,24 @@ class BuildTest(unittest.TestCase):
                                               "n. a serious disease of the immune system",
                                               "aid 的第三人称单数和复数: n. 帮助"])
         self.assertEqual(self.lines("aids")[0], "aid 的第三人称单数和复数")
-        self.assertEqual(self.lines("am")[0], "be 的变形")   # from lemma.en.txt alone
+        self.assertEqual(self.lines("am")[0], "[@m, {m] be 的变形")   # from lemma.en.txt alone
+        # A participle used as an adjective: that sense under the note,
+        # then the lemma's verb senses (not its noun's).
+        # Its row is an adjective's as well, and an irregular form's sound
+        # cannot be told from a homograph's: no transcription (build.py).
+        self.assertEqual(self.lines("drunk"), ["[drVNk] drink 的过去式和过去分词", "a. 喝醉了的",
+                                               "v. 喝, 喝酒"])
 
     def test_contractions(self):
         self.assertEqual(self.lines("it's"), ["[its] = it is / it has", "it is的缩写, it has的缩写"])
         # Not in ECDICT: the words it stands for.
-        self.assertEqual(self.lines("isn't"), ["= is not", "is: be的现在式第三人称", "not: adv. 不, 非"])
+        self.assertEqual(self.lines("isn't"), ["= is not", "is: be的现在式第三人称", "not: adv. 不, 没有, 非"])
         self.assertEqual(self.lines("don't")[0], "= do not")
-        self.assertIn("do: v. 做, 进行", self.lines("don't"))
+        self.assertIn("do: aux. (构成疑问句、否定句, 或加强语气, 常不译)", self.lines("don't"))
         # ECDICT's row says only "=have not": the words' Chinese follow.
         self.assertEqual(self.lines("haven't"),
-                         ["= have not", "=have not", "have: vt. 有, 怀有", "not: adv. 不, 非"])
+                         ["= have not", "=have not", "have: aux. 已经 (与过去分词构成完成时)",
+                          "not: adv. 不, 没有, 非"])
 
     def test_phrases_and_their_variants(self):
         self.assertEqual(self.phrases["ice cream"], "冰淇淋")
@@ -418,6 +535,25 @@ class BuildTest(unittest.TestCase):
         self.assertNotIn("iced cream", self.phrases)
         for dropped in ("sleep in", "on it", "acid oil", "web thing"):
             self.assertNotIn(dropped, self.phrases)
+        # A verb's phrase of three words, and its forms; a determiner's
+        # phrase needs evidence; a title is no phrase; a listed expression
+        # stays though it looks literal, a listed literal one goes.
+        self.assertEqual(self.phrases["took part in"], "take part in: 参与, 参加")
+        self.assertIn("out of", self.phrases)
+        for dropped in ("a good", "hall pass", "in the way"):
+            self.assertNotIn(dropped, self.phrases)
+        self.assertEqual(self.phrases["you know"], "你是知道的")
+
+    def test_phrases_in_order_of_use(self):
+        built = build.build_parts(
+            sample_rows(), [], wordnet.read(os.path.join(FIXTURES, "wordnet")), fitter(),
+            cleaning.Cleaner(fitter(), fake_t2s))
+        self.assertEqual(sorted(built.phrase_order), sorted(self.phrases))
+        order = {p: at for at, p in enumerate(built.phrase_order)}
+        # Ours first, a variant right after its phrase; then what ECDICT marks.
+        self.assertLess(order["take part in"], order["take a seat"])
+        self.assertLess(order["took part in"], order["take a seat"])
+        self.assertLess(order["look after"], order["take a seat"])
 
     def test_chinese_side_from_cedict(self):
         self.assertEqual(self.chinese["绿色"], "[lǜ sè] green")

@@ -123,7 +123,8 @@ class PipelineTest(unittest.TestCase):
             blocks = text.read().split("_____\n\n")[1:]
         entries = {block.split("\n", 1)[0]: block.split("\n", 1)[1] for block in blocks}
         self.assertEqual(entries["狗"], "[gǒu] dog (CL: 只[zhi1], 条[tiao2])\n")
-        self.assertTrue(entries["dog"].startswith("[dQg] n. 狗, 犬\n"))
+        # The stored X-SAMPA ("[dQg]") as IPA, as the host shows it.
+        self.assertTrue(entries["dog"].startswith("[d\u0252\u0261] n. 狗, 犬\n"))
 
     def test_coverage_report(self):
         text = os.path.join(self.folder, "text.txt")

@@ -6,7 +6,8 @@
 
 The -c5 layout: each entry starts with a line of five underscores and a
 blank line (dictfmt skips the line after the underscores); then comes the
-headword on a line of its own, and the definition on the lines after it.
+headword on a line of its own, and the definition on the lines after it
+(an English word's transcription in IPA: vokadic_source.shown).
 """
 
 import argparse
@@ -37,7 +38,7 @@ def main(argv=None):
     parser.add_argument("output")
     args = parser.parse_args(argv)
     with open(args.output, "w", encoding="utf-8", newline="\n") as out:
-        count = export(((k, t) for _, k, t in vokadic_source.read(args.source)), out)
+        count = export(((k, t) for _, k, t in vokadic_source.shown(args.source)), out)
     print(f"export_dictfmt: {count} entries -> {args.output}")
     return 0
 

@@ -5,8 +5,9 @@
     export_stardict.py dump.vokadic OUTDIR [--name NAME]
 
 Writes NAME.ifo, NAME.idx and NAME.dict (uncompressed) into OUTDIR: every
-headword, phrase and Chinese word with its entry text, as StarDict's file
-format describes them:
+headword, phrase and Chinese word with its entry text (an English word's
+transcription in IPA: vokadic_source.shown), as StarDict's file format
+describes them:
 - .dict: the entry texts one after the other, plain UTF-8 (sametypesequence=m,
   so no type byte and no terminator);
 - .idx: per entry the key in UTF-8 with its NUL, then the text's offset and
@@ -74,7 +75,7 @@ def main(argv=None):
     parser.add_argument("--name", default="vokadic")
     parser.add_argument("--description", default="")
     args = parser.parse_args(argv)
-    entries = ((key, text) for _, key, text in vokadic_source.read(args.source))
+    entries = ((key, text) for _, key, text in vokadic_source.shown(args.source))
     count = export(entries, args.folder, args.name, args.description)
     print(f"export_stardict: {count} entries -> {args.folder}/{args.name}.ifo")
     return 0

@@ -1,6 +1,13 @@
 """Reading vokadic-build source (docs/source-format.md), as vokadic-dump
 writes it: the entries of a compiled dictionary, back as UTF-8 text."""
 
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import xsampa_ipa  # noqa: E402
+
 SECTIONS = ("words", "phrases", "chinese")
 _ESCAPES = {"n": "\n", "t": "\t", "\\": "\\"}
 
@@ -36,3 +43,10 @@ def read(path):
             if not tab or section is None:
                 raise ValueError(f"{path}:{number}: not an entry line")
             yield section, key, unescape(text)
+
+
+def shown(path):
+    """read()'s entries as a reader sees them: the stored X-SAMPA
+    transcriptions in IPA, which the exports' UTF-8 formats can carry."""
+    for section, key, text in read(path):
+        yield section, key, xsampa_ipa.entry_with_ipa(section, key, text)

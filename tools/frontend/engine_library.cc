@@ -86,6 +86,7 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
     *error = libraryPath_ + " does not export " + kEntryPoint;
     return false;
   }
+  phraseOrder_ = std::make_unique<LazyPhraseOrder>(dictionaryFolder_);
   return true;
 }
 
@@ -103,6 +104,12 @@ bool EngineStack::Open(const std::vector<std::string>& folders, std::string* err
 std::vector<SearchFunction> EngineStack::searches() const {
   std::vector<SearchFunction> out;
   for (const auto& engine : engines_) out.push_back(engine->search());
+  return out;
+}
+
+PhraseOrders EngineStack::phraseOrders() const {
+  PhraseOrders out;
+  for (const auto& engine : engines_) out.push_back(&engine->phraseOrder());
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/host_system.h"
+#include "frontend/phrase_order.h"
 #include "vokadic.h"
 
 namespace vokadic::frontend {
@@ -34,6 +35,9 @@ class EngineLibrary {
   // engine reads.
   const std::string& libraryPath() const { return libraryPath_; }
   const std::string& dictionaryFolder() const { return dictionaryFolder_; }
+  // The dictionary's phrase-order.txt, read on first use (once Open has
+  // succeeded).
+  const LazyPhraseOrder& phraseOrder() const { return *phraseOrder_; }
 
  private:
   // Declared before the library, so the library is unloaded first.
@@ -42,6 +46,7 @@ class EngineLibrary {
   SearchFunction search_ = nullptr;
   std::string libraryPath_;
   std::string dictionaryFolder_;
+  std::unique_ptr<LazyPhraseOrder> phraseOrder_;
 };
 
 // Several dictionaries, each in an engine of its own, looked up in order.
@@ -56,6 +61,9 @@ class EngineStack {
   std::vector<SearchFunction> searches() const;
   // The folders whose dictionaries the engines read, in order.
   std::vector<std::string> folders() const;
+  // Each dictionary's phrase order, in order; they live as long as the
+  // stack.
+  PhraseOrders phraseOrders() const;
   const EngineLibrary& front() const { return *engines_.front(); }
 
  private:

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
+#include "frontend/case_readings.h"
 #include "frontend/context.h"
 #include "frontend/lookalikes.h"
+#include "frontend/related_order.h"
+#include "frontend/sentence_cut.h"
 #include "frontend/shared_beginning.h"
 #include "frontend/shown_text.h"
 #include "frontend/suggestions.h"
 #include "frontend/text_fold.h"
 #include "frontend/word_readings.h"
+#include "frontend/written_readings.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -51,6 +56,25 @@ void ToLineFeeds(std::string* text) {
   text->resize(to);
 }
 
+// `reply` read as `reading`: its text in place of the one it read, and
+// what was done added to what was done before.
+void ReadAs(const WordReading& reading, Reply* reply) {
+  reply->conversion = reply->readAs.empty() ? reading.why : reply->conversion + "; " + reading.why;
+  reply->readAs = reading.text;
+}
+
+// `source` (GB2312) with its first word written as `form`, the same word
+// in another case; empty when its first word is not that word. The word
+// is ASCII, whose bytes no GB2312 character holds, and setting the
+// punctuation apart left it as it was.
+std::string Recased(const std::string& source, std::string_view form) {
+  const std::string_view word = SplitFirstWord(source).word;
+  if (!EqualAsideCase(word, form)) return {};
+  std::string out = source;
+  out.replace(static_cast<size_t>(word.data() - source.data()), word.size(), form);
+  return out;
+}
+
 int32_t ModeValue(Mode mode, const Options& options) {
   switch (mode) {
     case Mode::kLookup: return VOKADIC_MODE_TRANSLATE;
@@ -69,13 +93,40 @@ EngineCalls::EngineCalls(std::vector<SearchFunction> searches, Browsing browsing
       destination_(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(kDestinationBytes))) {}
 
 EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
-  const Reply& reply = prepared.reply;
+  for (size_t i = 0; i < prepared.before.size(); ++i) {
+    const Prepared& join = prepared.before[i];
+    EngineAnswer joined = AskEngines(join.reply, join.source, join.exactWord);
+    if (joined.found) {
+      joined.reading = i;
+      return joined;
+    }
+  }
+  EngineAnswer out = AskEngines(prepared.reply, prepared.source, prepared.exactWord);
+  // Every cased reading is the first word in another case: the answer is
+  // for the word itself when it is for any of them, case aside.
+  if (prepared.cased.empty() || (out.found && AnswersWord(out.answer, prepared.cased.front().exact, false))) {
+    return out;
+  }
+  for (size_t i = 0; i < prepared.cased.size(); ++i) {
+    const std::string source = Recased(prepared.source, prepared.cased[i].exact);
+    if (source.empty()) continue;
+    EngineAnswer cased = AskEngines(prepared.reply, source, prepared.cased[i].exact);
+    if (cased.found) {
+      cased.reading = prepared.before.size() + i;
+      return cased;
+    }
+  }
+  return out;
+}
+
+EngineAnswer EngineCalls::AskEngines(const Reply& reply, const std::string& source,
+                                     const std::string& exactWord) {
   const int32_t mode = ModeValue(reply.mode, reply.options);
   EngineAnswer out;
   for (size_t i = 0; i < searches_.size(); ++i) {
     char buffer[kSourceBytes] = {};
-    const size_t length = std::min(prepared.source.size(), kMaxSourceBytes);
-    std::memcpy(buffer, prepared.source.data(), length);
+    const size_t length = std::min(source.size(), kMaxSourceBytes);
+    std::memcpy(buffer, source.data(), length);
     const bool browse = reply.mode != Mode::kLookup && !fresh_.empty();
     // What the engine reads of the source: up to its first NUL.
     const std::string_view seen(buffer, strnlen(buffer, length));
@@ -95,6 +146,10 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
     out.dictionary = i;
     out.answer.assign(destination_.get());
     out.found = !out.answer.empty() && (reply.mode == Mode::kPage || out.result != 0);
+    // Another engine of the stack may hold the word itself.
+    if (out.found && !exactWord.empty()) {
+      out.found = AnswersWord(out.answer, exactWord, true);
+    }
     if (out.found) break;
   }
   return out;
@@ -144,43 +199,112 @@ Prepared TextConverter::Prepare(Mode mode, const Options& options, const std::st
     reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
     return prepared;
   }
+  const auto note = [&reply](const std::string& done) {
+    reply.conversion = reply.conversion.empty() ? done : reply.conversion + "; " + done;
+  };
   if (!encoder_.Encode(ToGb2312Forms(text), &source, &why)) {
-    // Text with no GB2312 form may have one once folded (蘋果 -> 苹果).
-    std::string unused;
-    if (!Fold(text, &folded, &conversion) ||
-        !encoder_.Encode(ToGb2312Forms(folded), &source, &unused)) {
-      reply.error = ShownText("cannot look up \"" + text + "\": " + why);
-      return prepared;
+    // Trademark signs, which GB2312 lacks, are left out (Java™), and text
+    // with no GB2312 form may have one once folded (蘋果 -> 苹果).
+    std::string instead = text, unsigned_, left;
+    if (WithoutSigns(text, &unsigned_, &left)) {
+      instead = std::move(unsigned_);
+      note(left);
     }
-    reply.readAs = folded;
-    reply.conversion = conversion;
+    if (instead == text || !encoder_.Encode(ToGb2312Forms(instead), &source, &why)) {
+      std::string unused;
+      if (!Fold(instead, &folded, &conversion) ||
+          !encoder_.Encode(ToGb2312Forms(folded), &source, &unused)) {
+        reply.conversion.clear();
+        reply.error = ShownText("cannot look up \"" + text + "\": " + why);
+        return prepared;
+      }
+      instead = std::move(folded);
+      note(conversion);
+      prepared.folded = true;
+    }
+    reply.readAs = std::move(instead);
   }
   if (source.size() > kMaxSourceBytes) {
-    reply.error = "the text is " + std::to_string(source.size()) +
-                  " bytes long in GB2312; at most " + std::to_string(kMaxSourceBytes) + " fit";
-    return prepared;
+    // A word asked in its sentence keeps the sentence up to a word that
+    // fits; a text taken whole, or browsed from, cannot be cut.
+    const std::string asked = reply.readAs.empty() ? text : reply.readAs;
+    const size_t total = source.size();
+    size_t keep = 0;
+    if (mode != Mode::kLookup || options.whole || !CutSentence(asked, &source, &keep)) {
+      reply.conversion.clear();
+      reply.readAs.clear();
+      reply.error = "the text is " + std::to_string(total) +
+                    " bytes long in GB2312; at most " + std::to_string(kMaxSourceBytes) + " fit";
+      return prepared;
+    }
+    note("the text cut after " + std::to_string(source.size()) + " of its " + std::to_string(total) +
+         " bytes in GB2312, to fit the engine's " + std::to_string(kMaxSourceBytes));
+    reply.readAs = asked.substr(0, keep);
   }
   if (source.find('\0') != std::string::npos) {
     reply.error = "the text holds a NUL character";
     return prepared;
   }
-  if (mode == Mode::kLookup && !options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
+  if (mode != Mode::kLookup) return prepared;
+  if (!options.whole) {
+    source = SeparatePunctuation(source, kMaxSourceBytes);
+    const std::string& asked = reply.readAs.empty() ? text : reply.readAs;
+    for (const WordReading& join : LineEndJoins(asked)) {
+      Prepared joined;
+      if (Instead(prepared, join, &joined)) prepared.before.push_back(std::move(joined));
+    }
+  }
+  AddCased(&prepared);
   return prepared;
 }
 
-void TextConverter::AddInstead(const Prepared& missed, const std::string& instead,
-                               const std::string& why, std::vector<Prepared>* alternatives) {
-  const Reply& reply = missed.reply;
+bool TextConverter::Instead(const Prepared& from, const WordReading& reading, Prepared* instead) {
+  const Reply& reply = from.reply;
   std::string source, unused;
-  if (!encoder_.Encode(ToGb2312Forms(instead), &source, &unused) || source.size() > kMaxSourceBytes) {
-    return;
+  if (!encoder_.Encode(ToGb2312Forms(reading.text), &source, &unused) ||
+      source.size() > kMaxSourceBytes) {
+    return false;
   }
   if (!reply.options.whole) source = SeparatePunctuation(source, kMaxSourceBytes);
-  Prepared& added = alternatives->emplace_back();
-  added.reply = reply;
-  added.reply.conversion = reply.readAs.empty() ? why : reply.conversion + "; " + why;
-  added.reply.readAs = instead;
-  added.source = std::move(source);
+  instead->reply = reply;
+  ReadAs(reading, &instead->reply);
+  instead->source = std::move(source);
+  instead->exactWord = reading.exact;
+  instead->folded = from.folded;
+  return true;
+}
+
+bool TextConverter::CutSentence(const std::string& asked, std::string* source, size_t* keep) {
+  size_t limit = kMaxSourceBytes;
+  for (;;) {
+    *keep = CutToFit(asked, limit);
+    std::string unused;
+    if (*keep == 0 || !encoder_.Encode(ToGb2312Forms(asked.substr(0, *keep)), source, &unused)) {
+      return false;
+    }
+    // Setting the context's punctuation apart adds a space for each mark:
+    // the limit goes down by as many bytes as that went over, until the
+    // words kept are the words the engine gets.
+    const size_t separated = SeparatePunctuation(*source, std::numeric_limits<size_t>::max()).size();
+    if (separated <= kMaxSourceBytes) return true;
+    limit -= separated - kMaxSourceBytes;
+  }
+}
+
+void TextConverter::AddCased(Prepared* prepared) {
+  const Reply& reply = prepared->reply;
+  const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
+  // A whole text keeps its words as they are, unless it is one word.
+  if (reply.options.whole && !IsOneWord(asked)) return;
+  prepared->cased = CasedReadings(asked);
+}
+
+void TextConverter::AddInstead(const Prepared& missed, const WordReading& reading,
+                               std::vector<Prepared>* alternatives) {
+  Prepared added;
+  if (!Instead(missed, reading, &added)) return;
+  AddCased(&added);
+  alternatives->push_back(std::move(added));
 }
 
 std::vector<Prepared> TextConverter::Alternatives(const Prepared& missed) {
@@ -188,22 +312,33 @@ std::vector<Prepared> TextConverter::Alternatives(const Prepared& missed) {
   const Reply& reply = missed.reply;
   if (reply.mode != Mode::kLookup || !reply.error.empty()) return alternatives;
   std::string folded, conversion;
-  if (reply.readAs.empty() && Fold(reply.request, &folded, &conversion)) {
-    AddInstead(missed, folded, conversion, &alternatives);
-  }
   const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
+  if (!missed.folded && Fold(asked, &folded, &conversion)) {
+    Prepared& added = alternatives.emplace_back();
+    if (!Instead(missed, {folded, conversion, {}}, &added)) {
+      alternatives.pop_back();
+    } else {
+      added.folded = true;
+      AddCased(&added);
+    }
+  }
   // A whole text is read otherwise only when it is one word: the readings
   // change its first word and keep the rest, which as a whole would make
   // another phrase than the one asked.
   if (!reply.options.whole || IsOneWord(asked)) {
-    for (const WordReading& reading : OtherReadings(asked)) {
-      AddInstead(missed, reading.text, reading.why, &alternatives);
-    }
+    for (const WordReading& reading : OtherReadings(asked)) AddInstead(missed, reading, &alternatives);
   }
   return alternatives;
 }
 
 Reply TextConverter::Finish(Prepared prepared, EngineAnswer answer) {
+  const size_t before = prepared.before.size();
+  if (answer.reading < before) {
+    Prepared join = std::move(prepared.before[answer.reading]);
+    prepared = std::move(join);
+  } else if (answer.reading != std::string::npos) {
+    ReadAs(prepared.cased[answer.reading - before], &prepared.reply);
+  }
   Reply reply = std::move(prepared.reply);
   reply.dictionary = answer.dictionary;
   reply.result = answer.result;
@@ -244,7 +379,9 @@ Reply Session::Answer(Mode mode, const Options& options, const std::string& text
     const size_t found = calls_.AskFirst(alternatives, &answer);
     if (found != std::string::npos) prepared = std::move(alternatives[found]);
   }
-  return converter_.Finish(std::move(prepared), std::move(answer));
+  Reply reply = converter_.Finish(std::move(prepared), std::move(answer));
+  PutRelatedInOrder(phraseOrders_, &reply);
+  return reply;
 }
 
 void Session::Suggest(Reply* reply) {

@@ -14,6 +14,7 @@
 #include "frontend/headword_index.h"
 #include "frontend/phonetic.h"
 #include "frontend/suggestion_cache.h"
+#include "frontend/word_readings.h"
 #include "audit/gb2312_decoder.h"
 #include "writer/gb2312.h"
 
@@ -55,11 +56,13 @@ struct Reply {
   // the first word of the text, or to all of it with the whole-source
   // flag.
   std::vector<std::string> suggestions;
-  // The text looked up instead of `request`, when that had no GB2312 form
-  // or found nothing and a folded form did: Traditional characters made
-  // Simplified, full-width and accented Latin letters folded, or the first
-  // word read otherwise (OtherReadings). `conversion` says which of those
-  // were done.
+  // The text looked up instead of `request`, when that had no GB2312 form,
+  // was too long, or found nothing (or only another word) and another form
+  // did: Traditional characters made Simplified, full-width and accented
+  // Latin letters folded, trademark signs left out, a long sentence cut
+  // after the word, or the first word read otherwise (OtherReadings,
+  // CasedReadings, LineEndJoins). `conversion` says which of those were
+  // done.
   std::string readAs;
   std::string conversion;
   // Which engine of the stack answered (0 for a single dictionary).
@@ -78,6 +81,20 @@ inline constexpr size_t kMaxSourceBytes = 255;
 struct Prepared {
   Reply reply;
   std::string source;
+  // When set, an answer counts only when it is for this very word (see
+  // WordReading::exact).
+  std::string exactWord;
+  // Readings that answer in place of the text only as words of their own:
+  // `before` are asked first (a word broken at a line end, joined); `cased`
+  // (CasedReadings) when the text finds nothing or only another word than
+  // its first (god found as go: God). A cased reading is asked as `source`
+  // with its first word in that case, made only when it is asked: most
+  // lookups answer as themselves.
+  std::vector<Prepared> before;
+  std::vector<WordReading> cased;
+  // The text was folded to have a GB2312 form: folding it again does
+  // nothing.
+  bool folded = false;
 };
 
 // What the engines wrote for one source, before any conversion.
@@ -86,6 +103,9 @@ struct EngineAnswer {
   int32_t result = 0;
   bool found = false;
   size_t dictionary = 0;
+  // Which reading answered in place of the text: an index into its
+  // `before` and then its `cased` readings, or npos for the text itself.
+  size_t reading = std::string::npos;
 };
 
 // The engine calls of a request and nothing else: a host that keeps them
@@ -98,13 +118,19 @@ class EngineCalls {
   // caller whose browses come from many clients.
   enum class Browsing { kReusedList, kFresh };
   explicit EngineCalls(std::vector<SearchFunction> searches, Browsing browsing = Browsing::kReusedList);
-  // Sends `prepared.source` to the engines in turn, until one finds.
+  // Sends `prepared.source` to the engines in turn, until one finds; its
+  // `before` readings first, and its `cased` ones after a miss or an
+  // answer for another word, when one of those answers as itself.
   EngineAnswer Ask(const Prepared& prepared);
   // Asks each of `alternatives` in turn until one finds: its index, with
   // its answer in `answer`, or npos.
   size_t AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer);
 
  private:
+  // `source` alone, to each engine until one finds (one that answers for
+  // `exactWord` itself, when that is set).
+  EngineAnswer AskEngines(const Reply& reply, const std::string& source, const std::string& exactWord);
+
   std::vector<SearchFunction> searches_;
   // One for each engine, with Browsing::kFresh; else none.
   std::vector<FreshBrowsing> fresh_;
@@ -120,7 +146,9 @@ class TextConverter {
  public:
   explicit TextConverter(TraditionalToSimplified* simplifier);
   // `text` for the engine; a reply with its error set when it has no
-  // GB2312 form, is too long or is not UTF-8.
+  // GB2312 form, is too long or is not UTF-8. A sentence looked up for its
+  // first word is cut after a word to fit (CutToFit); only a first word
+  // longer than the engine takes, or a text to take whole, is too long.
   Prepared Prepare(Mode mode, const Options& options, const std::string& text);
   // What to look up instead, in order, when `missed` found nothing: the
   // folded text (ａｐｐｌｅ, café), which a dictionary could also hold as it
@@ -135,10 +163,20 @@ class TextConverter {
   // The folded form of `text` and what folding did; false when folding
   // changes nothing (or the Traditional converter is missing).
   bool Fold(const std::string& text, std::string* folded, std::string* conversion);
-  // Adds `instead` of `missed`'s text to `alternatives`, when it fits the
-  // engine, with `why` added to its conversion.
-  void AddInstead(const Prepared& missed, const std::string& instead, const std::string& why,
+  // `reading` in place of `from`'s text, with its why added to the
+  // conversion; false when it has no GB2312 form or does not fit.
+  bool Instead(const Prepared& from, const WordReading& reading, Prepared* instead);
+  // Cuts `asked`, too long for the engine, after a word, so that its
+  // GB2312 form fits the engine once its punctuation is set apart
+  // (SeparatePunctuation): `source` that form, `keep` the bytes of `asked`
+  // kept. False when not even its first word fits.
+  bool CutSentence(const std::string& asked, std::string* source, size_t* keep);
+  // Adds `reading` of `missed`'s text to `alternatives`, when it fits the
+  // engine, with its own cased readings.
+  void AddInstead(const Prepared& missed, const WordReading& reading,
                   std::vector<Prepared>* alternatives);
+  // Fills in the cased readings of `prepared`'s text (CasedReadings).
+  void AddCased(Prepared* prepared);
 
   TraditionalToSimplified* simplifier_;
   writer::Gb2312Encoder encoder_;
@@ -158,6 +196,10 @@ class Session {
   // Off, every miss is ranked anew (as a benchmark of the ranking wants);
   // on by default, a repeated miss takes its suggestions from the cache.
   void set_suggestion_cache(bool on) { cacheOn_ = on; }
+  // Related phrases in the order of use of the dictionary that answered
+  // (EngineStack::phraseOrders, which must outlive the session); none
+  // given, in the engine's order.
+  void set_phrase_orders(PhraseOrders orders) { phraseOrders_ = std::move(orders); }
   Reply Run(Mode mode, const Options& options, const std::string& text);
   // Run in two steps, for a host that ranks suggestions on other threads:
   // Answer makes the engine calls (one thread only) and leaves a miss
@@ -179,6 +221,7 @@ class Session {
   LazyHeadwordIndex* headwords_;
   SuggestionCache cache_;
   bool cacheOn_ = true;
+  PhraseOrders phraseOrders_;
 };
 
 // Fills in the suggestions of a lookup that found nothing: at most `limit`

@@ -353,6 +353,7 @@ int main(int argc, char** argv) {
       return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
     }
     Session session(engines.searches(), &headwords);
+    session.set_phrase_orders(engines.phraseOrders());
     session.set_suggestion_limit(
         static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
     if (prompt) {

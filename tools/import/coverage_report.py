@@ -2,7 +2,7 @@
 """How much of ordinary English a compiled dictionary answers, word by word
 in running text.
 
-    coverage_report.py --vokadic PATH --dict DIR TEXT... [--json OUT]
+    coverage_report.py --vokadic PATH --dict DIR [--dict DIR...] TEXT... [--json OUT]
                        [--phrase-sample OUT.tsv] [--sample-size N]
 
 Every word of the texts (a run between spaces without its outer
@@ -86,11 +86,15 @@ def requests(paths):
                     yield token.replace("\u2019", "'"), source, sentence
 
 
-def ask(vokadic, folder, sources):
-    """source -> the host's JSON reply, for each distinct source."""
+def ask(vokadic, folders, sources):
+    """source -> the host's JSON reply, for each distinct source. folders:
+    the dictionary, or a stack of them (a str or a list)."""
     distinct = sorted(set(sources))
     request = "".join(s + "\n" for s in distinct)
-    done = subprocess.run([vokadic, "--dict", folder, "--json"], input=request.encode(),
+    command = [vokadic, "--json"]
+    for folder in [folders] if isinstance(folders, str) else folders:
+        command += ["--dict", folder]
+    done = subprocess.run(command, input=request.encode(),
                           capture_output=True, check=False)
     if done.returncode not in (0, 1):
         raise RuntimeError(done.stderr.decode(errors="replace").strip())
@@ -132,7 +136,8 @@ def measure(items, replies):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--vokadic", required=True, help="the vokadic host program")
-    parser.add_argument("--dict", required=True, help="the dictionary folder")
+    parser.add_argument("--dict", required=True, action="append",
+                        help="the dictionary folder; again for a stack")
     parser.add_argument("--json", help="write the figures as JSON here")
     parser.add_argument("--phrase-sample", help="write sampled phrase answers (TSV) here")
     parser.add_argument("--sample-size", type=int, default=80)

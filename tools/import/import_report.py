@@ -22,6 +22,17 @@ def main(argv):
           f"{get('words_not_selected')} single words left out")
     print(f"    {get('forms')} inflected forms ({get('forms_new')} not selected as words "
           f"themselves), {get('contractions')} contractions, {get('phonetics')} with X-SAMPA")
+    print(f"    transcriptions: {get('phonetic_alternatives')} with alternatives, "
+          f"{get('phonetic_weak_forms')} function words with our weak and strong forms, "
+          f"{get('phonetic_ecdict_regular_form')} forms whose row is a word too but sounds "
+          f"as the lemma's regular form; "
+          f"left out: {get('phonetic_legacy_left_out')} in ECDICT's legacy encoding, "
+          f"{get('phonetic_none_readable') - get('phonetic_legacy_left_out')} more unreadable, "
+          f"{get('phonetic_form_withheld')} forms' that are another word's, "
+          f"{get('phonetic_alternatives_left_out')} alternatives in all; "
+          f"{get('phonetic_marks_mended')} stray marks dropped")
+    print(f"    transcription defects: {get('phonetic_defects')} (target 0)"
+          + (f": {s['phonetic_defect_examples']}" if s.get("phonetic_defect_examples") else ""))
     print(f"  phrases              {get('phrases'):>7}  ({get('phrases_with_chinese')} with Chinese)")
     print(f"    of ECDICT's {get('phrases_in_ecdict')}: {get('phrases_strong')} marked or "
           f"SemCor-tagged, {get('phrases_wordnet')} WordNet collocations, {get('phrases_plain')} "

@@ -9,6 +9,8 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 
+#include "frontend/related_order.h"
+
 namespace vokadic::server {
 namespace {
 
@@ -66,7 +68,14 @@ void OnEngine(EnginePool* engine, const boost::asio::any_io_executor& executor, 
 }  // namespace
 
 void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
-                Deliver deliver) {
+                Deliver finished) {
+  // Every reply the engines made has its related phrases put in the
+  // dictionary's order of use here, on the network thread.
+  Deliver deliver = [orders = &engine->phrase_orders(), finished = std::move(finished)](
+                        std::optional<frontend::Reply> reply) {
+    if (reply) frontend::PutRelatedInOrder(*orders, &*reply);
+    finished(std::move(reply));
+  };
   auto prepared = std::make_shared<Prepared>(
       ThreadConverter().Prepare(lookup.mode, lookup.options, lookup.text));
   if (!prepared->reply.error.empty()) {

@@ -68,6 +68,11 @@ class EnginePool {
   void Hold(size_t k);
   void Release();
   size_t held() const { return held_; }
+  // The phrase orders of the engines' dictionaries (the same folders for
+  // every engine), which the answers' related phrases are put in; set
+  // before the first Submit, and outlived by what they belong to.
+  void set_phrase_orders(frontend::PhraseOrders orders) { phraseOrders_ = std::move(orders); }
+  const frontend::PhraseOrders& phrase_orders() const { return phraseOrders_; }
   size_t size() const { return calls_.size(); }
   // Jobs run so far, and those that threw.
   uint64_t completed() const;
@@ -86,6 +91,7 @@ class EnginePool {
   std::atomic<uint64_t> completed_{0};
   std::atomic<uint64_t> failed_{0};
   size_t held_ = 0;
+  frontend::PhraseOrders phraseOrders_;
   // One per engine, each used by its thread alone.
   std::vector<std::unique_ptr<frontend::EngineCalls>> calls_;
   std::vector<std::thread> threads_;  // last: started once the rest is built

@@ -185,6 +185,10 @@ int main(int argc, char** argv) {
     // request. Otherwise the engines have threads of their own.
     const size_t held = config.networkThreads == config.engines ? engines.size() : 0;
     EnginePool pool(engines, held);
+    // Read before serving, so that no request waits for them.
+    const PhraseOrders orders = stacks.front()->phraseOrders();
+    for (const LazyPhraseOrder* order : orders) order->Get();
+    pool.set_phrase_orders(orders);
     // Built after the libraries, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folders'.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);

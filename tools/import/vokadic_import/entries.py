@@ -6,6 +6,7 @@ small enough for a host's buffer: the engine shows an entry text only when
 the whole of it fits, so a text that is too long shows nothing at all.
 """
 
+import re
 from dataclasses import dataclass, field
 
 from . import pinyin
@@ -17,8 +18,13 @@ TEXT_LIMIT = 1000
 
 _LINE_BREAK_BYTES = 2   # "\n" becomes CR LF
 _ELLIPSIS = "..."
-_VARIANT_MARKS = ("variant of", "old variant of", "erhua variant of",
-                  "archaic variant of", "see ", "used in ")
+# Senses that only send the reader elsewhere: "variant of", "old (erhua,
+# Japanese, euphemistic ...) variant of", "see", "used in", also after a
+# tag such as "(Tw)".
+_VARIANT = re.compile(r"^(?:\([^()]*\) )?(?:(?:[a-z]+ )?variant of|see |used in )",
+                      re.IGNORECASE)
+# "surname Zhang", "Li (surname)"; not "surname and given name".
+_SURNAME = re.compile(r"^(?:surname [A-Z]\S*(?: or [A-Z]\S*)?|[A-Z]\S* \(surname\))$")
 
 
 def cut(text, room):
@@ -65,15 +71,23 @@ class Reading:
     pinyin: str
     senses: list = field(default_factory=list)
     classifiers: list = field(default_factory=list)
+    # Put first by the hand-checked table (chinese_first.py).
+    curated: bool = False
 
     def only_variants(self):
-        return all(s.lower().startswith(_VARIANT_MARKS) for s in self.senses)
+        return all(_VARIANT.match(s) for s in self.senses)
+
+    def only_surnames(self):
+        return all(_SURNAME.match(s) for s in self.senses)
 
 
 def _reading_order(indexed):
     at, reading = indexed
-    # Common words before proper names, real senses before bare variants.
-    return (reading.only_variants(), reading.pinyin[:1].isupper(), at)
+    # The hand-checked readings first, as the table orders them; then real
+    # senses before bare variants, a bare surname after the other readings,
+    # common words before proper names.
+    return (not reading.curated, reading.only_variants(), reading.only_surnames(),
+            reading.pinyin[:1].isupper(), at)
 
 
 def chinese_text(fitter, readings):

@@ -16,10 +16,21 @@ out, even from WordNet: a last word that is an object pronoun, a phrase of
 function words only, a word with one preposition after it (*sleep in*,
 *write in*; the word's own answer is right there) unless SemCor tags three
 or more of its senses (*go on*, *put on*). Each first word keeps at most
-PHRASES_PER_HEAD phrases, those of common words first.
+PHRASES_PER_HEAD phrases: our list of common expressions and those ECDICT
+marks first, then those of common words.
+
+PLAIN phrases need more: none that begins with a determiner (*a good*
+idea, *the game*), with *to* and a verb (*to go*), with a contraction
+(*don't know*), or holds an object pronoun (*put it on* the table).
+data/common_phrases.txt names expressions kept whatever these rules say
+(*out of*, *sort of*, *in spite of*, *New York*), data/literal_phrases.txt
+ECDICT phrases left out (*in the way*). A gloss of film titles alone is
+no phrase, and web slang leaves a gloss (*you know*: 你懂的).
 """
 
 import re
+
+from . import data_files
 
 STRONG, WORDNET, PLAIN = range(3)
 TIER_NAMES = ("strong", "wordnet", "plain")
@@ -28,7 +39,6 @@ PHRASES_PER_HEAD = 450
 # this many of its senses (go on, put on: yes; sleep in, look at: no).
 LITERAL_TAGGED_SENSES = 3
 PLAIN_MAX_WORDS = 4
-VARIANT_MAX_WORDS = 4
 GLOSS_LIMIT = 196          # bytes the word lookup shows of a gloss
 GLOSS_SEPARATOR = "; "
 
@@ -53,8 +63,51 @@ FUNCTION_WORDS = frozenset(
     "which who whom whose when where why how all any some each every".split())
 
 
+# First words after which ECDICT's own phrases are mostly the words in
+# their own senses (a good idea, the game, my own, to go): such a phrase
+# needs a mark of ECDICT's or WordNet's.
+DETERMINERS = frozenset("a an the my your his her its our their one's".split())
+INFINITIVE = "to"
+# Objects that in an ECDICT-only phrase are mostly the word itself (put it
+# on the table), unlike the placeholders oneself, sb, sth (spread oneself
+# thin).
+PLAIN_OBJECTS = frozenset("it them him her me us you".split())
+# Words that show a phrase is a verb's (give voice to, hold the record of,
+# wake a sleeping dog), where a first word and a noun may be a compound
+# (boom box, paddle box) that text never inflects.
+VERB_PHRASE_MARKS = DETERMINERS | OBJECT_PRONOUNS | frozenset(
+    "sb sth sb's sth's somebody something one".split())
+VERB_PHRASE_MIN_WORDS = 3
+# Notes that mark a gloss as web slang ("你懂的（网络热词, ...）").
+_SLANG = re.compile(r"网络(?:热词|用语|流行语)")
+COMMON_FILE = data_files.path("common_phrases.txt")
+LITERAL_FILE = data_files.path("literal_phrases.txt")
+
+
 def key_ok(key):
     return bool(_KEY.match(key))
+
+
+def load_common(path=COMMON_FILE):
+    """phrase key -> our own gloss or "" (common_phrases.txt). A key is
+    kept in ECDICT's spelling; its small-letter form is the phrase key."""
+    def parse(lines):
+        table = {}
+        for _, line in data_files.rows(lines):
+            key, _, gloss = line.partition("\t")
+            table[key.strip()] = gloss.strip()
+        return table
+    return data_files.read(path, parse)
+
+
+def load_literal(path=LITERAL_FILE):
+    return data_files.read(path, lambda lines: {t.strip() for _, t in data_files.rows(lines)})
+
+
+def without_slang(line):
+    """A gloss line without its web-slang senses."""
+    kept = [s for s in re.split(r"[;；]", line) if not _SLANG.search(s)]
+    return ";".join(kept).strip()
 
 
 def literal_prone(words):
@@ -65,9 +118,10 @@ def literal_prone(words):
     return len(words) == 2 and words[1] in PREPOSITIONS
 
 
-def tier(row, wordnet_lemma, has_general=True):
+def tier(row, wordnet_lemma, has_general=True, is_verb=lambda word: False):
     """The phrase's tier, or None when it is not kept. has_general: the
-    translation has a line that is no field term or web sense."""
+    translation has a line that is no field term or web sense; is_verb(word)
+    says whether a word is a verb."""
     if row.has_evidence():
         return STRONG
     words = row.word.split()
@@ -80,7 +134,20 @@ def tier(row, wordnet_lemma, has_general=True):
         return STRONG
     if wordnet_lemma is not None:
         return WORDNET
-    return PLAIN if has_general and len(words) <= PLAIN_MAX_WORDS else None
+    if not has_general or len(words) > PLAIN_MAX_WORDS or plain_literal(words, is_verb):
+        return None
+    return PLAIN
+
+
+def plain_literal(words, is_verb):
+    """True for shapes that ECDICT alone does not make phrases of: after a
+    determiner (a good, the game), to and a verb (to go), a contraction
+    (don't know), or with an object pronoun (put it on)."""
+    if words[0] in DETERMINERS or "'" in words[0]:
+        return True
+    if words[0] == INFINITIVE and is_verb(words[1]):
+        return True
+    return any(w in PLAIN_OBJECTS for w in words[1:])
 
 
 # Word frequency ranks that make a phrase's words common, rare...
@@ -102,15 +169,17 @@ def commonness(words, rank_of):
     return sum(rarest(words, rank_of) > limit for limit in FREQUENCY_BUCKETS)
 
 
-def cap_per_head(candidates, rank_of, limit=PHRASES_PER_HEAD):
+def cap_per_head(candidates, rank_of, limit=PHRASES_PER_HEAD, first=frozenset()):
     """candidates: (key, tier) pairs; the kept keys. Within a first word,
-    phrases of common words come first, then the better tier, then those
-    whose rarest word is more common: those are the ones a reader meets."""
+    the phrases of `first` (ours and those ECDICT marks) come first, then
+    phrases of common words, then the better tier, then those whose rarest
+    word is more common: those are the ones a reader meets."""
     by_head = {}
     for key, rank in candidates:
         words = key.split()
         by_head.setdefault(words[0], []).append(
-            (commonness(words, rank_of), rank, rarest(words, rank_of), len(words), key))
+            (key not in first, commonness(words, rank_of), rank, rarest(words, rank_of),
+             len(words), key))
     kept = set()
     for entries in by_head.values():
         entries.sort()
@@ -118,13 +187,18 @@ def cap_per_head(candidates, rank_of, limit=PHRASES_PER_HEAD):
     return kept
 
 
-def verb_like(key, wordnet_lemma):
+def verb_like(key, wordnet_lemma, head_is_verb=False):
+    """Whether text inflects the phrase's first word (took part in, gave up):
+    WordNet's verb, a particle after the word, or a first word used mostly
+    as a verb (head_is_verb)."""
     words = key.split()
-    if len(words) > VARIANT_MAX_WORDS:
-        return False
     if wordnet_lemma is not None and "v." in wordnet_lemma.senses:
         return True
-    return words[1] in PARTICLES
+    if words[1] in PARTICLES:
+        return True
+    return (head_is_verb and len(words) >= VERB_PHRASE_MIN_WORDS and
+            (words[-1] in PREPOSITIONS or words[-1] in PARTICLES or
+             any(w in VERB_PHRASE_MARKS for w in words[1:])))
 
 
 def encoded_length(text):
