@@ -358,6 +358,10 @@ done
 # The related phrases in order of use, which the host and the server read
 # beside the data files (docs/format.md).
 cp "$work/phrase-order.txt" "$out/phrase-order.txt"
+# Marks extra/ as a supplement: in a stack it answers only the words it
+# holds and their regular forms (docs/format.md, supplement.txt).
+printf '%s\n' "vokadic supplement: in a stack, this dictionary answers only the words it holds" \
+  "and their regular forms, never a reduction to another of its rare headwords." >"$supplement/supplement.txt"
 
 # ---------------------------------------------------------------------------
 progress_step 6 "check (vokadic-check)"

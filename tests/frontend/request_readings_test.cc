@@ -45,6 +45,15 @@ const Dictionary& Personal() {
   return dictionary;
 }
 
+// A supplement stacked after the full one: rare words, and reductions its
+// rules make to them, one a misspelling of a common word (goverment as
+// gover + -ment), one a plural of its own word.
+const Dictionary& Supplement() {
+  static const Dictionary dictionary{{"gover", "gamester", "regex"},
+                                     {{"goverment", "gover"}, {"gamesters", "gamester"}}};
+  return dictionary;
+}
+
 std::vector<std::string>& Asked() {
   static std::vector<std::string> asked;
   return asked;
@@ -173,6 +182,23 @@ TEST(SessionReadings, ACasedWordIsLookedForThroughTheStack) {
   EXPECT_EQ(HeadwordOf(reply), "God");
   EXPECT_EQ(reply.dictionary, 1u);
   EXPECT_EQ(reply.conversion, "capitalised");
+}
+
+TEST(SessionReadings, ASupplementAnswersOnlyItsWordsAndTheirRegularForms) {
+  for (const bool marked : {false, true}) {
+    Session session({&Search<Full>, &Search<Supplement>}, nullptr);
+    if (marked) session.set_supplements({false, true});
+    const struct {
+      const char* text;
+      const char* headword;   // with the supplement marked as one
+    } cases[] = {{"regex", "regex"}, {"gamesters", "gamester"}, {"goverment", ""}, {"apple", "apple"}};
+    for (const auto& c : cases) {
+      const Reply reply = session.Answer(Mode::kLookup, {}, c.text);
+      const std::string expected = !marked && std::string(c.text) == "goverment" ? "gover" : c.headword;
+      EXPECT_EQ(reply.found, !expected.empty()) << c.text << (marked ? " (marked)" : "");
+      if (reply.found) EXPECT_EQ(HeadwordOf(reply), expected) << c.text;
+    }
+  }
 }
 
 TEST(SessionReadings, OnlyLookupsAreRead) {

@@ -403,6 +403,8 @@ class FirstLinesTest(unittest.TestCase):
             for line in lines:
                 self.assertEqual(fitter().fit(line), line, word)
                 self.assertEqual(senses.classify(line).kind, senses.GENERAL, line)
+                # A line read as a note on a form would be dropped from it.
+                self.assertIsNone(senses.FORM_NOTE.search(line), line)
 
 
 class FormCheckTest(unittest.TestCase):
@@ -468,7 +470,7 @@ class BuildTest(unittest.TestCase):
         self.assertIn("sartre", self.words)      # frequency
         self.assertNotIn("zzyzx", self.words)    # no evidence, no WordNet lemma
         self.assertNotIn("aafc", self.words)
-        self.assertEqual(self.stats["words_by_evidence"], 29)
+        self.assertEqual(self.stats["words_by_evidence"], 33)
         # Terms of the computing glossary alone: whole words, not codes or
         # abbreviations (lbn, ASCII), not a slip for a kept word (greem).
         self.assertIn("backslash", self.words)
@@ -513,6 +515,13 @@ class BuildTest(unittest.TestCase):
         # cannot be told from a homograph's: no transcription (build.py).
         self.assertEqual(self.lines("drunk"), ["[drVNk] drink 的过去式和过去分词", "a. 喝醉了的",
                                                "v. 喝, 喝酒"])
+        # A form with checked first lines leads with them, not with its
+        # lemma's other verb (can: vt. 装罐).
+        self.assertTrue(self.lines("could")[0].endswith("aux. 能, 可以, 可能 (can 过去式; 表示委婉或可能)"),
+                        self.lines("could"))
+        self.assertNotIn("装罐", self.words["could"])
+        # An -ing form as a noun too: its noun and adjective senses first.
+        self.assertEqual(self.lines("meaning")[1:], ["n. 意义, 含义", "a. 意味深长的", "vt. 意谓, 想要"])
 
     def test_contractions(self):
         self.assertEqual(self.lines("it's"), ["[its] = it is / it has", "it is的缩写, it has的缩写"])

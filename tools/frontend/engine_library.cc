@@ -1,5 +1,7 @@
 #include "frontend/engine_library.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -87,6 +89,10 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
     return false;
   }
   phraseOrder_ = std::make_unique<LazyPhraseOrder>(dictionaryFolder_);
+  struct stat marker {};
+  supplement_ = !dictionaryFolder_.empty() &&
+                ::stat((dictionaryFolder_ + "/" + kSupplementFileName).c_str(), &marker) == 0 &&
+                S_ISREG(marker.st_mode);
   return true;
 }
 
@@ -111,6 +117,20 @@ PhraseOrders EngineStack::phraseOrders() const {
   PhraseOrders out;
   for (const auto& engine : engines_) out.push_back(&engine->phraseOrder());
   return out;
+}
+
+std::vector<bool> EngineStack::supplements() const {
+  std::vector<bool> out;
+  for (const auto& engine : engines_) out.push_back(engine->supplement());
+  return out;
+}
+
+std::vector<std::string> EngineStack::indexedFolders() const {
+  std::vector<std::string> out;
+  for (const auto& engine : engines_) {
+    if (!engine->supplement()) out.push_back(engine->dictionaryFolder());
+  }
+  return out.empty() ? folders() : out;
 }
 
 std::vector<std::string> EngineStack::folders() const {

@@ -15,6 +15,13 @@ namespace vokadic::frontend {
 
 using SearchFunction = decltype(&SearchWords);
 
+// A dictionary folder holding this file is a supplement (names and jargon
+// beside a main dictionary): in a stack it answers only for the words it
+// holds, never by reducing a word to another of its headwords, which are
+// rare enough to turn a misspelling of a common word into a name
+// (goverment -> gover).
+inline constexpr char kSupplementFileName[] = "supplement.txt";
+
 class EngineLibrary {
  public:
   // Loads the engine. With an empty `dictionaryFolder` it reads the
@@ -38,6 +45,8 @@ class EngineLibrary {
   // The dictionary's phrase-order.txt, read on first use (once Open has
   // succeeded).
   const LazyPhraseOrder& phraseOrder() const { return *phraseOrder_; }
+  // Whether the folder is a supplement (kSupplementFileName).
+  bool supplement() const { return supplement_; }
 
  private:
   // Declared before the library, so the library is unloaded first.
@@ -47,6 +56,7 @@ class EngineLibrary {
   std::string libraryPath_;
   std::string dictionaryFolder_;
   std::unique_ptr<LazyPhraseOrder> phraseOrder_;
+  bool supplement_ = false;
 };
 
 // Several dictionaries, each in an engine of its own, looked up in order.
@@ -64,6 +74,13 @@ class EngineStack {
   // Each dictionary's phrase order, in order; they live as long as the
   // stack.
   PhraseOrders phraseOrders() const;
+  // Which of the dictionaries are supplements, in order.
+  std::vector<bool> supplements() const;
+  // The folders of the dictionaries that are not supplements: the
+  // headwords that suggestions and prefix lists are drawn from, so that a
+  // supplement's rare words (dextra, arin) do not crowd out the common
+  // word a misspelling was meant as. All of them when every one is.
+  std::vector<std::string> indexedFolders() const;
   const EngineLibrary& front() const { return *engines_.front(); }
 
  private:

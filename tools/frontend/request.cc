@@ -12,6 +12,7 @@
 #include "frontend/shared_beginning.h"
 #include "frontend/shown_text.h"
 #include "frontend/suggestions.h"
+#include "frontend/supplement_answers.h"
 #include "frontend/text_fold.h"
 #include "frontend/word_readings.h"
 #include "frontend/written_readings.h"
@@ -149,6 +150,9 @@ EngineAnswer EngineCalls::AskEngines(const Reply& reply, const std::string& sour
     // Another engine of the stack may hold the word itself.
     if (out.found && !exactWord.empty()) {
       out.found = AnswersWord(out.answer, exactWord, true);
+    }
+    if (out.found && reply.mode == Mode::kLookup && i < supplements_.size() && supplements_[i]) {
+      out.found = SupplementMayAnswer(out.answer, SplitFirstWord(source).word);
     }
     if (out.found) break;
   }

@@ -125,6 +125,9 @@ class EngineCalls {
   // Asks each of `alternatives` in turn until one finds: its index, with
   // its answer in `answer`, or npos.
   size_t AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer);
+  // Which engines of the stack are supplements (EngineStack::supplements):
+  // a lookup takes theirs only for a word they hold (SupplementMayAnswer).
+  void set_supplements(std::vector<bool> supplements) { supplements_ = std::move(supplements); }
 
  private:
   // `source` alone, to each engine until one finds (one that answers for
@@ -134,6 +137,7 @@ class EngineCalls {
   std::vector<SearchFunction> searches_;
   // One for each engine, with Browsing::kFresh; else none.
   std::vector<FreshBrowsing> fresh_;
+  std::vector<bool> supplements_;
   // Not zeroed: the engine writes an answer's few pages of it, and
   // clearing all of it cost every start of the host 128 page faults.
   std::unique_ptr<char[]> destination_;
@@ -200,6 +204,8 @@ class Session {
   // (EngineStack::phraseOrders, which must outlive the session); none
   // given, in the engine's order.
   void set_phrase_orders(PhraseOrders orders) { phraseOrders_ = std::move(orders); }
+  // EngineCalls::set_supplements for this session's engines.
+  void set_supplements(std::vector<bool> supplements) { calls_.set_supplements(std::move(supplements)); }
   Reply Run(Mode mode, const Options& options, const std::string& text);
   // Run in two steps, for a host that ranks suggestions on other threads:
   // Answer makes the engine calls (one thread only) and leaves a miss

@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
                  choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
     return kTrouble;
   }
-  LazyHeadwordIndex headwords(engines.folders());
+  LazyHeadwordIndex headwords(engines.indexedFolders());
   const std::string cacheFolder = CacheFolder(environment);
   if (!cacheFolder.empty()) headwords.set_cache(HeadwordCache(cacheFolder));
   // Whatever runs, its output is checked once it is done.
@@ -354,6 +354,7 @@ int main(int argc, char** argv) {
     }
     Session session(engines.searches(), &headwords);
     session.set_phrase_orders(engines.phraseOrders());
+    session.set_supplements(engines.supplements());
     session.set_suggestion_limit(
         static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
     if (prompt) {

@@ -59,6 +59,21 @@ def read_text(path):
         return _TERMINAL_CODES.sub("", text.read())
 
 
+# Typographic punctuation as a reader's host sends it on: the engine's
+# sentence is ASCII, and a curly quote or a dash must not cost the word its
+# context.
+_TYPOGRAPHY = str.maketrans({"\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"',
+                             "\u2014": " -- ", "\u2013": "-", "\u2026": "...", "\u00a0": " "})
+
+
+def _ascii_head(source, token_length):
+    """The source up to the last space before its first character that is
+    not ASCII, and at least the token."""
+    first = next(at for at, c in enumerate(source) if not c.isascii())
+    cut = source.rfind(" ", 0, first)
+    return source[:cut] if cut >= token_length else source[:token_length]
+
+
 def sentences(text):
     for part in _SENTENCE_END.split(text):
         part = " ".join(part.split())
@@ -79,11 +94,11 @@ def requests(paths):
                 if len(source) > MAX_SOURCE:
                     cut = source.rfind(" ", 0, MAX_SOURCE)
                     source = source[:cut if cut > 0 else MAX_SOURCE]
-                source = source.replace("\u2019", "'")
+                source = source.translate(_TYPOGRAPHY)
                 if not source.isascii():
-                    source = source[:len(token)]
+                    source = _ascii_head(source, len(token))
                 if source.isascii():
-                    yield token.replace("\u2019", "'"), source, sentence
+                    yield token.translate(_TYPOGRAPHY), source, sentence
 
 
 def ask(vokadic, folders, sources):

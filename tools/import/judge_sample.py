@@ -11,7 +11,8 @@ for marking by reading; and the shares of a marked sample.
 Each token is looked up as coverage_report.py does it: with the rest of
 its sentence, through the host's batch mode, so that the answer is what a
 reader pointing at the word would see. `draw` samples English word
-tokens, `phrases` only tokens answered by a phrase. The table has a `mark`
+tokens, `phrases` only tokens answered by a phrase; `sent` is what the
+host was asked (the token and the rest of its sentence). The table has a `mark`
 column for the reader: right (the first lines give the sense the sentence
 uses), acceptable (the sense is there, not first, or the gloss is rough),
 wrong (what the reader reads first misleads), missed (no answer, or none
@@ -31,7 +32,7 @@ import coverage_report  # noqa: E402
 
 MARKS = ("right", "acceptable", "wrong", "missed")
 SHOWN_LINES = 3
-COLUMNS = ("n", "token", "sentence", "label", "headword", "answer", "mark", "note")
+COLUMNS = ("n", "token", "sentence", "sent", "label", "headword", "answer", "mark", "note")
 DEFAULT_SIZE = 300
 DEFAULT_SEED = 20270103
 
@@ -49,7 +50,7 @@ def draw(args, phrases_only):
         for n, (token, source, sentence) in enumerate(chosen, 1):
             reply = replies[source]
             lines = reply.get("text", "").split("\n")[:SHOWN_LINES] if reply.get("found") else []
-            table.writerow((n, token, sentence, reply.get("label", ""),
+            table.writerow((n, token, sentence, source, reply.get("label", ""),
                             reply.get("headword", ""), " | ".join(lines), "", ""))
     print(f"{len(chosen)} of {len(items)} tokens -> {args.output}")
 

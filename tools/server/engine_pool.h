@@ -72,6 +72,10 @@ class EnginePool {
   // every engine), which the answers' related phrases are put in; set
   // before the first Submit, and outlived by what they belong to.
   void set_phrase_orders(frontend::PhraseOrders orders) { phraseOrders_ = std::move(orders); }
+  // Which dictionaries of the stack are supplements (set before serving).
+  void set_supplements(const std::vector<bool>& supplements) {
+    for (auto& calls : calls_) calls->set_supplements(supplements);
+  }
   const frontend::PhraseOrders& phrase_orders() const { return phraseOrders_; }
   size_t size() const { return calls_.size(); }
   // Jobs run so far, and those that threw.

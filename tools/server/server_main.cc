@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     engines.push_back(stack->searches());
     stacks.push_back(std::move(stack));
   }
-  LazyHeadwordIndex headwords(stacks.front()->folders());
+  LazyHeadwordIndex headwords(stacks.front()->indexedFolders());
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     const PhraseOrders orders = stacks.front()->phraseOrders();
     for (const LazyPhraseOrder* order : orders) order->Get();
     pool.set_phrase_orders(orders);
+    pool.set_supplements(stacks.front()->supplements());
     // Built after the libraries, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folders'.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);

@@ -264,6 +264,9 @@ class EnglishSide:
         if (form not in self.selected or form not in self.rows
                 or not senses.without_form_notes(self.general(form))):
             return False
+        # Checked first lines say what the form means (could: aux. 能, 可以).
+        if form in self.first_lines:
+            return True
         # An acronym is no form of a word in lower case, whatever ECDICT's
         # exchange says (AIDS is not aid's plural).
         if len(form) > 1 and form.isupper() and not lemma.isupper():
@@ -289,15 +292,17 @@ class EnglishSide:
             return (self.word_text(form, form_notes=False) +
                     [self._lemma_note(l, by_lemma[l]) for l in ranked])
         own = senses.without_form_notes(self.general(form)) if form in self.rows else []
-        # A participle or comparative used as an adjective (drunk, born,
-        # interested): its own adjective sense right under the note, ahead
-        # of the lemma's senses, as text uses it at least as often so.
-        adjectives = [l for l in own if forms.part_class(l.part) == forms.ADJECTIVE]
+        # A participle used as an adjective (drunk, born, interested), an
+        # -ing form as a noun (meaning, building): its own senses of that
+        # class right under the note, ahead of the lemma's, as text uses it
+        # at least as often so.
+        kinds = by_lemma[first]
+        own_use = [l for l in own if forms.part_class(l.part) in forms.own_classes(kinds)]
         lines = [forms.describe(first, by_lemma[first])]
-        lines += [l.text for l in adjectives[:FORM_OWN_LINES]]
+        lines += [l.text for l in own_use[:FORM_OWN_LINES]]
         lines += [l.text for l in self._lemma_lines(first, by_lemma[first])]
         lines += [self._lemma_note(l, by_lemma[l]) for l in ranked[1:]]
-        lines += [l.text for l in own if l not in adjectives][:FORM_OWN_LINES]
+        lines += [l.text for l in own if l not in own_use][:FORM_OWN_LINES]
         return self._with_phonetic(form, lines, lemma=first)
 
     def _lemma_lines(self, lemma, kinds):

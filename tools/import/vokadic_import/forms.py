@@ -42,6 +42,19 @@ def part_class(part):
     return _PART_CLASSES.get(part.split(".")[0].strip(), "") if part else ""
 
 
+# The word classes a form is used in beyond its lemma's: a participle as
+# an adjective (drunk), an -ing form as a noun too (meaning, building).
+_OWN_CLASSES = {"p": {ADJECTIVE}, "d": {ADJECTIVE}, "i": {ADJECTIVE, NOUN}}
+
+
+def own_classes(kinds):
+    """The classes of a form's own senses that lead its entry."""
+    found = set()
+    for kind in kinds:
+        found |= _OWN_CLASSES.get(kind, set())
+    return found
+
+
 def classes_of(kinds):
     """The word classes of a form of these kinds; empty when unknown."""
     found = set()
