@@ -37,10 +37,11 @@ answer_from_sample() {
   exec "$host" --dict "$build/lib" "${arguments[@]}"
 }
 
-# A folder that open-dictionary.sh finished: it writes REPORT.txt last, and
+# A folder that open-dictionary.sh finished (with the marker of its
+# supplement, which older builds lack): it writes REPORT.txt last, and
 # vokadic-build leaves .vokadic-install behind only when cut short.
 complete() {
-  [ -f "$1/REPORT.txt" ] && [ -f "$1/extra/VOKADICS.DAT" ] &&
+  [ -f "$1/REPORT.txt" ] && [ -f "$1/extra/VOKADICS.DAT" ] && [ -f "$1/extra/supplement.txt" ] &&
     [ ! -e "$1/.vokadic-install" ] && [ ! -e "$1/extra/.vokadic-install" ]
 }
 

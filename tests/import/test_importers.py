@@ -394,6 +394,11 @@ class FirstLinesTest(unittest.TestCase):
         self.assertEqual([l.text for l in merged],
                          ["pron. 那, 那个", "conj. (引导从句)", "adv. 那么", "[计] 那"])
 
+    def test_parts_named_inside_a_checked_line_are_given_too(self):
+        ecdict_lines = senses.ordered(["v. 是, 表示", "aux. 已经", "n. 本质"])
+        merged = first_lines.merged(["v. 是, 在; aux. (构成进行时)"], ecdict_lines)
+        self.assertEqual([l.text for l in merged], ["v. 是, 在; aux. (构成进行时)", "n. 本质"])
+
     def test_shipped_table(self):
         table = first_lines.load()
         for word in ("the", "a", "to", "that", "but", "do", "still", "yet", "about", "free"):
@@ -485,16 +490,13 @@ class BuildTest(unittest.TestCase):
         # A verb form shows the lemma's verb senses, not its noun's.
         self.assertEqual(self.lines("went"), ["[went] go 的过去式", "vi. 去, 走"])
         self.assertEqual(self.lines("gone"), ["go 的过去分词", "vi. 去, 走"])
-        self.assertEqual(self.lines("is"), ["[iz] be 的第三人称单数", "v. 是, 在, 存在, 成为",
-                                            "aux. (与现在分词构成进行时, 与过去分词构成被动语态)"])
+        checked = first_lines.load()
+        self.assertEqual(self.lines("is"), ["[iz] be 的第三人称单数"] + checked["be"])
         # ECDICT's own note on a form that the lemma's row does not list.
-        self.assertEqual(self.lines("are"), ["[@, A:] be的现在时复数或第二人称单数", "v. 是, 在, 存在, 成为",
-                                             "aux. (与现在分词构成进行时, 与过去分词构成被动语态)"])
+        self.assertEqual(self.lines("are"), ["[@, A:] be的现在时复数或第二人称单数"] + checked["be"])
         # The more frequent lemma first; the form's own sense after them.
-        self.assertEqual(self.lines("does"), ["[d@z, dVz] do 的第三人称单数",
-                                              "aux. (构成疑问句、否定句, 或加强语气, 常不译)",
-                                              "v. 做, 干, 进行, 完成",
-                                              "doe 的复数: n. 母鹿, 雌兔", "n. 美国能源部"])
+        self.assertEqual(self.lines("does"), ["[d@z, dVz] do 的第三人称单数"] + checked["do"] +
+                         ["doe 的复数: n. 母鹿, 雌兔", "n. 美国能源部"])
         self.assertEqual(self.lines("greener")[0], "green 的比较级")
         # A word more used in its own right than as its lemma's form: its
         # own entry first (without ECDICT's note on the form), the lemma
@@ -528,11 +530,11 @@ class BuildTest(unittest.TestCase):
         # Not in ECDICT: the words it stands for.
         self.assertEqual(self.lines("isn't"), ["= is not", "is: be的现在式第三人称", "not: adv. 不, 没有, 非"])
         self.assertEqual(self.lines("don't")[0], "= do not")
-        self.assertIn("do: aux. (构成疑问句、否定句, 或加强语气, 常不译)", self.lines("don't"))
+        self.assertIn("do: " + first_lines.load()["do"][0], self.lines("don't"))
         # ECDICT's row says only "=have not": the words' Chinese follow.
-        self.assertEqual(self.lines("haven't"),
-                         ["= have not", "=have not", "have: aux. 已经 (与过去分词构成完成时)",
-                          "not: adv. 不, 没有, 非"])
+        self.assertEqual(self.lines("haven't"), ["= have not", "=have not",
+                                                 "have: " + first_lines.load()["have"][0],
+                                                 "not: adv. 不, 没有, 非"])
 
     def test_phrases_and_their_variants(self):
         self.assertEqual(self.phrases["ice cream"], "冰淇淋")

@@ -8,9 +8,16 @@ such words checked first lines; these come first in the entry, and the
 ECDICT general lines of a part of speech they already give are left out.
 """
 
+import re
+
 from . import data_files, senses
 
 DATA_FILE = data_files.path("first_lines.tsv")
+
+
+# The parts of speech a checked line gives: its own, and those it names
+# after a "; " ("v. 是, 在; aux. (构成进行时...)" gives v. and aux.).
+_PARTS_NAMED = re.compile(r"(?:^|;\s*)((?:[a-z]{1,6}\.\s*)+)(?=\S)")
 
 
 def parse(lines):
@@ -34,7 +41,7 @@ def merged(curated, lines):
     (senses.Line) without the general lines of a part the curated ones
     already give, nor a line the same as one of them."""
     head = [senses.classify(text) for text in curated]
-    parts = {line.part for line in head if line.part}
+    parts = {part.strip() for text in curated for part in _PARTS_NAMED.findall(text)}
     texts = {line.text for line in head}
     rest = [line for line in lines if line.text not in texts and
             not (line.kind == senses.GENERAL and line.part in parts)]
