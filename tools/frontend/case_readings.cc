@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "frontend/ascii_letters.h"
+
 namespace vokadic::frontend {
 namespace {
 
@@ -10,11 +12,6 @@ namespace {
 // characters are GB2312 double bytes, neither of whose bytes is ASCII.
 constexpr std::string_view kLabelEnd = ": ";
 constexpr std::string_view kLineEnds = "\r\n";
-
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
-char ToLower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // What prose puts around a word: quotes, brackets, sentence punctuation,
 // a footnote's star (and any character beyond ASCII, as “ and ”). A word
@@ -35,7 +32,7 @@ bool IsProse(std::string_view around) {
 // Letters and what joins them inside a word: user's, Gods-eye, u.s.a.
 bool IsCaseableWord(std::string_view word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return IsUpper(c) || IsLower(c) || c == '-' || c == '\'' || c == '.';
+    return IsAsciiLetter(c) || c == '-' || c == '\'' || c == '.';
   });
 }
 
@@ -51,12 +48,12 @@ std::vector<WordReading> CasedReadings(std::string_view text) {
   // A word the writer put in capitals, or in mixed case (APIs, gAMA), was
   // written so on purpose: only a word in lower case is capitalised, and
   // only one in lower case or capitalised (Unix) put in capitals.
-  const bool lower = std::none_of(word.begin(), word.end(), IsUpper);
-  const bool capitalised = !lower && std::none_of(word.begin() + 1, word.end(), IsUpper);
+  const bool lower = std::none_of(word.begin(), word.end(), IsAsciiUpper);
+  const bool capitalised = !lower && std::none_of(word.begin() + 1, word.end(), IsAsciiUpper);
   if (!lower && !capitalised) return readings;
   std::string capitalisedForm(word), capitals(word);
-  capitalisedForm[0] = ToUpper(capitalisedForm[0]);
-  std::transform(capitals.begin(), capitals.end(), capitals.begin(), ToUpper);
+  capitalisedForm[0] = AsciiToUpper(capitalisedForm[0]);
+  std::transform(capitals.begin(), capitals.end(), capitals.begin(), AsciiToUpper);
   const auto add = [&](const std::string& form, const char* why) {
     if (form == word) return;
     if (!readings.empty() && readings.back().exact == form) return;
@@ -77,7 +74,7 @@ std::string_view AnsweredWord(std::string_view answer) {
 
 bool EqualAsideCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ToLower(x) == ToLower(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiToLower(x) == AsciiToLower(y); });
 }
 
 bool AnswersWord(std::string_view answer, std::string_view word, bool exactCase) {

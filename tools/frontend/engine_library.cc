@@ -1,7 +1,5 @@
 #include "frontend/engine_library.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -89,10 +87,9 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
     return false;
   }
   phraseOrder_ = std::make_unique<LazyPhraseOrder>(dictionaryFolder_);
-  struct stat marker {};
+  std::error_code unreadable;
   supplement_ = !dictionaryFolder_.empty() &&
-                ::stat((dictionaryFolder_ + "/" + kSupplementFileName).c_str(), &marker) == 0 &&
-                S_ISREG(marker.st_mode);
+                std::filesystem::is_regular_file(dictionaryFolder_ + "/" + kSupplementFileName, unreadable);
   return true;
 }
 

@@ -60,7 +60,7 @@ void ToLineFeeds(std::string* text) {
 // `reply` read as `reading`: its text in place of the one it read, and
 // what was done added to what was done before.
 void ReadAs(const WordReading& reading, Reply* reply) {
-  reply->conversion = reply->readAs.empty() ? reading.why : reply->conversion + "; " + reading.why;
+  reply->conversion = reply->readAs.empty() ? reading.why : AddWhy(reply->conversion, reading.why);
   reply->readAs = reading.text;
 }
 
@@ -203,9 +203,7 @@ Prepared TextConverter::Prepare(Mode mode, const Options& options, const std::st
     reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
     return prepared;
   }
-  const auto note = [&reply](const std::string& done) {
-    reply.conversion = reply.conversion.empty() ? done : reply.conversion + "; " + done;
-  };
+  const auto note = [&reply](const std::string& done) { reply.conversion = AddWhy(reply.conversion, done); };
   if (!encoder_.Encode(ToGb2312Forms(text), &source, &why)) {
     // Trademark signs, which GB2312 lacks, are left out (Java™), and text
     // with no GB2312 form may have one once folded (蘋果 -> 苹果).
@@ -317,14 +315,11 @@ std::vector<Prepared> TextConverter::Alternatives(const Prepared& missed) {
   if (reply.mode != Mode::kLookup || !reply.error.empty()) return alternatives;
   std::string folded, conversion;
   const std::string& asked = reply.readAs.empty() ? reply.request : reply.readAs;
-  if (!missed.folded && Fold(asked, &folded, &conversion)) {
-    Prepared& added = alternatives.emplace_back();
-    if (!Instead(missed, {folded, conversion, {}}, &added)) {
-      alternatives.pop_back();
-    } else {
-      added.folded = true;
-      AddCased(&added);
-    }
+  if (Prepared added; !missed.folded && Fold(asked, &folded, &conversion) &&
+                      Instead(missed, {folded, conversion, {}}, &added)) {
+    added.folded = true;
+    AddCased(&added);
+    alternatives.push_back(std::move(added));
   }
   // A whole text is read otherwise only when it is one word: the readings
   // change its first word and keep the rest, which as a whole would make

@@ -33,6 +33,7 @@ size_t Gb2312Length(std::string_view utf8) {
 }
 
 size_t CutToFit(std::string_view text, size_t limit) {
+  if (Gb2312Length(text) <= limit) return text.size();
   size_t at = 0, bytes = 0;
   while (at < text.size() && IsBlank(text[at])) ++at, ++bytes;
   const size_t start = at;
@@ -47,7 +48,6 @@ size_t CutToFit(std::string_view text, size_t limit) {
     }
     if (!IsContinuation(c)) bytes += IsAscii(c) ? 1 : kWideBytes;
   }
-  if (bytes <= limit) return text.size();
   if (keep > start || start == text.size() || IsAscii(text[start])) return WithoutBlanksBefore(text, keep);
   // Chinese has no spaces between words, and the engine reads only the
   // first few characters: the most whole characters that fit.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "frontend/ascii_letters.h"
 #include "frontend/case_readings.h"
 
 namespace vokadic::frontend {
@@ -21,14 +22,6 @@ constexpr std::array<std::string_view, 4> kAfterY = {"ies", "ied", "ier", "iest"
 // is doubled for (stop: stopped).
 constexpr std::array<std::string_view, 4> kVowelEndings = {"ing", "ed", "er", "est"};
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool EndsWithOneOf(std::string_view rest, const auto& endings) {
   for (std::string_view ending : endings) {
     if (rest == ending) return true;
@@ -39,7 +32,7 @@ bool EndsWithOneOf(std::string_view rest, const auto& endings) {
 }  // namespace
 
 bool IsRegularInflection(std::string_view word, std::string_view headword) {
-  const std::string w = Lower(word), h = Lower(headword);
+  const std::string w = AsciiLowered(word), h = AsciiLowered(headword);
   if (h.empty()) return false;
   if (w == h) return true;
   if (h.size() < kShortestInflected) return false;

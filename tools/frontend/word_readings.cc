@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/ascii_letters.h"
 #include "frontend/written_readings.h"
 
 namespace vokadic::frontend {
@@ -14,15 +15,6 @@ constexpr size_t kMinPossessiveLength = kPossessive.size() + 2;
 // compounds: a compound needs a part this long, and so does its head.
 constexpr size_t kMinHeadLength = 2;
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool IsCompoundPart(std::string_view part) {
-  if (part.empty()) return false;
-  for (const char c : part) {
-    if (!IsAsciiLetter(c)) return false;
-  }
-  return true;
-}
 
 // Adds a reading of the first word: in its place in the text (Kept), or
 // alone, without the words after it (Alone).
@@ -41,11 +33,6 @@ struct Adder {
   }
 };
 
-// `also` and then `why`, for a reading made after another one.
-std::string After(const std::string& also, std::string why) {
-  return also.empty() ? why : also + "; " + why;
-}
-
 // A compound written solid, then its last part, its head, then its first
 // part. Parts are bound to the rest of the compound, so the words after
 // it make no phrase with a part alone (multi-line block is no "line
@@ -59,21 +46,25 @@ void AddCompound(const Adder& add, std::string_view word, const std::string& als
   size_t longest = 0;
   for (size_t from = 0; from <= word.size();) {
     const size_t to = std::min(word.find('-', from), word.size());
-    if (!IsCompoundPart(word.substr(from, to - from))) return;
+    if (!AllAsciiLetters(word.substr(from, to - from))) return;
     solid += word.substr(from, to - from);
     longest = std::max(longest, to - from);
     from = to + 1;
   }
   if (longest < kMinHeadLength) return;
-  const std::string why = After(also, "the compound written without its hyphens");
+  const std::string why = AddWhy(also, "the compound written without its hyphens");
   if (alone) add.Alone(solid, why); else add.Kept(solid, why);
   const std::string_view head = word.substr(hyphen + 1);
-  if (head.size() >= kMinHeadLength) add.Alone(head, After(also, "the last part of the compound, its head"));
+  if (head.size() >= kMinHeadLength) add.Alone(head, AddWhy(also, "the last part of the compound, its head"));
   const std::string_view start = word.substr(0, word.find('-'));
-  if (start.size() >= kMinHeadLength) add.Alone(start, After(also, "the first part of the compound"));
+  if (start.size() >= kMinHeadLength) add.Alone(start, AddWhy(also, "the first part of the compound"));
 }
 
 }  // namespace
+
+std::string AddWhy(const std::string& also, std::string why) {
+  return also.empty() ? why : also + "; " + why;
+}
 
 FirstWord SplitFirstWord(std::string_view text) {
   const size_t space = text.find(' ');
@@ -100,7 +91,7 @@ std::vector<WordReading> OtherReadings(std::string_view text) {
   if (first.word.size() >= kMinPossessiveLength && first.word.ends_with(kPossessive)) {
     std::string_view word = first.word;
     word.remove_suffix(kPossessive.size());
-    also = After(also, "the possessive 's left out");
+    also = AddWhy(also, "the possessive 's left out");
     Adder{first, &readings}.Kept(word, also);
     current = readings.back().text;
     first = SplitFirstWord(current);
@@ -112,14 +103,14 @@ std::vector<WordReading> OtherReadings(std::string_view text) {
     // dot ("in the U.S"). The letters alone must be a headword of their
     // own: US answered as "us" would be another word.
     if (!first.trail.starts_with('.')) {
-      add.Kept(std::string(first.word) + ".", After(also, "the abbreviation's final dot added"));
+      add.Kept(std::string(first.word) + ".", AddWhy(also, "the abbreviation's final dot added"));
     }
     std::string letters;
     for (const std::string_view part : parts) letters += part;
     // Its final dot goes with the others.
     const std::string_view trail = first.trail.substr(first.trail.starts_with('.') ? 1 : 0);
     readings.push_back({std::string(first.lead) + letters + std::string(trail) + std::string(first.rest),
-                        After(also, "the abbreviation without its dots"), letters});
+                        AddWhy(also, "the abbreviation without its dots"), letters});
     return readings;
   }
   if (!parts.empty()) {
@@ -128,7 +119,7 @@ std::vector<WordReading> OtherReadings(std::string_view text) {
     const std::string why = parts.size() == 2 ? "the part before the dot" : "a part of the dotted word";
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
       if (parts[i].size() < kMinHeadLength) continue;
-      const std::string part = After(also, why);
+      const std::string part = AddWhy(also, why);
       add.Alone(parts[i], part);
       AddCompound(add, parts[i], part, true);
     }

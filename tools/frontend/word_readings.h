@@ -34,6 +34,11 @@ struct FirstWord {
 };
 FirstWord SplitFirstWord(std::string_view text);
 
+// What was done to a text, `also`, and then `why`, for a reading made
+// after another one ("the possessive 's left out; the compound written
+// without its hyphens").
+std::string AddWhy(const std::string& also, std::string why);
+
 // The readings of the first word of `text` (up to its first space, without
 // the punctuation around it), best first; the rest of the text follows
 // each unchanged, so that a phrase can still be found after the word,

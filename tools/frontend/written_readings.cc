@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "frontend/ascii_letters.h"
+
 namespace vokadic::frontend {
 namespace {
 
@@ -21,14 +23,6 @@ constexpr size_t kLongestTail = 2;
 // A mark may stand before a possessive: Foo(R)'s.
 constexpr std::string_view kPossessiveEnding = "'s";
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool AllLetters(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiLetter);
-}
-
 // Letters with single hyphens inside (non-free), not at an end.
 bool IsHyphenatedWord(std::string_view part) {
   if (part.empty() || !IsAsciiLetter(part.front()) || !IsAsciiLetter(part.back())) return false;
@@ -40,10 +34,8 @@ bool IsHyphenatedWord(std::string_view part) {
 }
 
 bool IsTail(std::string_view inside) {
-  if (inside.empty() || inside.size() > kLongestTail || !AllLetters(inside)) return false;
-  std::string lower(inside);
-  std::transform(lower.begin(), lower.end(), lower.begin(), ToLower);
-  return std::find(kTails.begin(), kTails.end(), lower) != kTails.end();
+  if (inside.size() > kLongestTail || !AllAsciiLetters(inside)) return false;
+  return std::find(kTails.begin(), kTails.end(), AsciiLowered(inside)) != kTails.end();
 }
 
 }  // namespace
@@ -107,7 +99,7 @@ std::vector<std::string_view> DottedParts(std::string_view word) {
 
 bool IsAbbreviation(const std::vector<std::string_view>& parts) {
   return parts.size() >= 2 && std::all_of(parts.begin(), parts.end(), [](std::string_view part) {
-           return part.size() <= kMaxAbbreviationPart && AllLetters(part);
+           return part.size() <= kMaxAbbreviationPart && AllAsciiLetters(part);
          });
 }
 
@@ -115,7 +107,7 @@ std::vector<WordReading> LineEndJoins(std::string_view text) {
   const FirstWord first = SplitFirstWord(text);
   if (first.trail != "-" || !IsHyphenatedWord(first.word)) return {};
   const size_t start = first.rest.find_first_not_of(' ');
-  if (start == std::string_view::npos || !IsLower(first.rest[start])) return {};
+  if (start == std::string_view::npos || !IsAsciiLower(first.rest[start])) return {};
   const FirstWord next = SplitFirstWord(first.rest.substr(start));
   const std::string after = std::string(next.trail) + std::string(next.rest);
   const std::string lead(first.lead), head(first.word), tail(next.word);

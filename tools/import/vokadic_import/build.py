@@ -297,7 +297,7 @@ class EnglishSide:
         # class right under the note, ahead of the lemma's, as text uses it
         # at least as often so.
         kinds = by_lemma[first]
-        own_use = [l for l in own if forms.part_class(l.part) in forms.own_classes(kinds)]
+        own_use = [l for l in own if senses.part_class(l.part) in forms.own_classes(kinds)]
         lines = [forms.describe(first, by_lemma[first])]
         lines += [l.text for l in own_use[:FORM_OWN_LINES]]
         lines += [l.text for l in self._lemma_lines(first, by_lemma[first])]
@@ -311,7 +311,7 @@ class EnglishSide:
         or its first lines when none is."""
         general = self.general(lemma)
         wanted = forms.classes_of(kinds)
-        fitting = [l for l in general if forms.part_class(l.part) in wanted]
+        fitting = [l for l in general if senses.part_class(l.part) in wanted]
         return (fitting or general)[:FORM_LEMMA_LINES]
 
     def contraction_text(self, word):
@@ -452,13 +452,14 @@ class EnglishSide:
     def _phrase_use(self, phrase, key, marked):
         """A sort key, most used first: our common expressions and those
         ECDICT marks, then those with more corpus-tagged senses in WordNet,
-        then those whose words are more common, then the shorter."""
+        then those whose words are more common, then the shorter. A variant
+        takes its phrase's key and one more field, so it follows it."""
         lemma = self.wordnet.get(key)
         tagged = sum(lemma.tagged.values()) if lemma is not None else 0
         words = phrase.split()
-        return (phrase not in self.common_phrases and key not in self.common_phrases,
-                not marked, -tagged, phrases.commonness(words, self._frequency_rank),
-                phrases.rarest(words, self._frequency_rank), len(words), phrase, 0)
+        return (key not in self.common_phrases, not marked, -tagged,
+                phrases.commonness(words, self._frequency_rank),
+                phrases.rarest(words, self._frequency_rank), len(words), phrase)
 
 
 @dataclass

@@ -11,7 +11,7 @@ not, passed -> passé). lemma.en.txt adds forms that `exchange` lacks.
 import re
 from collections import OrderedDict
 
-from . import form_check
+from . import form_check, senses
 
 KIND_NAMES = OrderedDict((("p", "过去式"), ("d", "过去分词"), ("i", "现在分词"),
                           ("3", "第三人称单数"), ("s", "复数"), ("r", "比较级"),
@@ -28,18 +28,11 @@ LEMMA_NOTE = re.compile(r"^([a-z]+)\s*的(?:过去|现在|第三人称|复数|�
 VERB_KINDS = ("p", "d", "i", "3")
 
 
-# Word classes of ECDICT's parts of speech, and those each kind of form
-# belongs to: a past tense is a verb, a plural a noun.
-VERB, NOUN, ADJECTIVE, ADVERB = "v", "n", "a", "r"
-_PART_CLASSES = {"v": VERB, "vt": VERB, "vi": VERB, "aux": VERB, "n": NOUN,
-                 "a": ADJECTIVE, "adj": ADJECTIVE, "adv": ADVERB, "ad": ADVERB}
+# The word classes (senses.part_class) each kind of form belongs to: a past
+# tense is a verb, a plural a noun.
+VERB, NOUN, ADJECTIVE, ADVERB = senses.VERB, senses.NOUN, senses.ADJECTIVE, senses.ADVERB
 _KIND_CLASSES = {"p": {VERB}, "d": {VERB}, "i": {VERB}, "3": {VERB}, "s": {NOUN},
                  "r": {ADJECTIVE, ADVERB}, "t": {ADJECTIVE, ADVERB}}
-
-
-def part_class(part):
-    """The word class of a line's part of speech ("vt." -> v), or ""."""
-    return _PART_CLASSES.get(part.split(".")[0].strip(), "") if part else ""
 
 
 # The word classes a form is used in beyond its lemma's: a participle as

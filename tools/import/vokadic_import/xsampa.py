@@ -12,25 +12,19 @@ with weak_form(), read() and is_regular_form().
 
 import collections
 import functools
-import importlib.util
 import os
 import re
+import sys
 
 from . import form_sounds, ipa, weak_forms
 
-
-def _load_table():
-    # The exports are installed without the importer, so the table lives
-    # with them; the importer runs from the source tree beside them.
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                        "export", "xsampa_ipa.py")
-    spec = importlib.util.spec_from_file_location("xsampa_ipa", os.path.normpath(path))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-table = _load_table()
+# The exports are installed without the importer, so the table lives with
+# them; the importer runs from the source tree beside them.
+_EXPORT_FOLDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                               os.pardir, os.pardir, "export"))
+if _EXPORT_FOLDER not in sys.path:
+    sys.path.append(_EXPORT_FOLDER)
+import xsampa_ipa as table  # noqa: E402
 BRACKETS = ("[", "]")
 SEPARATOR = table.ALTERNATIVES
 _PRIMARY, _SECONDARY, _LENGTH = table.PRIMARY_STRESS[0], table.SECONDARY_STRESS[0], table.LENGTH[0]
