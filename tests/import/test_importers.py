@@ -424,6 +424,40 @@ class FormCheckTest(unittest.TestCase):
             self.assertEqual(form_check.plausible(lemma, form, kind), expected, form)
 
 
+class JudgeSampleTest(unittest.TestCase):
+    """The shares of a marked sample, and of a blinded pair through its key."""
+
+    def write(self, path, rows):
+        with open(path, "w", encoding="utf-8") as out:
+            out.write("".join("\t".join(map(str, row)) + "\n" for row in rows))
+
+    def test_pair_marks_go_to_the_side_the_key_names(self):
+        import contextlib
+        import io
+        import tempfile
+        import judge_sample
+        with tempfile.TemporaryDirectory() as folder:
+            table = os.path.join(folder, "pairs.tsv")
+            columns = judge_sample.PAIR_COLUMNS
+            self.write(table, [columns,
+                               [1, "a", "", "", "x", "y", "right", "wrong", ""],
+                               [2, "b", "", "", "x", "y", "missed", "right", ""]])
+            self.write(judge_sample.key_path(table),
+                       [judge_sample.KEY_COLUMNS, [1, "now"], [2, "before"]])
+            printed = io.StringIO()
+            with contextlib.redirect_stdout(printed):
+                judge_sample.pair_shares(table)
+            lines = {l.split()[0]: l.split()[1:] for l in printed.getvalue().splitlines()[1:]}
+            # now: right (row 1), right (row 2's answer 2); before: wrong, missed.
+            self.assertEqual(lines["right"][:2], ["2", "100.0%"])
+            self.assertEqual(lines["wrong"][2:], ["1", "50.0%"])
+            self.assertEqual(lines["missed"][2:], ["1", "50.0%"])
+            self.write(table, [columns, [1, "a", "", "", "x", "y", "fine", "right", ""]])
+            self.write(judge_sample.key_path(table), [judge_sample.KEY_COLUMNS, [1, "now"]])
+            with self.assertRaises(ValueError), contextlib.redirect_stdout(io.StringIO()):
+                judge_sample.pair_shares(table)
+
+
 class SpellingTest(unittest.TestCase):
     def test_one_slip(self):
         known = {"software", "modified", "green"}
