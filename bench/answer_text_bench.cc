@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/engine_library.h"
-#include "frontend/report.h"
-#include "frontend/request.h"
+#include "text/engine/engine_library.h"
+#include "text/output/report.h"
+#include "text/engine/request.h"
 #include "server/dict_protocol.h"
 
 namespace vokadic {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "frontend/headword_index.h"
-#include "frontend/request.h"
+#include "text/headwords/headword_index.h"
+#include "text/engine/request.h"
 #include "full_dictionary.h"
 #include "memory_probe.h"
 #include "platform/platform.h"

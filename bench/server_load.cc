@@ -48,9 +48,9 @@
 #include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
 
-#include "frontend/engine_library.h"
-#include "frontend/headword_index.h"
-#include "frontend/request.h"
+#include "text/engine/engine_library.h"
+#include "text/headwords/headword_index.h"
+#include "text/engine/request.h"
 #include "writer/gb2312.h"
 
 namespace {

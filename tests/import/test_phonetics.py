@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.realpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "import"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "export"))
-PHONETIC_CC = os.path.join(ROOT, "tools", "frontend", "phonetic.cc")
+PHONETIC_CC = os.path.join(ROOT, "text", "script", "phonetic.cc")
 
 from vokadic_import import build, cleaning, ecdict, gb2312, ipa, weak_forms, xsampa  # noqa: E402
 import export_dictfmt  # noqa: E402

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/phrase_order.h"
+#include "text/headwords/phrase_order.h"
 #include "server_process.h"
 #include "writer/link_derivation.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/host_system.h"
+#include "text/engine/host_system.h"
 #include "support/fixture.h"
 #include "tool_fixture.h"
 

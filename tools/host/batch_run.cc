@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "frontend/host_system.h"
-#include "frontend/report.h"
-#include "frontend/suggestion_cache.h"
+#include "text/engine/host_system.h"
+#include "text/output/report.h"
+#include "text/suggest/suggestion_cache.h"
 #include "host/line_reader.h"
 #include "host/ranking_pool.h"
 #include "output/tool_output.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "frontend/host_system.h"
+#include "text/engine/host_system.h"
 
 namespace vokadic::host {
 

@@ -14,10 +14,10 @@
 #include <system_error>
 #include <vector>
 
-#include "frontend/across_character.h"
-#include "frontend/answer.h"
-#include "frontend/report.h"
-#include "frontend/suggestions.h"
+#include "text/engine/across_character.h"
+#include "text/output/answer.h"
+#include "text/output/report.h"
+#include "text/suggest/suggestions.h"
 #include "host/line_editor.h"
 #include "host/line_reader.h"
 #include "host/terminal_keys.h"

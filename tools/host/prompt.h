@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "frontend/headword_index.h"
-#include "frontend/request.h"
+#include "text/headwords/headword_index.h"
+#include "text/engine/request.h"
 
 namespace vokadic::host {
 using namespace vokadic::frontend;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/answer.h"
-#include "frontend/report.h"
+#include "text/output/answer.h"
+#include "text/output/report.h"
 #include "server/dict_command.h"
 #include "server/word_matches.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/headword_index.h"
-#include "frontend/request.h"
+#include "text/headwords/headword_index.h"
+#include "text/engine/request.h"
 #include "server/engine_lookup.h"
 
 namespace vokadic::server {

@@ -9,7 +9,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 
-#include "frontend/related_order.h"
+#include "text/output/related_order.h"
 
 namespace vokadic::server {
 namespace {

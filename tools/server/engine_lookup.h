@@ -12,7 +12,7 @@
 
 #include <boost/asio/any_io_executor.hpp>
 
-#include "frontend/request.h"
+#include "text/engine/request.h"
 #include "server/engine_pool.h"
 
 namespace vokadic::server {

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/request.h"
+#include "text/engine/request.h"
 
 namespace vokadic::server {
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/report.h"
-#include "frontend/suggestions.h"
+#include "text/output/report.h"
+#include "text/suggest/suggestions.h"
 #include "server/query_string.h"
 #include "server/web_assets.h"
 

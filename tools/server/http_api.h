@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/headword_index.h"
-#include "frontend/request.h"
+#include "text/headwords/headword_index.h"
+#include "text/engine/request.h"
 #include "server/engine_lookup.h"
 
 namespace vokadic::server {

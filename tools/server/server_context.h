@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/headword_index.h"
-#include "frontend/suggestion_cache.h"
+#include "text/headwords/headword_index.h"
+#include "text/suggest/suggestion_cache.h"
 #include "server/connection_registry.h"
 #include "server/dict_protocol.h"
 #include "server/engine_pool.h"

@@ -14,9 +14,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "frontend/engine_library.h"
-#include "frontend/headword_index.h"
-#include "frontend/host_config.h"
+#include "text/engine/engine_library.h"
+#include "text/headwords/headword_index.h"
+#include "text/engine/host_config.h"
 #include "server/engine_pool.h"
 #include "server/server.h"
 #include "server/server_config.h"

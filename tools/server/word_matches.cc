@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "frontend/answer.h"
-#include "frontend/suggestions.h"
-#include "frontend/text_fold.h"
+#include "text/output/answer.h"
+#include "text/suggest/suggestions.h"
+#include "text/script/text_fold.h"
 #include "server/dict_command.h"
 
 namespace vokadic::server {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/headword_index.h"
-#include "frontend/request.h"
+#include "text/headwords/headword_index.h"
+#include "text/engine/request.h"
 #include "server/engine_lookup.h"
 
 namespace vokadic::server {

@@ -1,0 +1,151 @@
+#include "text/engine/host_config.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "store/format.h"
+
+namespace vokadic::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kFolderName[] = "vokadic";
+constexpr char kConfigName[] = "config";
+constexpr char kListSeparator = ':';
+constexpr char kComment = '#';
+constexpr char kWhitespace[] = " \t\r";
+
+std::string Variable(const Environment& environment, const char* name) {
+  const char* value = environment(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// $VARIABLE/vokadic, or $HOME/FALLBACK/vokadic, as the XDG base folders
+// are found; a relative $VARIABLE is ignored, as the XDG rules say.
+std::string BaseFolder(const Environment& environment, const char* variable,
+                       const char* fallback) {
+  const std::string set = Variable(environment, variable);
+  if (!set.empty() && set[0] == '/') return (fs::path(set) / kFolderName).string();
+  return (fs::path(Variable(environment, "HOME")) / fallback / kFolderName).string();
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(kWhitespace);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+}
+
+std::optional<bool> ParseYesNo(const std::string& value) {
+  if (value == "yes" || value == "true" || value == "on" || value == "1") return true;
+  if (value == "no" || value == "false" || value == "off" || value == "0") return false;
+  return std::nullopt;
+}
+
+std::string ExpandFolder(const std::string& value, const fs::path& base,
+                         const Environment& environment) {
+  if (value == "~" || value.rfind("~/", 0) == 0) {
+    return Variable(environment, "HOME") + value.substr(1);
+  }
+  const fs::path path(value);
+  return path.is_absolute() ? value : (base / path).lexically_normal().string();
+}
+
+}  // namespace
+
+std::string ConfigPath(const Environment& environment) {
+  return (fs::path(BaseFolder(environment, "XDG_CONFIG_HOME", ".config")) / kConfigName).string();
+}
+
+std::string DataFolder(const Environment& environment) {
+  return BaseFolder(environment, "XDG_DATA_HOME", ".local/share");
+}
+
+std::string StateFolder(const Environment& environment) {
+  return BaseFolder(environment, "XDG_STATE_HOME", ".local/state");
+}
+
+std::string CacheFolder(const Environment& environment) {
+  const std::string set = Variable(environment, "XDG_CACHE_HOME");
+  if ((set.empty() || set[0] != '/') && Variable(environment, "HOME").empty()) return {};
+  return BaseFolder(environment, "XDG_CACHE_HOME", ".cache");
+}
+
+bool ReadHostConfig(const std::string& path, const Environment& environment, HostConfig* config,
+                    std::string* error) {
+  config->path = path;
+  std::error_code failure;
+  if (!fs::exists(path, failure)) return true;
+  std::ifstream in(path);
+  if (!in.is_open()) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  config->present = true;
+  const fs::path base = fs::path(path).parent_path();
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string where = path + " line " + std::to_string(number) + ": ";
+    const std::string setting = Trim(line.substr(0, line.find(kComment)));
+    if (setting.empty()) continue;
+    const size_t equals = setting.find('=');
+    if (equals == std::string::npos) {
+      *error = where + "expected NAME = VALUE";
+      return false;
+    }
+    const std::string name = Trim(setting.substr(0, equals));
+    const std::string value = Trim(setting.substr(equals + 1));
+    if (value.empty()) {
+      *error = where + name + " has no value";
+      return false;
+    }
+    if (name == "dictionary") {
+      config->dictionaries.push_back(ExpandFolder(value, base, environment));
+    } else if (name == "json" || name == "related") {
+      const std::optional<bool> yes = ParseYesNo(value);
+      if (!yes) {
+        *error = where + name + " is yes or no, not \"" + value + "\"";
+        return false;
+      }
+      (name == "json" ? config->json : config->related) = yes;
+    } else if (name == "suggestions") {
+      int count = -1;
+      const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), count);
+      if (failed != std::errc() || end != value.data() + value.size() || count < 0 ||
+          count > kMaxSuggestions) {
+        *error = where + "suggestions is a number from 0 to " + std::to_string(kMaxSuggestions);
+        return false;
+      }
+      config->suggestions = count;
+    } else {
+      *error = where + "unknown setting \"" + name + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+DictionaryChoice ChooseDictionaries(const std::vector<std::string>& flagFolders,
+                                    const HostConfig& config, const Environment& environment) {
+  if (!flagFolders.empty()) return {flagFolders, "--dict"};
+  const std::string list = Variable(environment, "VOKADIC_DICT");
+  if (!list.empty()) {
+    DictionaryChoice choice{{}, "VOKADIC_DICT"};
+    size_t start = 0;
+    for (size_t end; start <= list.size(); start = end + 1) {
+      end = list.find(kListSeparator, start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) choice.folders.push_back(list.substr(start, end - start));
+    }
+    if (!choice.folders.empty()) return choice;
+  }
+  if (!config.dictionaries.empty()) return {config.dictionaries, config.path};
+  const std::string data = DataFolder(environment);
+  std::error_code failure;
+  if (fs::exists(fs::path(data) / kWordTableFile, failure)) return {{data}, "the data folder"};
+  return {{}, "the dictionary beside the library"};
+}
+
+}  // namespace vokadic::frontend
