@@ -29,6 +29,16 @@ install(TARGETS vokadic EXPORT vokadicTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/vokadic.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
+# libvokadic-text, the UTF-8 library with a C interface, beside the engine
+# it loads; vokadic::text in the CMake package.
+if(TARGET vokadic_text)
+  set_target_properties(vokadic_text PROPERTIES EXPORT_NAME text)
+  install(TARGETS vokadic_text EXPORT vokadicTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/include/vokadic/text.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vokadic)
+endif()
+
 foreach(_tool vokadic_host vokadic-build vokadic-check vokadic-dump vokadic-server)
   if(TARGET ${_tool})
     install(TARGETS ${_tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -51,8 +61,15 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/vokadic.pc.in
                ${PROJECT_BINARY_DIR}/vokadic.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vokadic.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(TARGET vokadic_text)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/vokadic-text.pc.in
+                 ${PROJECT_BINARY_DIR}/vokadic-text.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/vokadic-text.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
 
-# CMake: find_package(vokadic) gives the imported target vokadic::vokadic.
+# CMake: find_package(vokadic) gives the imported targets vokadic::vokadic
+# and, with the tools built, vokadic::text.
 set(_vokadic_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vokadic)
 install(EXPORT vokadicTargets NAMESPACE vokadic:: DESTINATION ${_vokadic_cmake_dir})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vokadicConfig.cmake.in

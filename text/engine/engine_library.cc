@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audit/folder_probe.h"
+#include "text/engine/module_path.h"
 #include "store/format.h"
 
 namespace vokadic::frontend {
@@ -20,6 +21,14 @@ constexpr char kLibraryName[] = VOKADIC_FRONTEND_LIBRARY_NAME;
 constexpr char kEntryPoint[] = "SearchWords";
 
 bool FindLibrary(std::string* path, std::string* error) {
+  // A shared library of ours has the engine beside it, whatever program
+  // loaded it.
+  std::error_code missing;
+  const std::string module = SharedModuleFolder();
+  if (!module.empty() && fs::is_regular_file(fs::path(module) / kLibraryName, missing)) {
+    *path = (fs::path(module) / kLibraryName).string();
+    return true;
+  }
   const std::string self = ExecutablePath();
   if (self.empty()) {
     *error = "cannot tell where this program stands, so cannot find " + std::string(kLibraryName);
