@@ -37,6 +37,17 @@ if(TARGET vokadic_text)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/include/vokadic/text.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vokadic)
+  # The Python package, told where the library is from its own folder.
+  set(VOKADIC_PYTHON_DIR lib/python3/dist-packages CACHE STRING
+      "Where cmake --install puts the Python package, under the prefix")
+  file(RELATIVE_PATH _vokadic_python_to_library
+       ${CMAKE_INSTALL_PREFIX}/${VOKADIC_PYTHON_DIR}/vokadic
+       ${CMAKE_INSTALL_FULL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:vokadic_text>)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/python/_installed.py CONTENT
+       "\"\"\"Written by cmake --install: the library, from this folder.\"\"\"\nLIBRARY = \"${_vokadic_python_to_library}\"\n")
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/vokadic DESTINATION ${VOKADIC_PYTHON_DIR}
+          PATTERN __pycache__ EXCLUDE)
+  install(FILES ${PROJECT_BINARY_DIR}/python/_installed.py DESTINATION ${VOKADIC_PYTHON_DIR}/vokadic)
 endif()
 
 foreach(_tool vokadic_host vokadic-build vokadic-check vokadic-dump vokadic-server)

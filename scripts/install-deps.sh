@@ -10,5 +10,6 @@ install_missing_packages \
   libcli11-dev nlohmann-json3-dev libedit-dev \
   libicu-dev libopencc-dev opencc help2man \
   tmux zsh python3 strace \
+  python3-pytest python3-setuptools python3-pip python3-venv \
   libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei \
   sdcv dictd dictfmt vim-runtime
