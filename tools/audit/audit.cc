@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audit/gb2312_decoder.h"
+#include "encoding/gb2312_decoder.h"
 #include "audit/table_groups.h"
 #include "audit/table_keys.h"
 #include "writer/entry_limits.h"
@@ -73,7 +73,7 @@ class Auditor {
   Audit out_;
   Problems& problems_ = out_.problems;
   Table words_, phrases_, chinese_;
-  Gb2312Decoder decoder_;
+  encoding::Gb2312Decoder decoder_;
 };
 
 Audit Auditor::Run() {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "audit/gb2312_decoder.h"
+#include "encoding/gb2312_decoder.h"
 #include "audit/problems.h"
 #include "writer/link_derivation.h"
 #include "writer/source_parser.h"
@@ -41,7 +41,7 @@ class SourceBuilder {
 
   std::string* source_;
   std::vector<std::string>* errors_;
-  Gb2312Decoder decoder_;
+  encoding::Gb2312Decoder decoder_;
 };
 
 void SourceBuilder::Entry(const char* noun, const std::string& key, const std::string& text) {
