@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "audit/problems.h"
-#include "audit/table_groups.h"
+#include "data_files/problems.h"
+#include "data_files/table_groups.h"
 #include "encoding/gb2312_table.h"
 #include "frontend/cache_file.h"
 #include "frontend/lookalikes.h"
@@ -61,12 +61,12 @@ bool ReadHeadwordTables(const std::string& folder, TextList* list, TextList* han
     std::string file;
     const std::string path = (std::filesystem::path(folder) / table.name).string();
     if (!ReadFileAndIdentity(path, &file, identity, error)) return false;
-    audit::TableGroups groups;
-    audit::Problems problems;
-    if (!audit::ReadTableGroups(file, static_cast<int64_t>(file.size()), table.shape, table.name,
-                                &groups, &problems)) {
+    data_files::TableGroups groups;
+    data_files::Problems problems;
+    if (!data_files::ReadTableGroups(file, static_cast<int64_t>(file.size()), table.shape,
+                                     table.name, &groups, &problems)) {
       *error = problems.all().empty() ? std::string(table.name) + " cannot be read"
-                                      : audit::FormatProblem(problems.all().front());
+                                      : data_files::FormatProblem(problems.all().front());
       return false;
     }
     // The groups have been checked to lie inside the body.

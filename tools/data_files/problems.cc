@@ -1,11 +1,11 @@
-#include "audit/problems.h"
+#include "data_files/problems.h"
 
 #include <cstdint>
 
 #include "encoding/gb2312_decoder.h"
 #include "writer/error_list.h"
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 namespace {
 
 // Longest part of a key or text that a message shows.
@@ -46,4 +46,4 @@ std::string ShowBytes(const std::string& bytes) {
   return cut ? shown + "..." : shown;
 }
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files
