@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "store/format.h"
 #include "vokadic.h"
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 
 namespace vokadic::bench {
 namespace {
@@ -62,7 +62,7 @@ bool AttachFullDictionary(std::string* why) {
 }
 
 std::string ToGb2312(const std::string& utf8) {
-  static writer::Gb2312Encoder encoder;
+  static encoding::Gb2312Encoder encoder;
   std::string gb2312, why;
   if (!encoder.Encode(utf8, &gb2312, &why)) return {};
   return gb2312;

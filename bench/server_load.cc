@@ -51,7 +51,7 @@
 #include "text/engine/engine_library.h"
 #include "text/headwords/headword_index.h"
 #include "text/engine/request.h"
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 
 namespace {
 
@@ -591,7 +591,7 @@ json EngineRates(const std::string& folder, const std::vector<std::string>& word
   const double plainRate = SessionRate(&plain, words);
   const double sessionRate = SessionRate(&suggesting, words);
 
-  vokadic::writer::Gb2312Encoder encoder;
+  vokadic::encoding::Gb2312Encoder encoder;
   std::vector<std::string> sources;
   for (const std::string& word : words) {
     std::string gb, why;

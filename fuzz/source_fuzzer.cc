@@ -55,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  audit::DataFiles read;
+  data_files::DataFiles read;
   read.bytes = files.files;
   read.present.fill(true);
   const audit::Audit audit = audit::AuditDictionary(read);
   if (audit.problems.errors() != 0) {
-    for (const audit::Problem& problem : audit.problems.all())
-      std::fprintf(stderr, "%s\n", audit::FormatProblem(problem).c_str());
+    for (const data_files::Problem& problem : audit.problems.all())
+      std::fprintf(stderr, "%s\n", data_files::FormatProblem(problem).c_str());
   }
   fuzz::Require(audit.problems.errors() == 0,
                 "the check finds errors in a dictionary the compiler wrote");

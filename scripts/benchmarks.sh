@@ -29,9 +29,6 @@ rounds=10
 fresh_rounds=30
 port=26628
 install=1
-# Debian packages of the comparison, beyond what the build needs.
-# vim-runtime: the running text, the chapters of the Vim user manual.
-apt_packages=(sdcv dictd dictfmt dict vim-runtime)
 
 wine=1
 usage() { sed -n '2,19s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
@@ -62,7 +59,7 @@ steps=7
 
 # ---------------------------------------------------------------------------
 step 1 "packages and the dictionary"
-if ((install)); then install_missing "${apt_packages[@]}"; fi
+if ((install)); then logged install-deps "$root/scripts/install-deps.sh" --bench; fi
 if [ ! -f "$dict/VOKADICS.DAT" ]; then
   install_flag=(); ((install)) || install_flag=(--no-install)
   "$root/scripts/open-dictionary.sh" --out "$dict" "${install_flag[@]}"
@@ -71,9 +68,13 @@ echo "  dictionary: $dict"
 
 # ---------------------------------------------------------------------------
 step 2 "Release build with the benchmarks (${build#"$root"/})"
-logged cmake-configure cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_BENCH=ON -DVOKADIC_WINDOWS=OFF
-logged cmake-build cmake --build "$build" -j 6 --target dictionary_bench vokadic-dump all
+# The bench preset, in its own folder or the one --build names.
+logged cmake-configure cmake --preset bench -S "$root" -B "$build"
+if [ "$build" = "$root/build-bench" ]; then
+  (cd "$root" && logged cmake-build cmake --build --preset bench -j 6)
+else
+  logged cmake-build cmake --build "$build" -j 6 --target dictionary_bench vokadic-dump all
+fi
 bin=$build/bin
 
 # ---------------------------------------------------------------------------
@@ -151,7 +152,7 @@ if ((wine)) && command -v i686-w64-mingw32-gcc >/dev/null && command -v wine >/d
     "$wine_dir/windows_lookups.exe" "$tokens" 3 >"$wine_json"
   echo "  $(cat "$wine_json")"
 else
-  echo "  skipped (--no-wine, or no i686-w64-mingw32-gcc and wine: scripts/install-windows-deps.sh)"
+  echo "  skipped (--no-wine, or no i686-w64-mingw32-gcc and wine: scripts/install-deps.sh --windows)"
 fi
 wine_flag=(); [ -s "$wine_json" ] && wine_flag=(--wine "$wine_json")
 python3 "$root/bench/write_report.py" "${wine_flag[@]}" \

@@ -22,19 +22,8 @@ fuzzers=("$@")
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 fork=${FUZZ_FORK:-0}
 
-need=()
-command -v clang++-14 >/dev/null || need+=(clang-14)
-ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
-  need+=(libclang-rt-14-dev)
-if ((${#need[@]})); then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
-
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVOKADIC_FUZZ=ON -DVOKADIC_BUILD_TESTS=OFF >/dev/null
+scripts/install-deps.sh --fuzz
+cmake --preset fuzz -B "$build" >/dev/null
 targets=()
 for f in "${fuzzers[@]}"; do targets+=("${f}_fuzzer"); done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

@@ -28,7 +28,7 @@ sources=${OPEN_SOURCES_DIR:-out/open-sources}
 registry_timeout_seconds=10
 
 scripts/install-deps.sh >&2
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+cmake --preset dev -B "$build" >&2
 cmake --build "$build" -j "$(nproc)" --target vokadic vokadic_host vokadic_dictionary >&2
 host=$build/bin/vokadic
 

@@ -34,7 +34,6 @@ quick=0
 install=1
 engines=()
 client_threads=()
-apt_packages=(dictd dictfmt)
 
 usage() { sed -n '2,19s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
@@ -66,11 +65,15 @@ steps=5
 
 # ---------------------------------------------------------------------------
 step 1 "packages and a Release build (${build#"$root"/})"
-if ((install)); then install_missing "${apt_packages[@]}"; fi
-logged cmake-configure cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVOKADIC_BUILD_TESTS=OFF -DVOKADIC_BUILD_BENCH=ON
-logged cmake-build cmake --build "$build" -j "$(nproc)" --target vokadic-server server_load \
-  vokadic-dump vokadic_dictionary
+if ((install)); then logged install-deps "$root/scripts/install-deps.sh" --load; fi
+# The load preset, in its own folder or the one --build names.
+logged cmake-configure cmake --preset load -S "$root" -B "$build"
+if [ "$build" = "$root/build-load" ]; then
+  (cd "$root" && logged cmake-build cmake --build --preset load -j "$(nproc)")
+else
+  logged cmake-build cmake --build "$build" -j "$(nproc)" --target vokadic-server server_load \
+    vokadic-dump vokadic_dictionary
+fi
 bin=$build/bin
 
 # ---------------------------------------------------------------------------

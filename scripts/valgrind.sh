@@ -20,12 +20,7 @@ if [ -z "$build" ]; then
   cmake --preset valgrind >/dev/null
   cmake --build --preset valgrind -j "$(nproc)"
 fi
-command -v valgrind >/dev/null || {
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends valgrind
-}
+scripts/install-deps.sh --valgrind
 
 logs="$build/valgrind"
 rm -rf "$logs"

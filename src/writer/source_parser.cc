@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "encoding/gb2312_encoder.h"
+#include "encoding/utf8.h"
 #include "store/records.h"
 #include "writer/entry_limits.h"
 #include "writer/error_list.h"
-#include "writer/gb2312.h"
 
 namespace vokadic::writer {
 namespace {
@@ -48,7 +49,7 @@ std::string FindControlCharacter(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
     const auto byte = static_cast<uint8_t>(line[i]);
     if ((byte < kFirstPrintable && line[i] != kTab) || byte == kDelete) {
-      return "holds the control character " + NameCharacterAt(line, i);
+      return "holds the control character " + encoding::NameCharacterAt(line, i);
     }
   }
   return {};
@@ -64,7 +65,7 @@ bool CheckEnglishSourceKey(std::string_view key, bool phrase, std::string* why) 
   }
   for (size_t i = 0; i < key.size(); ++i) {
     if (static_cast<uint8_t>(key[i]) >= 0x80) {
-      *why = "holds the non-ASCII character " + NameCharacterAt(key, i) +
+      *why = "holds the non-ASCII character " + encoding::NameCharacterAt(key, i) +
              "; English keys are ASCII";
       return false;
     }
@@ -97,7 +98,7 @@ class SourceParser {
   const std::string& fileName_;
   SourceDictionary* into_;
   ErrorList* errors_;
-  Gb2312Encoder encoder_;
+  encoding::Gb2312Encoder encoder_;
   Section section_ = Section::kNone;
 };
 
@@ -107,7 +108,7 @@ void SourceParser::ParseLine(std::string_view text, size_t number) {
   if (number == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
-  const size_t invalid = FindInvalidUtf8(text);
+  const size_t invalid = encoding::FindInvalidUtf8(text);
   if (invalid != std::string_view::npos) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[invalid]));
@@ -257,7 +258,7 @@ bool UnescapeEntryText(std::string_view text, std::string* out, std::string* why
       case 't': out->push_back('\t'); break;
       case '\\': out->push_back('\\'); break;
       default:
-        *why = "unknown escape: a backslash before " + NameCharacterAt(text, i) +
+        *why = "unknown escape: a backslash before " + encoding::NameCharacterAt(text, i) +
                "; the escapes are \\n (line break), \\t (tab) and \\\\ (backslash)";
         return false;
     }

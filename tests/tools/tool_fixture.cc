@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 #include "writer/link_derivation.h"
 
 namespace vokadic::test {
@@ -13,7 +13,7 @@ constexpr char kNoFolder[] = "/nonexistent/vokadic-test";
 }  // namespace
 
 std::string Gb(const std::string& utf8) {
-  static writer::Gb2312Encoder encoder;
+  static encoding::Gb2312Encoder encoder;
   std::string gb2312, why;
   EXPECT_TRUE(encoder.Encode(utf8, &gb2312, &why)) << why;
   return gb2312;

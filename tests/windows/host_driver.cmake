@@ -4,9 +4,8 @@
 # that one `ctest` runs both builds' tests.
 #
 # VOKADIC_WINDOWS: AUTO builds it when the cross compiler and Wine are
-# installed (scripts/install-windows-deps.sh), ON demands them, OFF skips.
-set(VOKADIC_WINDOWS AUTO CACHE STRING "Cross-build and test the Windows DLL (AUTO, ON, OFF)")
-set_property(CACHE VOKADIC_WINDOWS PROPERTY STRINGS AUTO ON OFF)
+# installed (scripts/install-deps.sh --windows), ON demands them, OFF skips.
+# The option is declared in the top CMakeLists.txt.
 if(VOKADIC_WINDOWS STREQUAL "OFF")
   return()
 endif()
@@ -14,7 +13,7 @@ endif()
 find_program(VOKADIC_MINGW_CXX NAMES i686-w64-mingw32-g++-posix i686-w64-mingw32-g++)
 find_program(VOKADIC_WINE NAMES wine)
 if(NOT VOKADIC_MINGW_CXX OR NOT VOKADIC_WINE OR NOT EXISTS /usr/src/googletest/CMakeLists.txt)
-  set(_why "needs g++-mingw-w64-i686, wine, wine32 and googletest: run scripts/install-windows-deps.sh")
+  set(_why "needs g++-mingw-w64-i686, wine, wine32 and googletest: run scripts/install-deps.sh --windows")
   if(VOKADIC_WINDOWS STREQUAL "ON")
     message(FATAL_ERROR "Windows build: ${_why}")
   endif()

@@ -12,7 +12,7 @@
 
 #include "support/fixture.h"
 #include "writer/build_dictionary.h"
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 #include "writer/install.h"
 
 namespace vokadic::test {
@@ -103,7 +103,7 @@ TEST(Install, RefusalsChangeNothing) {
   EXPECT_EQ(ReadFileBytes(parent.File("plain")), "not a folder");
 }
 
-bool CanReadSources() { return writer::Gb2312Encoder().available(); }
+bool CanReadSources() { return encoding::Gb2312Encoder().available(); }
 
 TEST(Build, BadSourceLeavesTheOldDictionary) {
   if (!CanReadSources()) GTEST_SKIP() << "no UTF-8 to GB2312 converter";

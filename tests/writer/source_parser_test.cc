@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 #include "writer/source_parser.h"
 
 namespace vokadic::test {
@@ -17,7 +17,7 @@ using writer::SourceDictionary;
 class SourceParser : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!writer::Gb2312Encoder().available()) GTEST_SKIP() << "no UTF-8 to GB2312 converter";
+    if (!encoding::Gb2312Encoder().available()) GTEST_SKIP() << "no UTF-8 to GB2312 converter";
   }
 };
 

@@ -4,7 +4,7 @@
 
 #include "text/script/lookalikes.h"
 #include "text/script/text_fold.h"
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -31,7 +31,7 @@ class Gb2312Order {
   }
 
  private:
-  writer::Gb2312Encoder encoder_;
+  encoding::Gb2312Encoder encoder_;
 };
 
 // Every headword's text, in key order.

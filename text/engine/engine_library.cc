@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "audit/folder_probe.h"
+#include "data_files/folder_probe.h"
 #include "text/engine/module_path.h"
 #include "store/format.h"
 
@@ -57,14 +57,14 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   std::error_code failure;
   if (dictionaryFolder.empty()) {
     dictionaryFolder_ = fs::path(libraryPath_).parent_path().string();
-    if (!audit::ProbeDictionaryFolder(dictionaryFolder_, &why)) {
+    if (!data_files::ProbeDictionaryFolder(dictionaryFolder_, &why)) {
       *error = "no dictionary beside the library " + libraryPath_ + ": " + why +
                "\n(build or install the sample dictionary, or pass --dict DIR)";
       return false;
     }
   } else {
     dictionaryFolder_ = dictionaryFolder;
-    if (!audit::ProbeDictionaryFolder(dictionaryFolder, &why)) {
+    if (!data_files::ProbeDictionaryFolder(dictionaryFolder, &why)) {
       *error = why;
       return false;
     }

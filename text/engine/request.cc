@@ -16,6 +16,7 @@
 #include "text/script/text_fold.h"
 #include "text/script/word_readings.h"
 #include "text/script/written_readings.h"
+#include "encoding/utf8.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -198,7 +199,7 @@ Prepared TextConverter::Prepare(Mode mode, const Options& options, const std::st
 
   std::string& source = prepared.source;
   std::string why, folded, conversion;
-  const size_t invalid = writer::FindInvalidUtf8(text);
+  const size_t invalid = encoding::FindInvalidUtf8(text);
   if (invalid != std::string::npos) {
     reply.error = "the text is not UTF-8 (byte " + std::to_string(invalid + 1) + ")";
     return prepared;

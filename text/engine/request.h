@@ -15,8 +15,8 @@
 #include "text/script/phonetic.h"
 #include "text/suggest/suggestion_cache.h"
 #include "text/script/word_readings.h"
-#include "audit/gb2312_decoder.h"
-#include "writer/gb2312.h"
+#include "encoding/gb2312_decoder.h"
+#include "encoding/gb2312_encoder.h"
 
 namespace vokadic::frontend {
 
@@ -183,8 +183,8 @@ class TextConverter {
   void AddCased(Prepared* prepared);
 
   TraditionalToSimplified* simplifier_;
-  writer::Gb2312Encoder encoder_;
-  audit::Gb2312Decoder decoder_;
+  encoding::Gb2312Encoder encoder_;
+  encoding::Gb2312Decoder decoder_;
 };
 
 class Session {

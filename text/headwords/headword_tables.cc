@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "audit/gb2312_decoder.h"
-#include "audit/problems.h"
-#include "audit/table_groups.h"
+#include "data_files/problems.h"
+#include "data_files/table_groups.h"
+#include "encoding/gb2312_table.h"
 #include "text/headwords/cache_file.h"
 #include "text/script/lookalikes.h"
 #include "store/format.h"
@@ -22,95 +22,6 @@ struct TableFile {
 constexpr TableFile kTables[] = {{kWordTableFile, writer::kScrambledEnglishShape},
                                  {kChineseTableFile, writer::kChineseShape}};
 
-// GB2312 to UTF-8 by table: every double-byte character converted once by
-// the same converter as Gb2312Decoder (a row at a time), then looked up;
-// what it cannot convert becomes U+FFFD, as Gb2312Decoder::DecodeLeniently
-// makes it.
-class Gb2312Table {
- public:
-  Gb2312Table() {
-    audit::Gb2312Decoder decoder;
-    available_ = decoder.available();
-    for (unsigned row = kFirstRowByte; row <= kLastRowByte && available_; ++row) {
-      std::string pairs;
-      for (unsigned cell = kFirstRowByte; cell <= kLastRowByte; ++cell) {
-        pairs += static_cast<char>(row);
-        pairs += static_cast<char>(cell);
-      }
-      // Past a pair that does not convert, go on with the next.
-      for (size_t from = 0; from < pairs.size();) {
-        std::string utf8;
-        size_t badAt = 0;
-        const bool whole = decoder.Decode(std::string_view(pairs).substr(from), &utf8, &badAt);
-        const size_t converted = whole ? pairs.size() - from : badAt - badAt % kPairBytes;
-        if (!whole) decoder.Decode(std::string_view(pairs).substr(from, converted), &utf8, &badAt);
-        // One character for each pair, in order.
-        size_t at = 0;
-        for (size_t pair = from; pair < from + converted; pair += kPairBytes) {
-          const size_t length = Utf8Length(static_cast<unsigned char>(utf8[at]));
-          // Shown as the answers show them: the marks, not their look-alikes.
-          const std::string shown = FromGb2312Forms(std::string_view(utf8).substr(at, length));
-          Entry& entry = table_[Index(pairs[pair], pairs[pair + 1])];
-          entry.length = static_cast<uint8_t>(std::min(shown.size(), kMostUtf8Bytes));
-          std::copy_n(shown.begin(), entry.length, entry.bytes);
-          at += length;
-        }
-        from += converted + (whole ? 0 : kPairBytes);
-      }
-    }
-  }
-
-  void Decode(std::string_view gb2312, std::string* out) const {
-    if (!available_) {
-      *out += FromGb2312Forms(audit::Gb2312Decoder().DecodeLeniently(gb2312));
-      return;
-    }
-    for (size_t i = 0; i < gb2312.size();) {
-      const auto byte = static_cast<unsigned char>(gb2312[i]);
-      if (byte < kFirstNonAscii) {
-        *out += static_cast<char>(byte);
-        ++i;
-        continue;
-      }
-      const bool pair = i + 1 < gb2312.size() && IsRowByte(byte) &&
-                        IsRowByte(static_cast<unsigned char>(gb2312[i + 1]));
-      const Entry* entry = pair ? &table_[Index(gb2312[i], gb2312[i + 1])] : nullptr;
-      if (entry != nullptr && entry->length > 0) {
-        out->append(entry->bytes, entry->length);
-      } else {
-        *out += kReplacement;
-      }
-      i += pair ? kPairBytes : 1;
-    }
-  }
-
- private:
-  static constexpr unsigned kFirstRowByte = 0xA1;
-  static constexpr unsigned kLastRowByte = 0xFE;
-  static constexpr unsigned kRowBytes = kLastRowByte - kFirstRowByte + 1;
-  static constexpr size_t kPairBytes = 2;
-  static constexpr size_t kMostUtf8Bytes = 4;
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-  struct Entry {
-    uint8_t length = 0;  // 0: not converted
-    char bytes[kMostUtf8Bytes] = {};
-  };
-
-  static bool IsRowByte(unsigned char byte) { return byte >= kFirstRowByte && byte <= kLastRowByte; }
-  static size_t Index(char row, char cell) {
-    return (static_cast<unsigned char>(row) - kFirstRowByte) * kRowBytes +
-           (static_cast<unsigned char>(cell) - kFirstRowByte);
-  }
-  static size_t Utf8Length(unsigned char lead) {
-    constexpr unsigned char kTwo = 0xC0, kThree = 0xE0, kFour = 0xF0;
-    return lead < kTwo ? 1 : lead < kThree ? 2 : lead < kFour ? 3 : 4;
-  }
-
-  bool available_ = false;
-  Entry table_[kRowBytes * kRowBytes];
-};
-
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < kFirstNonAscii; });
@@ -119,8 +30,9 @@ bool IsAscii(std::string_view text) {
 }  // namespace
 
 void AppendGb2312(std::string_view gb2312, std::string* out) {
-  static const Gb2312Table table;
-  table.Decode(gb2312, out);
+  // Shown as the answers show them: the marks, not their look-alikes.
+  static const encoding::Gb2312Table table(FromGb2312Forms);
+  table.Append(gb2312, out);
 }
 
 TextList DecodeGb2312(const TextList& gb2312) {
@@ -149,12 +61,12 @@ bool ReadHeadwordTables(const std::string& folder, TextList* list, TextList* han
     std::string file;
     const std::string path = (std::filesystem::path(folder) / table.name).string();
     if (!ReadFileAndIdentity(path, &file, identity, error)) return false;
-    audit::TableGroups groups;
-    audit::Problems problems;
-    if (!audit::ReadTableGroups(file, static_cast<int64_t>(file.size()), table.shape, table.name,
-                                &groups, &problems)) {
+    data_files::TableGroups groups;
+    data_files::Problems problems;
+    if (!data_files::ReadTableGroups(file, static_cast<int64_t>(file.size()), table.shape,
+                                     table.name, &groups, &problems)) {
       *error = problems.all().empty() ? std::string(table.name) + " cannot be read"
-                                      : audit::FormatProblem(problems.all().front());
+                                      : data_files::FormatProblem(problems.all().front());
       return false;
     }
     // The groups have been checked to lie inside the body.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "audit/byte_words.h"
+#include "encoding/byte_words.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -18,34 +18,7 @@ uint64_t Escaped(uint64_t word) {
   return BytesBelow(word, kLastControl + 1) | BytesEqual(word, '"') | BytesEqual(word, '\\');
 }
 
-// The length of the well-formed UTF-8 sequence at `at`, or 0.
-size_t SequenceLength(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const auto continues = [&](size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
-    return at + i < text.size() && byte(i) >= low && byte(i) <= high;
-  };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return continues(1) ? 2 : 0;
-  if (lead == 0xE0) return continues(1, 0xA0) && continues(2) ? 3 : 0;
-  if (lead == 0xED) return continues(1, 0x80, 0x9F) && continues(2) ? 3 : 0;
-  if (lead >= 0xE1 && lead <= 0xEF) return continues(1) && continues(2) ? 3 : 0;
-  if (lead == 0xF0) return continues(1, 0x90) && continues(2) && continues(3) ? 4 : 0;
-  if (lead >= 0xF1 && lead <= 0xF3) return continues(1) && continues(2) && continues(3) ? 4 : 0;
-  if (lead == 0xF4) return continues(1, 0x80, 0x8F) && continues(2) && continues(3) ? 4 : 0;
-  return 0;
-}
-
 }  // namespace
-
-bool IsUtf8(std::string_view text) {
-  for (size_t at = byte_words::NextNonAscii(text, 0); at < text.size(); at = byte_words::NextNonAscii(text, at)) {
-    const size_t length = SequenceLength(text, at);
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
-}
 
 void JsonText::BeforeValue() {
   if (afterKey_) {

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf8.h"
+
 namespace vokadic::frontend {
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF), as the JSON tree's writer checks it.
-bool IsUtf8(std::string_view text);
+// Whether `text` is well-formed UTF-8, as the JSON tree's writer checks it.
+using encoding::IsUtf8;
 
 class JsonText {
  public:

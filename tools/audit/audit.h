@@ -1,47 +1,28 @@
-// One pass over a dictionary's twelve files: every table, pointer,
-// directory record, phrase link and text is checked against the format and
-// read back into entries. vokadic-check prints the problems and counts;
-// vokadic-dump writes the entries out as source.
+// Checking a dictionary's twelve files against the format: the reader
+// (data_files/) reads every table, pointer, directory record, phrase link
+// and text back into entries, and the checks here look at each as it goes.
+// vokadic-check prints the problems and counts; vokadic-dump writes the
+// entries of a dictionary without errors out as source.
 #ifndef VOKADIC_TOOLS_AUDIT_AUDIT_H_
 #define VOKADIC_TOOLS_AUDIT_AUDIT_H_
 
-#include <cstdint>
-
-#include "audit/data_files.h"
-#include "audit/problems.h"
-#include "writer/dictionary_writer.h"
+#include "data_files/data_files.h"
+#include "data_files/dictionary_reader.h"
 
 namespace vokadic::audit {
 
-struct TableCounts {
-  int64_t words = 0;
-  int64_t phrases = 0;
-  int64_t chinese = 0;
-  int64_t links = 0;
-};
+// The problems found, the entries counted and the entries read back.
+using Audit = data_files::DictionaryRead;
 
-struct Audit {
-  Problems problems;
-  // Entries of the tables whose group tables could be read.
-  TableCounts counts;
-  // The entries read back, GB2312 as stored, each table in ordinal order
-  // and each word's links in the order the file holds them. Complete only
-  // when there is no error.
-  writer::Dictionary dictionary;
-};
-
-// Checks:
-//  - that each of the twelve files is there;
-//  - the group tables (see ReadTableGroups), and that the entries of each
-//    group ascend byte by byte, are well-formed keys, and hold no NUL;
-//  - that each pointer file holds one record per entry, whose directory
-//    record (and, for a word, its links) lies inside the directory file;
-//  - that each directory record's text lies inside its text file;
-//  - that each link points at the start of a phrase entry whose length and
-//    first and last bytes are the link's;
+// Reads `files` (see ReadDictionary: the files that are missing, the group
+// tables, records, texts and links that lie outside their files or point
+// nowhere) and checks besides:
+//  - that the entries of each group ascend byte by byte, are well-formed
+//    keys, and hold no NUL;
+//  - that each link's length and first and last bytes are its phrase's;
 // and warns of texts that are not GB2312 or hold a NUL, links whose word
 // does not stand at the link's offset, and bytes that are never read.
-Audit AuditDictionary(const DataFiles& files);
+Audit AuditDictionary(const data_files::DataFiles& files);
 
 }  // namespace vokadic::audit
 

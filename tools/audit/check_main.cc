@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
   if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kFaulty;
   audit::Audit audit;
   if (!audit::AuditFolder(kProgram, directory, &audit)) return audit::kUsageStatus;
-  for (const audit::Problem& problem : audit.problems.all()) {
-    std::printf("%s\n", audit::FormatProblem(problem).c_str());
+  for (const data_files::Problem& problem : audit.problems.all()) {
+    std::printf("%s\n", data_files::FormatProblem(problem).c_str());
   }
   if (!quiet) {
-    const audit::TableCounts& c = audit.counts;
+    const data_files::TableCounts& c = audit.counts;
     std::printf("%s  headwords      %lld\n", kWordTableFile, static_cast<long long>(c.words));
     std::printf("%s  phrases        %lld\n", kPhraseTableFile, static_cast<long long>(c.phrases));
     std::printf("%s  Chinese words  %lld\n", kChineseTableFile, static_cast<long long>(c.chinese));

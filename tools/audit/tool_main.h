@@ -1,5 +1,5 @@
-// The steps vokadic-check and vokadic-dump share: reading the command line
-// and auditing the dictionary folder it names.
+// The steps vokadic-check and vokadic-dump (tools/export) share: reading
+// the command line and auditing the dictionary folder it names.
 #ifndef VOKADIC_TOOLS_AUDIT_TOOL_MAIN_H_
 #define VOKADIC_TOOLS_AUDIT_TOOL_MAIN_H_
 
@@ -10,8 +10,8 @@
 #include <CLI/CLI.hpp>
 
 #include "audit/audit.h"
-#include "audit/data_files.h"
-#include "audit/folder_probe.h"
+#include "data_files/data_files.h"
+#include "data_files/folder_probe.h"
 #include "output/tool_output.h"
 
 namespace vokadic::audit {
@@ -34,7 +34,7 @@ inline std::optional<int> ParseToolArguments(CLI::App& app, int argc, char** arg
 // `directory` was cut short: its files are not to be read.
 inline bool RefuseUnfinishedInstall(const char* tool, const std::string& directory) {
   std::string why;
-  if (!InstallWasCutShort(directory, &why)) return false;
+  if (!data_files::InstallWasCutShort(directory, &why)) return false;
   std::fprintf(stderr, "%s: %s\n", tool, why.c_str());
   return true;
 }
@@ -43,9 +43,9 @@ inline bool RefuseUnfinishedInstall(const char* tool, const std::string& directo
 // why on standard error, when `directory` is not a folder.
 inline bool AuditFolder(const char* tool, const std::string& directory,
                           Audit* audit) {
-  DataFiles files;
+  data_files::DataFiles files;
   std::string error;
-  if (!LoadDataFiles(directory, &files, &error)) {
+  if (!data_files::LoadDataFiles(directory, &files, &error)) {
     std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
     return false;
   }

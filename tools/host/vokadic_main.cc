@@ -14,7 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "audit/folder_probe.h"
+#include "data_files/folder_probe.h"
 #include "text/engine/engine_library.h"
 #include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
@@ -212,9 +212,9 @@ int RunList(LazyHeadwordIndex* headwords, bool glob, const std::string& pattern,
 int RunInfo(const EngineStack& engines, const DictionaryChoice& choice, const HostConfig& config) {
   const std::vector<std::string> folders = engines.folders();
   for (size_t i = 0; i < folders.size(); ++i) {
-    vokadic::audit::EntryCounts counts;
+    vokadic::data_files::EntryCounts counts;
     std::string why;
-    vokadic::audit::ProbeDictionaryFolder(folders[i], &why, &counts);
+    vokadic::data_files::ProbeDictionaryFolder(folders[i], &why, &counts);
     std::printf("dictionary%s: %s\n", folders.size() > 1 ? (" " + std::to_string(i + 1)).c_str() : "",
                 folders[i].c_str());
     std::printf("  headwords %lld, phrases %lld, Chinese words %lld\n",

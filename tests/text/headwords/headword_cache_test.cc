@@ -20,7 +20,7 @@
 #include "text/headwords/headword_index.h"
 #include "store/format.h"
 #include "support/fixture.h"
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 #include "writer/link_derivation.h"
 
 namespace vokadic::frontend {
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Gb(const std::string& utf8) {
-  writer::Gb2312Encoder encoder;
+  encoding::Gb2312Encoder encoder;
   std::string out, why;
   EXPECT_TRUE(encoder.Encode(utf8, &out, &why)) << why;
   return out;

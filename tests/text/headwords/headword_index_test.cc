@@ -17,14 +17,14 @@
 #include "store/format.h"
 #include "support/fixture.h"
 #include "text/test_random.h"
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 #include "writer/link_derivation.h"
 
 namespace vokadic::frontend {
 namespace {
 
 std::string Gb(const std::string& utf8) {
-  writer::Gb2312Encoder encoder;
+  encoding::Gb2312Encoder encoder;
   std::string out, why;
   EXPECT_TRUE(encoder.Encode(utf8, &out, &why)) << why;
   return out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audit/gb2312_decoder.h"
+#include "encoding/gb2312_decoder.h"
 #include "text/script/lookalikes.h"
 
 namespace vokadic::frontend {
@@ -24,7 +24,7 @@ std::string ByTable(std::string_view gb2312) {
 // copies runs of ASCII and converts what lies between them, so the pairs
 // stand between runs shorter and longer than those it copies too.
 TEST(Gb2312Table, DecodesEveryByteSequenceAsTheConverterDoes) {
-  audit::Gb2312Decoder decoder;
+  encoding::Gb2312Decoder decoder;
   ASSERT_TRUE(decoder.available());
   const std::string runs[] = {"abc", "abcd", "abcde", std::string(33, 'x')};
   for (unsigned first = 0; first < 256; ++first) {
@@ -48,7 +48,7 @@ TEST(Gb2312Table, DecodesEveryByteSequenceAsTheConverterDoes) {
 // Where strict decoding stops, counted in the whole text's bytes however
 // the text was split for the converter.
 TEST(Gb2312Table, ConverterTellsWhereTheFirstBadByteIsAfterCopiedRuns) {
-  audit::Gb2312Decoder decoder;
+  encoding::Gb2312Decoder decoder;
   const struct {
     std::string text;
     size_t badAt;

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 
 namespace vokadic::frontend {
 namespace {
 
 TEST(Lookalikes, EncodeAsA1A4AndA1AAAndComeBack) {
-  writer::Gb2312Encoder encoder;
+  encoding::Gb2312Encoder encoder;
   std::string bytes, why;
   ASSERT_TRUE(encoder.Encode(ToGb2312Forms("让·保罗—萨特"), &bytes, &why)) << why;
   EXPECT_EQ(bytes, "\xC8\xC3\xA1\xA4\xB1\xA3\xC2\xDE\xA1\xAA\xC8\xF8\xCC\xD8");

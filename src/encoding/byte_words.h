@@ -2,8 +2,8 @@
 // pass over long runs of bytes that need nothing (ASCII in UTF-8 checks,
 // text that JSON leaves unescaped, ASCII that GB2312 holds as it is) and
 // stop at the first that does.
-#ifndef VOKADIC_TOOLS_AUDIT_BYTE_WORDS_H_
-#define VOKADIC_TOOLS_AUDIT_BYTE_WORDS_H_
+#ifndef VOKADIC_ENCODING_BYTE_WORDS_H_
+#define VOKADIC_ENCODING_BYTE_WORDS_H_
 
 #include <bit>
 #include <cstddef>
@@ -71,4 +71,4 @@ inline size_t NextAscii(std::string_view text, size_t at) { return NextMarked<As
 
 }  // namespace vokadic::byte_words
 
-#endif  // VOKADIC_TOOLS_AUDIT_BYTE_WORDS_H_
+#endif  // VOKADIC_ENCODING_BYTE_WORDS_H_

@@ -1,13 +1,13 @@
 // A quick look at a dictionary folder, for a host about to load the engine
 // on it: a folder that lacks files or holds no usable dictionary should get
 // a clear message, not empty answers.
-#ifndef VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_
-#define VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_
+#ifndef VOKADIC_TOOLS_DATA_FILES_FOLDER_PROBE_H_
+#define VOKADIC_TOOLS_DATA_FILES_FOLDER_PROBE_H_
 
 #include <cstdint>
 #include <string>
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 
 // True when `directory` holds the twelve files as regular files, each
 // table's group table can be used, at least one table has entries, and
@@ -31,6 +31,6 @@ struct EntryCounts {
 };
 bool ProbeDictionaryFolder(const std::string& directory, std::string* why, EntryCounts* counts);
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files
 
-#endif  // VOKADIC_TOOLS_AUDIT_FOLDER_PROBE_H_
+#endif  // VOKADIC_TOOLS_DATA_FILES_FOLDER_PROBE_H_

@@ -1,10 +1,10 @@
-#include "audit/table_keys.h"
+#include "data_files/table_keys.h"
 
 #include <cstdint>
 
 #include "store/format.h"
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 
 bool ReadTableKeys(std::string_view file, const writer::TableShape& shape, const char* name,
                    TableKeys* table, Problems* problems) {
@@ -31,4 +31,4 @@ bool ReadTableKeys(std::string_view file, const writer::TableShape& shape, const
   return true;
 }
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files

@@ -1,11 +1,11 @@
-#include "audit/problems.h"
+#include "data_files/problems.h"
 
 #include <cstdint>
 
-#include "audit/gb2312_decoder.h"
+#include "encoding/gb2312_decoder.h"
 #include "writer/error_list.h"
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 namespace {
 
 // Longest part of a key or text that a message shows.
@@ -33,7 +33,7 @@ std::string ShowBytes(const std::string& bytes) {
   const bool cut = bytes.size() > kShownBytes;
   std::string shown = bytes.substr(0, kShownBytes);
   // Chinese text reads better as characters than as \xNN pairs.
-  static Gb2312Decoder decoder;
+  static encoding::Gb2312Decoder decoder;
   std::string utf8;
   size_t badAt = 0;
   bool control = false;
@@ -46,4 +46,4 @@ std::string ShowBytes(const std::string& bytes) {
   return cut ? shown + "..." : shown;
 }
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files

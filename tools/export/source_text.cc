@@ -1,16 +1,16 @@
-#include "audit/source_text.h"
+#include "export/source_text.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
-#include "audit/gb2312_decoder.h"
-#include "audit/problems.h"
+#include "encoding/gb2312_decoder.h"
+#include "data_files/problems.h"
 #include "writer/link_derivation.h"
 #include "writer/source_parser.h"
 
-namespace vokadic::audit {
+namespace vokadic::dump {
 namespace {
 
 // What the parser calls the text when it reports a line of it.
@@ -41,12 +41,12 @@ class SourceBuilder {
 
   std::string* source_;
   std::vector<std::string>* errors_;
-  Gb2312Decoder decoder_;
+  encoding::Gb2312Decoder decoder_;
 };
 
 void SourceBuilder::Entry(const char* noun, const std::string& key, const std::string& text) {
   std::string utf8Key, utf8Text, escaped, why;
-  const std::string name = std::string(noun) + " " + ShowBytes(key);
+  const std::string name = std::string(noun) + " " + data_files::ShowBytes(key);
   if (!Decode(key, &utf8Key, &why)) {
     errors_->push_back(name + ": " + why);
     return;
@@ -113,7 +113,7 @@ void CompareEntries(const std::vector<Entry>& written, const std::vector<Entry>&
   for (const Entry& entry : read) back.emplace(key(entry), text(entry));
   for (const Entry& entry : written) {
     const auto found = back.find(key(entry));
-    const std::string name = std::string(noun) + " " + ShowBytes(std::string(key(entry)));
+    const std::string name = std::string(noun) + " " + data_files::ShowBytes(std::string(key(entry)));
     if (found == back.end()) {
       errors->push_back(name + " is not read back from the source (its key would be "
                         "taken for a comment or a section)");
@@ -138,7 +138,7 @@ void CompareLinks(const writer::Dictionary& dictionary, std::vector<std::string>
   std::string first;
   for (size_t i = 0; i < dictionary.words.size(); ++i) {
     if (SameLinks(dictionary.words[i].links, derived.words[i].links)) continue;
-    if (differing++ == 0) first = ShowBytes(dictionary.words[i].headword);
+    if (differing++ == 0) first = data_files::ShowBytes(dictionary.words[i].headword);
   }
   if (differing == 0) return;
   warnings->push_back("the phrase links of " + std::to_string(differing) +
@@ -197,4 +197,4 @@ bool WriteSourceText(const writer::Dictionary& dictionary, const std::string& or
   return true;
 }
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::dump

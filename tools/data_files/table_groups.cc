@@ -1,8 +1,8 @@
-#include "audit/table_groups.h"
+#include "data_files/table_groups.h"
 
 #include <string>
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 namespace {
 
 int64_t GroupOffsetAt(int32_t slot) { return int64_t{slot} * 4; }
@@ -81,4 +81,4 @@ EntryLocation LocateEntry(const TableGroups& groups, int64_t bodyOffset) {
   return EntryLocation{false, false, 0, 0, 0};
 }
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files

@@ -1,7 +1,7 @@
 // The twelve data files of one dictionary folder, read whole into memory,
 // for the tools that examine or convert a dictionary.
-#ifndef VOKADIC_TOOLS_AUDIT_DATA_FILES_H_
-#define VOKADIC_TOOLS_AUDIT_DATA_FILES_H_
+#ifndef VOKADIC_TOOLS_DATA_FILES_DATA_FILES_H_
+#define VOKADIC_TOOLS_DATA_FILES_DATA_FILES_H_
 
 #include <array>
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 #include "store/format.h"
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 
 // Slots of kDataFileNames, by role.
 enum FileSlot : size_t {
@@ -36,6 +36,6 @@ bool IsFolder(const std::string& directory, std::string* why);
 // false with `error` when `directory` is not a folder at all.
 bool LoadDataFiles(const std::string& directory, DataFiles* files, std::string* error);
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files
 
-#endif  // VOKADIC_TOOLS_AUDIT_DATA_FILES_H_
+#endif  // VOKADIC_TOOLS_DATA_FILES_DATA_FILES_H_

@@ -1,4 +1,4 @@
-#include "audit/data_files.h"
+#include "data_files/data_files.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 
 namespace fs = std::filesystem;
 
@@ -64,4 +64,4 @@ bool LoadDataFiles(const std::string& directory, DataFiles* files, std::string* 
   return true;
 }
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files

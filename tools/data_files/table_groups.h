@@ -1,16 +1,16 @@
 // A table file's GroupTable read back: which body bytes hold the entries
 // of each length, checked against the file before anything relies on it.
-#ifndef VOKADIC_TOOLS_AUDIT_TABLE_GROUPS_H_
-#define VOKADIC_TOOLS_AUDIT_TABLE_GROUPS_H_
+#ifndef VOKADIC_TOOLS_DATA_FILES_TABLE_GROUPS_H_
+#define VOKADIC_TOOLS_DATA_FILES_TABLE_GROUPS_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "audit/problems.h"
+#include "data_files/problems.h"
 #include "store/format.h"
 #include "writer/table_layout.h"
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 
 struct TableGroups {
   writer::TableShape shape;
@@ -52,6 +52,6 @@ struct EntryLocation {
 };
 EntryLocation LocateEntry(const TableGroups& groups, int64_t bodyOffset);
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files
 
-#endif  // VOKADIC_TOOLS_AUDIT_TABLE_GROUPS_H_
+#endif  // VOKADIC_TOOLS_DATA_FILES_TABLE_GROUPS_H_

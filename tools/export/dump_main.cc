@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audit/tool_main.h"
-#include "audit/source_text.h"
+#include "export/source_text.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kNotDumped;
   audit::Audit audit;
   if (!audit::AuditFolder(kProgram, directory, &audit)) return audit::kUsageStatus;
-  for (const audit::Problem& problem : audit.problems.all()) {
-    std::fprintf(stderr, "%s\n", audit::FormatProblem(problem).c_str());
+  for (const data_files::Problem& problem : audit.problems.all()) {
+    std::fprintf(stderr, "%s\n", data_files::FormatProblem(problem).c_str());
   }
   if (audit.problems.errors() != 0) {
     std::fprintf(stderr, "vokadic-dump: %s does not hold a sound dictionary; nothing written\n",
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   std::string source;
   std::vector<std::string> errors, warnings;
   const bool written =
-      audit::WriteSourceText(audit.dictionary, directory, &source, &errors, &warnings);
+      dump::WriteSourceText(audit.dictionary, directory, &source, &errors, &warnings);
   for (const std::string& line : errors) std::fprintf(stderr, "error: %s\n", line.c_str());
   for (const std::string& line : warnings) std::fprintf(stderr, "warning: %s\n", line.c_str());
   if (!written) {

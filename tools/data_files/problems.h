@@ -1,13 +1,13 @@
 // What a dictionary check finds: each problem with the file and the byte
 // offset where it stands.
-#ifndef VOKADIC_TOOLS_AUDIT_PROBLEMS_H_
-#define VOKADIC_TOOLS_AUDIT_PROBLEMS_H_
+#ifndef VOKADIC_TOOLS_DATA_FILES_PROBLEMS_H_
+#define VOKADIC_TOOLS_DATA_FILES_PROBLEMS_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 
 enum class Severity {
   kError,    // the engine would read wrong bytes, or never reach an entry
@@ -44,6 +44,6 @@ std::string FormatProblem(const Problem& problem);
 // \xNN, in single quotes, cut after a few dozen bytes.
 std::string ShowBytes(const std::string& bytes);
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files
 
-#endif  // VOKADIC_TOOLS_AUDIT_PROBLEMS_H_
+#endif  // VOKADIC_TOOLS_DATA_FILES_PROBLEMS_H_

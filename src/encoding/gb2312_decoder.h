@@ -1,26 +1,24 @@
 // GB2312 bytes, as the data files and the engine's answers hold them, to
-// UTF-8 for people and programs. The other direction is the compiler's
-// writer::Gb2312Encoder.
-#ifndef VOKADIC_TOOLS_AUDIT_GB2312_DECODER_H_
-#define VOKADIC_TOOLS_AUDIT_GB2312_DECODER_H_
+// UTF-8 for people and programs.
+#ifndef VOKADIC_ENCODING_GB2312_DECODER_H_
+#define VOKADIC_ENCODING_GB2312_DECODER_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace vokadic::audit {
+#include "encoding/converter.h"
 
-// Converts with the C library's iconv ("GB2312" to "UTF-8"). One converter
-// serves any number of texts.
+namespace vokadic::encoding {
+
+// Converts with the C library's iconv ("GB2312" to "UTF-8"). One decoder
+// serves any number of texts, from one thread at a time.
 class Gb2312Decoder {
  public:
-  Gb2312Decoder();
-  ~Gb2312Decoder();
-  Gb2312Decoder(const Gb2312Decoder&) = delete;
-  Gb2312Decoder& operator=(const Gb2312Decoder&) = delete;
+  Gb2312Decoder() : converter_("UTF-8", "GB2312") {}
 
   // False when this system has no GB2312 to UTF-8 converter.
-  bool available() const { return converter_ != nullptr; }
+  bool available() const { return converter_.available(); }
 
   // Converts all of `gb2312`, or returns false with `badAt` set to the
   // offset of the first byte that begins no GB2312 character.
@@ -31,9 +29,9 @@ class Gb2312Decoder {
   std::string DecodeLeniently(std::string_view gb2312);
 
  private:
-  void* converter_;
+  Converter converter_;
 };
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::encoding
 
-#endif  // VOKADIC_TOOLS_AUDIT_GB2312_DECODER_H_
+#endif  // VOKADIC_ENCODING_GB2312_DECODER_H_

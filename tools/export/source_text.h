@@ -1,14 +1,14 @@
 // A dictionary written back out as the compiler's UTF-8 source, so that
 // compiling the result gives the same data files again.
-#ifndef VOKADIC_TOOLS_AUDIT_SOURCE_TEXT_H_
-#define VOKADIC_TOOLS_AUDIT_SOURCE_TEXT_H_
+#ifndef VOKADIC_TOOLS_EXPORT_SOURCE_TEXT_H_
+#define VOKADIC_TOOLS_EXPORT_SOURCE_TEXT_H_
 
 #include <string>
 #include <vector>
 
 #include "writer/dictionary_writer.h"
 
-namespace vokadic::audit {
+namespace vokadic::dump {
 
 // Writes `dictionary` (GB2312 entries) as source text: a comment naming
 // `origin`, then the [words], [phrases] and [chinese] sections in the
@@ -23,6 +23,6 @@ bool WriteSourceText(const writer::Dictionary& dictionary, const std::string& or
                      std::string* source, std::vector<std::string>* errors,
                      std::vector<std::string>* warnings);
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::dump
 
-#endif  // VOKADIC_TOOLS_AUDIT_SOURCE_TEXT_H_
+#endif  // VOKADIC_TOOLS_EXPORT_SOURCE_TEXT_H_

@@ -1,16 +1,16 @@
 // The entries of one table file read back in ordinal order, for the
 // checker and for hosts that want the headword list without the texts.
-#ifndef VOKADIC_TOOLS_AUDIT_TABLE_KEYS_H_
-#define VOKADIC_TOOLS_AUDIT_TABLE_KEYS_H_
+#ifndef VOKADIC_TOOLS_DATA_FILES_TABLE_KEYS_H_
+#define VOKADIC_TOOLS_DATA_FILES_TABLE_KEYS_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "audit/problems.h"
-#include "audit/table_groups.h"
+#include "data_files/problems.h"
+#include "data_files/table_groups.h"
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 
 struct TableKeys {
   TableGroups groups;
@@ -24,6 +24,6 @@ struct TableKeys {
 bool ReadTableKeys(std::string_view file, const writer::TableShape& shape, const char* name,
                    TableKeys* table, Problems* problems);
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files
 
-#endif  // VOKADIC_TOOLS_AUDIT_TABLE_KEYS_H_
+#endif  // VOKADIC_TOOLS_DATA_FILES_TABLE_KEYS_H_

@@ -1,4 +1,4 @@
-#include "audit/folder_probe.h"
+#include "data_files/folder_probe.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -6,11 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "audit/data_files.h"
-#include "audit/table_groups.h"
+#include "data_files/data_files.h"
+#include "data_files/table_groups.h"
 #include "writer/install.h"
 
-namespace vokadic::audit {
+namespace vokadic::data_files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,4 +114,4 @@ bool ProbeDictionaryFolder(const std::string& directory, std::string* why, Entry
   return false;
 }
 
-}  // namespace vokadic::audit
+}  // namespace vokadic::data_files
