@@ -12,6 +12,7 @@
 #include "text/suggest/shared_beginning.h"
 #include "text/output/shown_text.h"
 #include "text/suggest/suggestions.h"
+#include "text/engine/literal_phrases.h"
 #include "text/engine/supplement_answers.h"
 #include "text/script/text_fold.h"
 #include "text/script/word_readings.h"
@@ -155,9 +156,30 @@ EngineAnswer EngineCalls::AskEngines(const Reply& reply, const std::string& sour
     if (out.found && reply.mode == Mode::kLookup && i < supplements_.size() && supplements_[i]) {
       out.found = SupplementMayAnswer(out.answer, SplitFirstWord(source).word);
     }
+    if (out.found && reply.mode == Mode::kLookup && !reply.options.whole) {
+      const auto alone = [&](const std::string& word) {
+        int32_t ignored = 0;
+        return AskOne(i, word, mode, reply.flags, &ignored);
+      };
+      if (ReadsLiterally(out.answer, seen, alone)) {
+        const std::string first(seen.substr(0, seen.find(' ')));
+        std::string word = AskOne(i, first, mode, reply.flags, &out.result);
+        if (!word.empty() && out.result != 0) out.answer = std::move(word);
+      }
+    }
     if (out.found) break;
   }
   return out;
+}
+
+std::string EngineCalls::AskOne(size_t engine, std::string_view source, int32_t mode, uint32_t flags,
+                                int32_t* result) {
+  char buffer[kSourceBytes] = {};
+  std::memcpy(buffer, source.data(), std::min(source.size(), kMaxSourceBytes));
+  destination_[0] = '\0';
+  *result = searches_[engine](buffer, destination_.get(), kDestinationBytes, mode, flags);
+  destination_[kDestinationBytes - 1] = '\0';
+  return *result != 0 ? std::string(destination_.get()) : std::string();
 }
 
 size_t EngineCalls::AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/script/chinese_script.h"
@@ -133,6 +134,9 @@ class EngineCalls {
   // `source` alone, to each engine until one finds (one that answers for
   // `exactWord` itself, when that is set).
   EngineAnswer AskEngines(const Reply& reply, const std::string& source, const std::string& exactWord);
+  // `source` looked up by engine `engine` alone, as a lookup with `mode`
+  // and `flags`: its answer, empty when it finds nothing.
+  std::string AskOne(size_t engine, std::string_view source, int32_t mode, uint32_t flags, int32_t* result);
 
   std::vector<SearchFunction> searches_;
   // One for each engine, with Browsing::kFresh; else none.
