@@ -48,7 +48,7 @@ TEST_P(Stop, AnswersWhatIsUnderWayThenEnds) {
   Client dict(server.dictPort());
   dict.ReadLine();
   Client http(server.httpPort());
-  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   EXPECT_EQ(ReadHttpReply(&http).status, 200u);
   // Sent with the signal: a request the server may read before or after it.
   dict.Send("DEFINE * apple\r\n");
