@@ -79,7 +79,7 @@ std::vector<std::string> AskAll(const ServerProcess& server, size_t rotation) {
       dict.Send(std::string(requests[i].dict) + "\r\n");
       answers[i] = ReadDictAnswer(&dict);
     } else {
-      http.Send("GET " + std::string(requests[i].target) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+      http.Send("GET " + std::string(requests[i].target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
       const HttpReply reply = ReadHttpReply(&http);
       answers[i] = std::to_string(reply.status) + " " + reply.body;
     }
@@ -179,7 +179,7 @@ TEST_P(BrowseAfterBrowse, AnswersAsAFreshEngine) {
   const AfterBrowse& c = GetParam();
   Client client(server_->httpPort());
   for (const std::string& target : {c.before, c.target}) {
-    client.Send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    client.Send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   }
   ASSERT_TRUE(ReadHttpReply(&client).complete);
   const HttpReply reply = ReadHttpReply(&client);

@@ -133,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PathEscapingUpwards", Get("/../index.html"), 404, "no such path"},
         Refused{"TargetNotAPath", Get("http://example.org/"), 400, "must be a path"},
         Refused{"MethodNotAllowed",
-                "POST /api/lookup?q=a HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", 405,
+                "POST /api/lookup?q=a HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n", 405,
                 "method POST"},
-        Refused{"Body", "GET /api/lookup?q=a HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello",
+        Refused{"Body", "GET /api/lookup?q=a HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nhello",
                 413, "no body"},
         Refused{"ChunkedBody",
-                "GET /api/lookup?q=a HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                "GET /api/lookup?q=a HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
                 "5\r\nhello\r\n0\r\n\r\n",
                 413, "no body"},
         Refused{"HeaderFieldsTooLarge", Get("/api/lookup?q=a", "X-Big: " + std::string(9000, 'b') + "\r\n"),
@@ -190,13 +190,13 @@ TEST_F(Http, OptionsListsTheMethodsAndNoOriginUnlessAsked) {
 
 TEST_F(Http, KeepsTheConnectionAliveBetweenRequests) {
   Client client(port());
-  client.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n"
-              "GET /api/next?word=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  client.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+              "GET /api/next?word=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   const HttpReply first = ReadHttpReply(&client);
   const HttpReply second = ReadHttpReply(&client);
   EXPECT_EQ(nlohmann::json::parse(first.body)["headword"], "apple");
   EXPECT_EQ(nlohmann::json::parse(second.body)["headword"], "apply");
-  client.Send("HEAD /api/lookup?q=coat HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  client.Send("HEAD /api/lookup?q=coat HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(ReadHttpReply(&client, true).status, 200u);
   bool closed = false;
   client.ReadToClose(5, &closed);
@@ -208,10 +208,10 @@ TEST_F(Http, KeepsTheConnectionAliveBetweenRequests) {
 // them all, and the close come after that, with its last requests unread.
 TEST_F(Http, APipeliningClientGetsEveryAnswerThenTheClose) {
   constexpr int kPipelined = 3000;
-  const std::string lookup = "GET /api/lookup?q=take&related=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string lookup = "GET /api/lookup?q=take&related=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   std::string requests;
   for (int i = 0; i < kPipelined; ++i) requests += lookup;
-  requests += "GET /api/lookup?q=coat HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello";
+  requests += "GET /api/lookup?q=coat HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nhello";
   for (int i = 0; i < kPipelined / 10; ++i) requests += lookup;
   Client client(port());
   std::thread sender([&] { client.Send(requests); });

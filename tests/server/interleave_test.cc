@@ -53,7 +53,7 @@ std::vector<std::string> Browse(uint16_t port, const Walk& walk) {
     const std::string target =
         page ? "/api/list?word=" + word + "&half=" + std::to_string(walk.half)
              : "/api/" + std::string(walk.step) + "?word=" + word + walk.stepFlags;
-    client.Send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    client.Send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     const HttpReply reply = ReadHttpReply(&client);
     answers.push_back(reply.body);
     if (page || reply.status != 200) continue;

@@ -104,7 +104,7 @@ TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
   Client second(server.httpPort());
   EXPECT_TRUE(first->ReadLine().starts_with("220 "));
   // The HTTP connection counts once the server has taken it.
-  second.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  second.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   EXPECT_EQ(ReadHttpReply(&second).status, 200u);
 
   Client dict(server.dictPort());
@@ -113,7 +113,7 @@ TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
   EXPECT_TRUE(refusal.starts_with("420 ")) << refusal;
 
   Client http(server.httpPort());
-  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   const HttpReply busy = ReadHttpReply(&http);
   EXPECT_EQ(busy.status, 503u);
   EXPECT_EQ(busy.header("content-type"), "application/json; charset=utf-8");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <regex>
 
@@ -90,8 +91,11 @@ ServerProcess::ServerProcess(const std::string& dictionary, const std::vector<st
   started_ = true;
 }
 
-Client::Client(uint16_t port) {
+Client::Client(uint16_t port, int receiveBuffer) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ >= 0 && receiveBuffer != 0) {
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
@@ -123,6 +127,7 @@ bool Client::Receive(int milliseconds) {
   const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
   if (n <= 0) {
     eof_ = true;
+    reset_ = n < 0 && errno == ECONNRESET;
     return false;
   }
   received_.append(chunk, static_cast<size_t>(n));

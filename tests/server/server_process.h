@@ -71,7 +71,10 @@ struct HttpOnly {
 // A blocking TCP client of 127.0.0.1 whose reads give up after a time.
 class Client {
  public:
-  explicit Client(uint16_t port);
+  // `receiveBuffer`, when not 0, sets the socket's receive buffer (before
+  // it connects, so the window is small from the start): the server's
+  // answers then wait in its own buffers while the client does not read.
+  explicit Client(uint16_t port, int receiveBuffer = 0);
   ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
@@ -90,11 +93,15 @@ class Client {
   bool Receive(int milliseconds);
   // What was received and not yet taken.
   std::string& received() { return received_; }
+  // Whether the connection ended in a reset rather than a close, which
+  // throws away what the server had sent and the client not yet read.
+  bool reset() const { return reset_; }
 
  private:
 
   int fd_ = -1;
   bool eof_ = false;
+  bool reset_ = false;
   std::string received_;
 };
 

@@ -4,10 +4,12 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "server_process.h"
@@ -48,7 +50,7 @@ TEST_P(Stop, AnswersWhatIsUnderWayThenEnds) {
   Client dict(server.dictPort());
   dict.ReadLine();
   Client http(server.httpPort());
-  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: x\r\n\r\n");
+  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   EXPECT_EQ(ReadHttpReply(&http).status, 200u);
   // Sent with the signal: a request the server may read before or after it.
   dict.Send("DEFINE * apple\r\n");
@@ -135,6 +137,63 @@ TEST_P(Stop, WithSeveralEnginesEachClientsAnswersEndWhole) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   }
+}
+
+// HTTP clients pipelining when the stop comes, with answers waiting in the
+// server's buffers for clients slow to read: each stream ends at a whole
+// answer, with a close rather than a reset (which would throw away what
+// was sent and not yet read), and none was cut short.
+TEST_P(Stop, HttpPipeliningClientsGetWholeAnswersThenTheClose) {
+  DictionaryFolder folder(ServerDictionary());
+  ServerProcess server(folder.path(), {"--dict-listen", "off", "--engines", "2", "--threads", "2"});
+  ASSERT_TRUE(server.started());
+  constexpr int kClients = 32;
+  constexpr int kPipelined = 2000;
+  const std::string lookup = "GET /api/list?word=take&half=1000 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string requests = Pipelined(lookup, kPipelined);
+  std::vector<std::unique_ptr<Client>> clients;
+  std::vector<std::thread> senders;
+  constexpr int kSmallWindow = 4096;
+  constexpr auto kSlowToRead = std::chrono::milliseconds(300);
+  for (int c = 0; c < kClients; ++c) {
+    clients.push_back(std::make_unique<Client>(server.httpPort(), kSmallWindow));
+  }
+  for (auto& client : clients) senders.emplace_back([&client, &requests] { client->Send(requests); });
+  // Each has had its first answer: the server is in the middle of them all.
+  for (auto& client : clients) ASSERT_EQ(ReadHttpReply(client.get()).status, 200u);
+  server.child().Signal(GetParam());
+  std::this_thread::sleep_for(kSlowToRead);
+
+  std::vector<std::string> said(kClients);
+  std::vector<std::thread> readers;
+  std::vector<char> closed(kClients, 0);
+  for (int c = 0; c < kClients; ++c) {
+    readers.emplace_back([&, c] {
+      bool done = false;
+      said[c] = clients[c]->ReadToClose(10, &done);
+      closed[c] = done;
+    });
+  }
+  for (std::thread& t : readers) t.join();
+  for (std::thread& t : senders) t.join();
+  for (int c = 0; c < kClients; ++c) {
+    SCOPED_TRACE("client " + std::to_string(c));
+    EXPECT_TRUE(closed[c]);
+    EXPECT_FALSE(clients[c]->reset()) << "the stop reset the connection";
+    size_t at = 0, answers = 1;
+    while (at < said[c].size()) {
+      size_t used = 0;
+      const HttpReply reply = ParseHttpReply(said[c].substr(at), false, &used);
+      if (!reply.complete) break;
+      EXPECT_EQ(reply.status, 200u);
+      at += used;
+      ++answers;
+    }
+    EXPECT_EQ(at, said[c].size()) << "an answer cut short after " << answers << " whole ones: "
+                                  << said[c].size() - at << " bytes";
+    EXPECT_LT(answers, static_cast<size_t>(kPipelined));
+  }
+  EXPECT_EQ(server.child().Wait().status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, Stop, ::testing::Values(SIGTERM, SIGINT),

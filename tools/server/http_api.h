@@ -25,6 +25,7 @@ inline constexpr unsigned kBadRequest = 400;
 inline constexpr unsigned kNotFound = 404;
 inline constexpr unsigned kMethodNotAllowed = 405;
 inline constexpr unsigned kPayloadTooLarge = 413;
+inline constexpr unsigned kMisdirected = 421;
 inline constexpr unsigned kHeadersTooLarge = 431;
 inline constexpr unsigned kInternalError = 500;
 inline constexpr unsigned kUnavailable = 503;

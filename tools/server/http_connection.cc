@@ -1,6 +1,9 @@
 #include "server/http_connection.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -8,6 +11,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include "server/http_head.h"
 #include "server/stream_close.h"
 
 namespace vokadic::server {
@@ -76,7 +80,7 @@ void HttpConnection::Start() {
   asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
     self->id_ = self->context_->registry->Add(self->weak_from_this());
     if (self->context_->stopping) {
-      self->Close();
+      self->CloseAfterInput();
       return;
     }
     self->WaitForRequest();
@@ -86,9 +90,10 @@ void HttpConnection::Start() {
 void HttpConnection::Shutdown() {
   asio::post(stream_.get_executor(), [self = shared_from_this()] {
     self->stopping_ = true;
-    // Idle between requests: nothing to finish. Otherwise the request
-    // under way is answered, and the connection closed after it.
-    if (self->waiting_) self->Close();
+    // Idle between requests: nothing to finish, and the wait ends now.
+    // Otherwise the request under way is answered, and the connection
+    // closed after it.
+    if (self->waiting_) self->stream_.cancel();
   });
 }
 
@@ -112,11 +117,12 @@ void HttpConnection::Refuse(tcp::socket socket, const ServerContext& context) {
 void HttpConnection::WaitForRequest() {
   if (closed_) return;
   if (stopping_) {
-    Close();
+    CloseAfterInput();
     return;
   }
   if (buffer_.size() != 0) {
-    ReadRequest();
+    stream_.expires_after(context_->config.requestTimeout);
+    ReadHead();
     return;
   }
   stream_.expires_after(context_->config.httpIdleTimeout);
@@ -124,12 +130,48 @@ void HttpConnection::WaitForRequest() {
   stream_.async_read_some(buffer_.prepare(kFirstRead),
                           [self = shared_from_this()](beast::error_code error, size_t bytes) {
                             self->waiting_ = false;
+                            if (error == asio::error::operation_aborted && self->stopping_) {
+                              self->CloseAfterInput();
+                              return;
+                            }
                             if (error) {
                               self->Close();
                               return;
                             }
                             self->buffer_.commit(bytes);
-                            self->ReadRequest();
+                            // The whole head within the request timeout.
+                            self->stream_.expires_after(self->context_->config.requestTimeout);
+                            self->ReadHead();
+                          });
+}
+
+void HttpConnection::ReadHead() {
+  const auto bytes = buffer_.data();
+  const std::string_view received(static_cast<const char*>(bytes.data()), bytes.size());
+  const size_t end = HeadEnd(received);
+  if (end != std::string_view::npos) {
+    if (std::optional<HeadRefusal> refusal = CheckFraming(received.substr(0, end))) {
+      head_ = false;
+      Send(ErrorAnswer(refusal->status, refusal->message), false);
+      return;
+    }
+    ReadRequest();
+    return;
+  }
+  // Too long for a head: the parser says so.
+  if (buffer_.size() >= kMaxHttpHeaderBytes) {
+    ReadRequest();
+    return;
+  }
+  const size_t room = std::min(kFirstRead, buffer_.max_size() - buffer_.size());
+  stream_.async_read_some(buffer_.prepare(room),
+                          [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                            if (error) {
+                              self->Close();
+                              return;
+                            }
+                            self->buffer_.commit(bytes);
+                            self->ReadHead();
                           });
 }
 
@@ -158,6 +200,15 @@ void HttpConnection::OnRequest(beast::error_code error) {
   }
   const Request& request = parser_->get();
   head_ = request.method() == http::verb::head;
+  std::vector<std::string_view> hosts;
+  for (auto range = request.equal_range(http::field::host); range.first != range.second; ++range.first) {
+    hosts.push_back(range.first->value());
+  }
+  if (std::optional<HeadRefusal> refusal = CheckHost(request.version(), hosts, context_->hosts)) {
+    // A client that named another server is not to be read on.
+    Send(ErrorAnswer(refusal->status, refusal->message), false);
+    return;
+  }
   const bool keepAlive = request.keep_alive() && !stopping_;
   HttpAction action = RouteRequest(request.method_string(), request.target());
   if (!action.lookup) {
@@ -188,11 +239,16 @@ void HttpConnection::Send(HttpAnswer answer, bool keepAlive) {
                       }
                       if (!response->keep_alive()) {
                         // Pipelined requests may follow, unread.
-                        CloseWhenTaken(&self->stream_, [self] { self->Close(); });
+                        self->CloseAfterInput();
                         return;
                       }
                       self->WaitForRequest();
                     });
+}
+
+void HttpConnection::CloseAfterInput() {
+  if (closed_) return;
+  CloseWhenTaken(&stream_, [self = shared_from_this()] { self->Close(); });
 }
 
 void HttpConnection::Close() {

@@ -1,6 +1,7 @@
 // One HTTP client's connection (Boost.Beast): reads requests within the
-// header limit and the timeouts, refuses bodies, hands API work to the
-// pool of engines, keeps the connection alive between requests.
+// header limit and the timeouts, refuses ambiguous framing, bodies and
+// Host names of other servers, hands API work to the pool of engines,
+// keeps the connection alive between requests.
 #ifndef VOKADIC_TOOLS_SERVER_HTTP_CONNECTION_H_
 #define VOKADIC_TOOLS_SERVER_HTTP_CONNECTION_H_
 
@@ -35,9 +36,16 @@ class HttpConnection : public Connection, public std::enable_shared_from_this<Ht
   // Waits for a request's first bytes (the idle timeout), then reads the
   // whole head (the request timeout).
   void WaitForRequest();
+  // Reads until the head has all arrived, and refuses one whose framing
+  // is ambiguous before the parser sees it.
+  void ReadHead();
   void ReadRequest();
   void OnRequest(boost::beast::error_code error);
   void Send(HttpAnswer answer, bool keepAlive);
+  // Closes once the client has had what was sent, its pipelined requests
+  // read away (CloseWhenTaken): a close with input unread resets the
+  // connection and loses the last answers.
+  void CloseAfterInput();
   void Close();
 
   using Request = boost::beast::http::request<boost::beast::http::empty_body>;

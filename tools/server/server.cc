@@ -45,6 +45,20 @@ std::string HostName() {
   return name;
 }
 
+// The names a request's Host may give: --allow-host's, and the address
+// the HTTP side listens on; on every address, this machine's name.
+HostNames AllowedHosts(const ServerConfig& config) {
+  std::vector<std::string> names = config.allowedHosts;
+  boost::system::error_code failure;
+  const asio::ip::address listened = asio::ip::make_address(config.http.host, failure);
+  if (!failure && listened.is_unspecified()) {
+    names.push_back(HostName());
+  } else if (!failure) {
+    names.push_back(listened.is_v6() ? "[" + listened.to_string() + "]" : listened.to_string());
+  }
+  return HostNames(std::move(names));
+}
+
 }  // namespace
 
 Server::Server(const ServerConfig& config, EnginePool* engine,
@@ -54,6 +68,7 @@ Server::Server(const ServerConfig& config, EnginePool* engine,
       registry_(config.maxConnections),
       signals_(strand_, SIGINT, SIGTERM) {
   context_.config = config;
+  context_.hosts = AllowedHosts(config);
   context_.config.networkThreads = static_cast<int>(contexts_.size());
   context_.version = version;
   context_.engine = engine;

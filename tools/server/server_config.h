@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vokadic::server {
 
@@ -40,6 +41,9 @@ struct ServerConfig {
   ListenAddress http{true, kLoopback, kHttpPort};
   // Sent as Access-Control-Allow-Origin on API answers when not empty.
   std::string allowOrigin;
+  // Names a request's Host may give besides the loopback ones and the
+  // HTTP listening address (--allow-host).
+  std::vector<std::string> allowedHosts;
   // Open connections, DICT and HTTP together; one more is refused (DICT
   // 420, HTTP 503).
   size_t maxConnections = 1000;

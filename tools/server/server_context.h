@@ -11,12 +11,15 @@
 #include "server/connection_registry.h"
 #include "server/dict_protocol.h"
 #include "server/engine_pool.h"
+#include "server/http_head.h"
 #include "server/server_config.h"
 
 namespace vokadic::server {
 
 struct ServerContext {
   ServerConfig config;
+  // What a request's Host may name.
+  HostNames hosts;
   std::string version;
   EnginePool* engine = nullptr;
   frontend::LazyHeadwordIndex* headwords = nullptr;

@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
   app.add_option("--allow-origin", config.allowOrigin,
                  "Let pages from ORIGIN (or *) call the API from a browser")
       ->type_name("ORIGIN");
+  app.add_option("--allow-host", config.allowedHosts,
+                 "Answer HTTP requests whose Host is NAME too (besides the loopback names and "
+                 "the listening address); may repeat")
+      ->type_name("NAME")
+      ->allow_extra_args(false);
   app.add_option("--max-connections", config.maxConnections,
                  "Open connections at most, both protocols together (default 1000)")
       ->check(CLI::Range(1, 100000));
