@@ -49,6 +49,7 @@
 #include <nlohmann/json.hpp>
 
 #include "text/engine/engine_library.h"
+#include "held_dict_client.h"
 #include "text/headwords/headword_index.h"
 #include "text/engine/request.h"
 #include "encoding/gb2312_encoder.h"
@@ -112,6 +113,7 @@ struct Stats {
   std::function<void()> finished;      // called when it does
   uint64_t errors = 0;
   std::string firstError;
+  uint64_t answerBytes = 0;  // HTTP bodies received
 
   void Fail(const std::string& why) {
     if (errors++ == 0) firstError = why;
@@ -120,6 +122,7 @@ struct Stats {
     microseconds.insert(microseconds.end(), other.microseconds.begin(), other.microseconds.end());
     if (errors == 0 && other.errors != 0) firstError = other.firstError;
     errors += other.errors;
+    answerBytes += other.answerBytes;
   }
 };
 
@@ -346,6 +349,7 @@ awaitable<void> HttpClient(uint16_t port, const std::vector<std::string>& words,
         co_return;
       }
       stats.microseconds.push_back(Since(begun));
+      stats.answerBytes += response.body().size();
       if (!response.keep_alive()) {
         stats.Fail("HTTP connection not kept alive");
         co_return;
@@ -681,6 +685,20 @@ int main(int argc, char** argv) {
       (CpuMicroseconds(serverPid) - cpuBefore) / static_cast<double>(std::max<size_t>(1, narrow.fast.microseconds.size()));
   const Memory middle = MemoryOf(serverPid);
 
+  // HTTP alone over 64 connections: the server's CPU for each lookup with
+  // its related phrases (the default page of them).
+  {
+    const double serverBefore = CpuMicroseconds(serverPid);
+    const double ownBefore = OwnCpuMicroseconds();
+    const Phase http = RunPhase({.http = kComparedClients, .httpPort = httpPort}, words, seconds / 2, maxRequests);
+    const double answered = static_cast<double>(std::max<size_t>(1, http.fast.microseconds.size()));
+    phases["http_64"] = Figures(http.fast, http.seconds);
+    phases["http_64"]["clients"] = kComparedClients;
+    phases["http_64"]["cpu_us_per_request"] = (CpuMicroseconds(serverPid) - serverBefore) / answered;
+    phases["http_64"]["client_cpu_us_per_request"] = (OwnCpuMicroseconds() - ownBefore) / answered;
+    phases["http_64"]["answer_bytes"] = http.fast.answerBytes / answered;
+  }
+
   const Phase wide = RunPhase({.dict = clients / 2, .http = clients - clients / 2, .slow = slow,
                                .dictPort = dictPort, .httpPort = httpPort},
                               words, seconds, maxRequests);
@@ -720,7 +738,22 @@ int main(int argc, char** argv) {
           const int pid = servers[s].pid;
           const double cpuBefore = pid != 0 ? CpuMicrosecondsOnceChildrenEnd(pid) : 0;
           const double ownBefore = OwnCpuMicroseconds();
-          const Phase phase = RunPhase(mix, words, seconds / 2, most);
+          Phase phase;
+          if (mix.dict > 0) {
+            // Connections held open: the cheap client, so that what is
+            // measured is the server.
+            vokadic::bench::HeldResult held = vokadic::bench::RunHeldDict(
+                {.port = mix.dictPort, .connections = mix.dict, .threads = driverThreads,
+                 .seconds = seconds / 2, .maxRequests = most},
+                words);
+            phase.fast.microseconds = std::move(held.microseconds);
+            phase.fast.errors = held.errors;
+            phase.fast.firstError = held.firstError;
+            phase.fast.answerBytes = held.answerBytes;
+            phase.seconds = held.seconds;
+          } else {
+            phase = RunPhase(mix, words, seconds / 2, most);
+          }
           clientCpu[s] += OwnCpuMicroseconds() - ownBefore;
           if (pid != 0) serverCpu[s] += CpuMicrosecondsOnceChildrenEnd(pid) - cpuBefore;
           stats[s].Merge(phase.fast);
@@ -733,6 +766,7 @@ int main(int argc, char** argv) {
         const double answered = static_cast<double>(std::max<size_t>(1, stats[s].microseconds.size()));
         if (servers[s].pid != 0) f["cpu_us_per_request"] = serverCpu[s] / answered;
         f["client_cpu_us_per_request"] = clientCpu[s] / answered;
+        if (stats[s].answerBytes != 0) f["answer_bytes"] = stats[s].answerBytes / answered;
       }
       return figures;
     };

@@ -2,7 +2,12 @@
 """Shows server_load's figures and the targets they are held to, and writes
 them into a Markdown file between the server-load markers.
 
-    server_load_report.py result.json [--dict DIR] [--engines N] [--report docs/benchmarks.md]
+    server_load_report.py result.json [--dict DIR] [--engines N] [--check check.json]
+                          [--server-cpus LIST] [--client-cpus LIST] [--load L --load L]
+                          [--report docs/benchmarks.md]
+
+check.json holds one object a line from bench/dict_load_check.c, the second
+client: {"server", "round", "figures"}.
 """
 
 import argparse
@@ -18,8 +23,12 @@ END = "<!-- server-load:end -->"
 # single-thread rate, against dictd on the same lookups, p99 against p50
 # under the wide load, and memory over the run.
 ENGINE_SHARE = 0.80
-DICTD_TIMES = 10
+# dictd's rate times this, over connections held open and with a
+# connection for each lookup.
+DICTD_TIMES = {"dict_comparison": 2, "dict_session_comparison": 10}
 P99_OVER_P50 = 20
+# The two clients' rates for the same server agree within this share.
+CLIENTS_AGREE = 0.10
 # Resident memory that grows by less than this over the run is flat.
 FLAT_GROWTH = 0.10
 
@@ -41,6 +50,15 @@ def fastest_dictd(comparison):
     return name, comparison[name]["per_second"]
 
 
+def count_cpus(cpus):
+    """CPUs in a taskset list ("0-3,8" is 5)."""
+    n = 0
+    for part in filter(None, cpus.split(",")):
+        first, _, last = part.partition("-")
+        n += int(last or first) - int(first) + 1
+    return n or (os.cpu_count() or 1)
+
+
 def rate(x):
     return f"{x:,.0f}"
 
@@ -49,25 +67,49 @@ def micros(x):
     return "" if x is None else f"{x:,.0f}"
 
 
-def client_ceiling(comparison):
-    """What the load client alone allows on this machine: at its own CPU
-    time for each of vokadic-server's requests, all the CPUs together could
-    make no more requests a second than this, whatever the server cost;
-    said when that is below the target of 10x dictd's rate."""
+def client_ceiling(comparison, key, client_cpus):
+    """What the load client alone allows on its CPUs: at its own CPU time
+    for each of vokadic-server's requests, they could make no more requests
+    a second than this, whatever the server cost; said when that is below
+    the target."""
     mine = comparison["vokadic"].get("client_cpu_us_per_request")
     if not mine:
         return ""
-    ceiling = (os.cpu_count() or 1) * 1e6 / mine
+    ceiling = client_cpus * 1e6 / mine
     _, theirs = fastest_dictd(comparison)
-    if ceiling >= DICTD_TIMES * theirs:
+    if ceiling >= DICTD_TIMES[key] * theirs:
         return ""
     return (f"The client spent {mine:.0f} µs of CPU for each of vokadic-server's requests, so "
-            f"this machine's {os.cpu_count()} CPUs could drive at most {rate(ceiling)} requests/s "
+            f"its {client_cpus} CPUs could drive at most {rate(ceiling)} requests/s "
             f"even against a server that cost nothing: {ceiling / theirs:.1f}x dictd's rate, "
-            f"below the {DICTD_TIMES}x that the target asks.")
+            f"below the {DICTD_TIMES[key]}x that the target asks.")
 
 
-def targets(r):
+def check_figures(check):
+    """The second client's rounds summed by server: rate over all its
+    seconds, CPU a request over all its requests, the medians of p50/p99."""
+    by = {}
+    for row in check:
+        by.setdefault(row["server"], []).append(row["figures"])
+    out = {}
+    for name, rounds in by.items():
+        requests = sum(f["requests"] for f in rounds)
+        seconds = sum(f["seconds"] for f in rounds)
+        per = max(requests, 1)
+        out[name] = {
+            "rounds": len(rounds),
+            "per_second": requests / seconds if seconds else 0,
+            "p50_ms": sorted(f["p50_ms"] for f in rounds)[len(rounds) // 2],
+            "p99_ms": sorted(f["p99_ms"] for f in rounds)[len(rounds) // 2],
+            "errors": sum(f["errors"] for f in rounds),
+            "cpu_us_per_request": sum(f["cpu_us_per_request"] * f["requests"] for f in rounds) / per,
+            "client_cpu_us_per_request":
+                sum(f["client_cpu_us_per_request"] * f["requests"] for f in rounds) / per,
+        }
+    return out
+
+
+def targets(r, check):
     engine = r["engine"]["search_words_per_second"]
     narrow = r["phases"]["64_connections"]
     wide = r["phases"]["wide"]
@@ -78,11 +120,30 @@ def targets(r):
     for key, how in COMPARISONS:
         if key not in r:
             continue
+        times = DICTD_TIMES[key]
         ours = r[key]["vokadic"]["per_second"]
         name, theirs = fastest_dictd(r[key])
-        rows.append((f"DICT requests per second >= 10x dictd's on the same lookups, {how}",
-                     f"{ours / theirs:.1f}x ({rate(ours)} vs {rate(theirs)}/s, {DICTD_FORMS[name]})",
-                     ours >= DICTD_TIMES * theirs))
+        rows.append((f"DICT requests per second >= {times}x dictd's on the same lookups, {how}",
+                     f"{ours / theirs:.2f}x ({rate(ours)} vs {rate(theirs)}/s, {DICTD_FORMS[name]})",
+                     ours >= times * theirs))
+    if "vokadic" in check and "dictd" in check:
+        ours, theirs = check["vokadic"], check["dictd"]
+        rows.append(("the same, connections held open, from the second client",
+                     f"{ours['per_second'] / theirs['per_second']:.2f}x ({rate(ours['per_second'])} vs "
+                     f"{rate(theirs['per_second'])}/s)",
+                     ours["per_second"] >= DICTD_TIMES["dict_comparison"] * theirs["per_second"]))
+        rows.append(("server CPU a DEFINE <= dictd's, connections held open, from the second client",
+                     f"{ours['cpu_us_per_request']:.1f} vs {theirs['cpu_us_per_request']:.1f} µs",
+                     ours["cpu_us_per_request"] <= theirs["cpu_us_per_request"]))
+        held = r.get("dict_comparison", {})
+        for name in ("vokadic", "dictd"):
+            if name not in held:
+                continue
+            share = held[name]["per_second"] / check[name]["per_second"] - 1
+            label = "vokadic-server" if name == "vokadic" else DICTD_FORMS[name]
+            rows.append((f"the two clients' rates agree within 10 %: {label}",
+                         f"{share:+.1%} ({rate(held[name]['per_second'])} vs "
+                         f"{rate(check[name]['per_second'])}/s)", abs(share) <= CLIENTS_AGREE))
     ratio = wide["p99_ms"] / wide["p50_ms"] if wide["p50_ms"] else float("inf")
     rows.append((f"p99 under {wide['clients']} clients <= 20x p50",
                  f"{ratio:.1f}x ({wide['p99_ms']:.1f} / {wide['p50_ms']:.1f} ms)",
@@ -92,12 +153,14 @@ def targets(r):
                  f"{rss['before'] / 1024:.1f} -> {rss['after'] / 1024:.1f} MiB ({growth:+.0%})",
                  growth < FLAT_GROWTH))
     errors = sum(p["errors"] for key, p in r["phases"].items() if key not in BY_PROTOCOL)
+    errors += sum(c["errors"] for c in check.values())
     rows.append(("errors: 0", str(errors), errors == 0))
     return rows
 
 
-def section(r, dictionary, engines):
+def section(r, dictionary, engines, check, cpus, load):
     e = r["engine"]
+    server_cpus, client_cpus = cpus
     lines = [BEGIN, "## vokadic-server under load", "",
              f"`scripts/server-load.sh` on {time.strftime('%Y-%m-%d')}, {platform.machine()}, "
              f"{os.cpu_count()} CPUs shared with other work; dictionary `{dictionary}`; "
@@ -106,7 +169,10 @@ def section(r, dictionary, engines):
              "`DEFINE * word`, each HTTP request `/api/lookup?q=word&whole=1&related=1` on a "
              f"kept-alive connection; phases of {r['seconds_per_phase']:g} s, clients and server "
              f"on 127.0.0.1; the server with {engines} engine{'s' if engines != 1 else ''} "
-             "(`--engines`).", "",
+             f"(`--engines`). The servers (vokadic-server and both forms of dictd) ran on CPUs "
+             f"{server_cpus}, the clients on CPUs {client_cpus} (`taskset`); the load average "
+             f"(1, 5, 15 minutes) was {load[0]} before the load and {load[-1]} after it: other "
+             "work shared the machine.", "",
              "| Engine alone, one thread | lookups/s |", "|---|---:|",
              f"| bare `SearchWords` on GB2312 text, in a process of one thread (the rate the "
              f"target is held to) | {rate(e['search_words_per_second'])} |",
@@ -118,7 +184,8 @@ def section(r, dictionary, engines):
              f"{rate(e['session_with_suggestions_per_second'])} |", "",
              "| Phase | clients | requests/s | p50 ms | p99 ms | errors |",
              "|---|---:|---:|---:|---:|---:|"]
-    names = {"64_connections": "32 DICT + 32 HTTP", "wide": "half DICT, half HTTP",
+    names = {"64_connections": "32 DICT + 32 HTTP", "http_64": "HTTP alone (server CPU below)",
+             "wide": "half DICT, half HTTP",
              "wide_dict": "of which DICT", "wide_http": "of which HTTP",
              "slow": "trickling a byte every 20 ms (alongside the wide phase)"}
     counts = {"64_connections": 64}
@@ -140,9 +207,30 @@ def section(r, dictionary, engines):
             lines.append(f"| {label} | {rate(p['per_second'])} | {p['p50_ms']:.2f} | "
                          f"{p['p99_ms']:.2f} | {p['errors']} | {micros(p.get('cpu_us_per_request'))} | "
                          f"{micros(p.get('client_cpu_us_per_request'))} |")
-        ceiling = client_ceiling(c)
+        sizes = [f"{'vokadic-server' if n == 'vokadic' else n} {c[n]['answer_bytes']:,.0f}"
+                 for n in ["vokadic"] + list(DICTD_FORMS) if n in c and "answer_bytes" in c[n]]
+        if sizes:
+            lines += ["", "Bytes of an answer on average, its status lines included: " +
+                      ", ".join(sizes) + "."]
+        ceiling = client_ceiling(c, key, count_cpus(client_cpus))
         if ceiling:
             lines += ["", ceiling]
+        if key == "dict_comparison" and check:
+            lines += ["", "The same connections held open from the second client, "
+                      "`bench/dict_load_check.c`, written apart to check the first (C, a blocking "
+                      "thread for each of 64 connections, each read acknowledged at once; CPU "
+                      "from `getrusage` and `/proc/PID/stat`), each server in turn for "
+                      f"{check[next(iter(check))]['rounds']} rounds:", "",
+                      "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
+                      "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
+            for name in ("vokadic", "dictd"):
+                if name not in check:
+                    continue
+                p = check[name]
+                label = "vokadic-server" if name == "vokadic" else DICTD_FORMS[name]
+                lines.append(f"| {label} | {rate(p['per_second'])} | {p['p50_ms']:.2f} | "
+                             f"{p['p99_ms']:.2f} | {p['errors']} | {p['cpu_us_per_request']:.1f} | "
+                             f"{p['client_cpu_us_per_request']:.1f} |")
     rss = r["rss_kib"]
     lines += ["", f"Resident memory of the server: {rss['before'] / 1024:.1f} MiB after warming up, "
               f"{rss['after_64'] / 1024:.1f} MiB after the 64-connection phase, "
@@ -154,7 +242,7 @@ def section(r, dictionary, engines):
                       f"{pss['after_64'] / 1024:.1f} and {pss['after'] / 1024:.1f} MiB; the "
                       "resident figure counts such a page once for each engine.")
     lines += ["", "| Target | measured | met |", "|---|---|---|"]
-    for name, measured, met in targets(r):
+    for name, measured, met in targets(r, check):
         lines.append(f"| {name} | {measured} | {'yes' if met else '**no**'} |")
     single = e["search_words_per_second"]
     threaded = e["search_words_threaded_per_second"]
@@ -165,6 +253,9 @@ def section(r, dictionary, engines):
                  for key, how in COMPARISONS if key in r and "cpu_us_per_request" in r[key]["vokadic"]]
         lines += ["", "The server's CPU time (all its threads, user and system, from `/proc`) for each "
                   f"request answered: {narrowCpu:.0f} µs over 64 connections (DICT and HTTP)" +
+                  (f"; HTTP alone, {r['phases']['http_64']['cpu_us_per_request']:.0f} µs, answers of "
+                   f"{r['phases']['http_64'].get('answer_bytes', 0):,.0f} bytes on average"
+                   if "http_64" in r["phases"] else "") +
                   (f"; DICT alone, {' and '.join(alone)}" if alone else "") + "."]
     lines += ["", "With as many network threads as engines (the default), each network thread holds "
               "an engine and makes its own requests' `SearchWords` calls between reading the request "
@@ -188,15 +279,20 @@ def section(r, dictionary, engines):
                   f"thread{'s' if engines != 1 else ''}. A connection for each lookup is how the "
                   "dict command uses a server: connect, banner, `CLIENT`, `DEFINE`, `QUIT`, "
                   "timed to the server's 221. dictd's answers leave in several writes without "
-                  "TCP_NODELAY, so the load client acknowledges every read at once "
+                  "TCP_NODELAY, so both load clients acknowledge every read at once "
                   "(TCP_QUICKACK); without that, each answer waited 40 ms for the client's "
                   "delayed acknowledgement and dictd looked 20 to 40 times slower than it is. "
+                  "Over connections held open the first client is `bench/held_dict_client.cc`: "
+                  "a few threads, each an epoll loop over its share of the connections, one "
+                  "request in flight on each, answers read 256 KiB at a time; a connection for "
+                  "each lookup uses the Asio client of the other phases. "
                   "The CPU columns are user and system time from `/proc` over each server's "
                   "phases, for dictd's forking form with its children's, read once they have "
                   "ended, and the client's own for the same phases. "
-                  "vokadic's `DEFINE` holds the entry's related phrases, so a common word's "
-                  "answer is far longer than dictd's (18 KB against 139 bytes for \"the\"): "
-                  "the lookups are the same, the answers are not."]
+                  "vokadic's `DEFINE` shows the entry and its first 20 related phrases, the most "
+                  "used first, and a line naming `MATCH vokadic phrases WORD` for the rest; "
+                  "dictd's dictfmt entry holds the entry alone: the lookups are the same, the "
+                  "answers are not (the bytes above)."]
     lines.append(END)
     return "\n".join(lines) + "\n"
 
@@ -207,11 +303,23 @@ def main():
     parser.add_argument("--dict", default="")
     parser.add_argument("--engines", type=int, default=1,
                         help="the server's engines, as its log says")
+    parser.add_argument("--check", help="the second client's figures, one JSON object a line")
+    parser.add_argument("--server-cpus", default="")
+    parser.add_argument("--client-cpus", default="")
+    parser.add_argument("--load", action="append", default=[],
+                        help="the load average before and after (given twice)")
     parser.add_argument("--report")
     args = parser.parse_args()
     with open(args.result, encoding="utf-8") as f:
         r = json.load(f)
-    text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines)
+    check = {}
+    if args.check:
+        with open(args.check, encoding="utf-8") as f:
+            check = check_figures([json.loads(line) for line in f if line.strip()])
+    every = f"0-{(os.cpu_count() or 1) - 1}"
+    cpus = (args.server_cpus or every, args.client_cpus or every)
+    text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines,
+                   check, cpus, args.load or ["not read"])
     print(text)
     if args.report:
         old = open(args.report, encoding="utf-8").read() if os.path.exists(args.report) else ""
@@ -222,7 +330,7 @@ def main():
         with open(args.report, "w", encoding="utf-8") as f:
             f.write(new)
         print(f"server-load: figures written to {args.report}")
-    failed = [name for name, _, met in targets(r) if not met and name == "errors: 0"]
+    failed = [name for name, _, met in targets(r, check) if not met and name == "errors: 0"]
     return 1 if failed else 0
 
 

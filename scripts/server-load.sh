@@ -6,19 +6,26 @@
 # dictionary (the dictfmt export of tools/export), in both its forms (a
 # child process for each connection, and every connection in one process),
 # over connections held open and with a connection for each lookup, the
-# servers taking turns. Reports requests per second, p50/p99 latency, errors and the
-# server's resident memory, and writes them into docs/benchmarks.md (the
-# section between the server-load markers).
+# servers taking turns; the held connections again from a second client
+# written apart (bench/dict_load_check.c, a blocking thread for each
+# connection) to check the first. The servers run on one set of CPUs and
+# the clients on another (taskset). Reports requests per second, p50/p99
+# latency, errors, CPU time a request and the server's resident memory,
+# and writes them into docs/benchmarks.md (the section between the
+# server-load markers).
 #
 #   scripts/server-load.sh [--dict DIR] [--build DIR] [--work DIR]
 #                          [--seconds S] [--clients N] [--slow N]
 #                          [--lookups N] [--engines N] [--client-threads N]
+#                          [--server-cpus LIST] [--client-cpus LIST]
 #                          [--report FILE | --no-report] [--quick] [--no-install]
 #
 # --quick: the sample dictionary, 2-second phases, 100 clients, no report
 # (what CI runs). Without --quick the dictionary is the open one, built
 # first (scripts/open-dictionary.sh) when DIR holds none. --engines: the
-# server's --engines (its own default without it).
+# server's --engines (its own default without it). The CPU lists are
+# taskset's (0-7); by default the servers get the first half of the CPUs
+# and the clients the rest.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,8 +41,14 @@ quick=0
 install=1
 engines=()
 client_threads=()
+server_cpus=""
+client_cpus=""
+# Build jobs: the machine is shared.
+jobs=6
+# Rounds of the second client's check, the servers taking turns.
+check_rounds=2
 
-usage() { sed -n '2,19s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,27s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
@@ -47,6 +60,8 @@ while (($#)); do
     --lookups) lookups=$2; shift 2 ;;
     --engines) engines=(--engines "$2"); shift 2 ;;
     --client-threads) client_threads=(--client-threads "$2"); shift 2 ;;
+    --server-cpus) server_cpus=$2; shift 2 ;;
+    --client-cpus) client_cpus=$2; shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-report) report=""; shift ;;
     --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; report=""; shift ;;
@@ -68,12 +83,8 @@ step 1 "packages and a Release build (${build#"$root"/})"
 if ((install)); then logged install-deps "$root/scripts/install-deps.sh" --load; fi
 # The load preset, in its own folder or the one --build names.
 logged cmake-configure cmake --preset load -S "$root" -B "$build"
-if [ "$build" = "$root/build-load" ]; then
-  (cd "$root" && logged cmake-build cmake --build --preset load -j "$(nproc)")
-else
-  logged cmake-build cmake --build "$build" -j "$(nproc)" --target vokadic-server server_load \
-    vokadic-dump vokadic_dictionary
-fi
+logged cmake-build cmake --build "$build" -j "$jobs" --target vokadic-server server_load \
+  dict_load_check vokadic-dump vokadic_dictionary
 bin=$build/bin
 
 # ---------------------------------------------------------------------------
@@ -99,6 +110,24 @@ echo "  $(wc -l <"$work/words.txt") lookups in $work/words.txt"
 
 # ---------------------------------------------------------------------------
 step 3 "dictd and vokadic-server on 127.0.0.1"
+cpus=$(nproc)
+half=$(( (cpus + 1) / 2 ))
+if ((cpus < 2)); then
+  server_cpus=${server_cpus:-0}; client_cpus=${client_cpus:-0}
+fi
+server_cpus=${server_cpus:-0-$((half - 1))}
+client_cpus=${client_cpus:-$half-$((cpus - 1))}
+# CPUs in a taskset list ("0-3,8" is 5).
+count_cpus() {
+  local n=0 part
+  for part in ${1//,/ }; do
+    if [[ $part == *-* ]]; then n=$((n + ${part#*-} - ${part%-*} + 1)); else n=$((n + 1)); fi
+  done
+  echo "$n"
+}
+((${#client_threads[@]})) || client_threads=(--client-threads "$(count_cpus "$client_cpus")")
+echo "  servers on CPUs $server_cpus, clients on CPUs $client_cpus"
+dictd_prefix=(taskset -c "$server_cpus")
 python3 "$root/tools/export/export_dictfmt.py" "$dump" "$work/dictfmt.txt" | sed 's/^/  /'
 mkdir -p "$work/dictd"
 dictfmt -c5 --utf8 --allchars --quiet -s "vokadic dictionary" -u "local build" \
@@ -115,7 +144,7 @@ forking_pid=$dictd_pid
 nofork_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 start_dictd "$work/dictd" "$nofork_port" nofork
 nofork_pid=$dictd_pid
-"$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
+taskset -c "$server_cpus" "$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
   >"$work/logs/server.out" 2>"$work/logs/server.err" &
 server_pid=$!
 stop_all() {
@@ -135,18 +164,32 @@ echo "  vokadic-server pid $server_pid: DICT $dict_port, HTTP $http_port; dictd 
 # ---------------------------------------------------------------------------
 step 4 "load: ${seconds} s phases, $clients clients and $slow slow ones"
 result=$work/result.json
+check=$work/check.json
 status=0
-"$bin/server_load" --dict "$dict" --words "$work/words.txt" --server-pid "$server_pid" \
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+taskset -c "$client_cpus" "$bin/server_load" --dict "$dict" --words "$work/words.txt" --server-pid "$server_pid" \
   --dict-port "$dict_port" --http-port "$http_port" --dictd-port "$dictd_port" \
   --dictd-nofork-port "$nofork_port" --dictd-pid "$forking_pid" --dictd-nofork-pid "$nofork_pid" \
   "${client_threads[@]}" --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
-stop_all
-trap - EXIT
-
+# The second client: 64 connections held open, each server in turn.
+check_seconds=$(python3 -c "print(max(1, $seconds / 2))")
+: >"$check"
+for round in $(seq "$check_rounds"); do
+  order=("vokadic $dict_port $server_pid" "dictd $dictd_port $forking_pid")
+  ((round % 2)) || order=("${order[1]}" "${order[0]}")
+  for entry in "${order[@]}"; do
+    read -r name port pid <<<"$entry"
+    figures=$(taskset -c "$client_cpus" "$bin/dict_load_check" --port "$port" --pid "$pid" \
+      --words "$work/words.txt" --connections 64 --seconds "$check_seconds") || status=1
+    echo "{\"server\": \"$name\", \"round\": $round, \"figures\": $figures}" >>"$check"
+  done
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 # ---------------------------------------------------------------------------
 step 5 "figures"
 # The server says how many engines it ran.
 server_engines=$(sed -n 's/^vokadic-server: \([0-9]*\) engines.*/\1/p' "$work/logs/server.err" | head -1)
 python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" --engines "${server_engines:-1}" \
-  ${report:+--report "$report"}
+  --check "$check" --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
+  --load "$load_before" --load "$load_after" ${report:+--report "$report"}
 exit "$status"

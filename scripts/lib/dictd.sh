@@ -2,7 +2,8 @@
 # 127.0.0.1 serving the dictfmt export in a folder (vokadic.dict and
 # vokadic.index), in the background, its pid in `dictd_pid`. The caller
 # sets `script` (its name for messages) and `work` (the folder whose logs/
-# receives dictd's log).
+# receives dictd's log), and may set `dictd_prefix` (an array: a command
+# dictd runs under, such as taskset and its CPU list).
 
 # start_dictd FOLDER PORT [MODE]: starts dictd and waits until it answers.
 # MODE is dictd's -d mode: nodetach (the default, a child process for each
@@ -25,7 +26,7 @@ database vokadic {
 }
 CONF
   # A deep accept queue and enough children for many clients at once.
-  dictd -c "$conf" -d "$mode" --locale C.UTF-8 --depth 1024 --limit 1000 \
+  "${dictd_prefix[@]}" dictd -c "$conf" -d "$mode" --locale C.UTF-8 --depth 1024 --limit 1000 \
     >"$work/logs/dictd-$port.log" 2>&1 &
   dictd_pid=$!
   for _ in $(seq 50); do

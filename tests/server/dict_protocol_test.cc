@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Dict, ShowsStrategiesInfoServerHelpAndStatus) {
   const std::string strategies = Ask("SHOW STRAT");
-  EXPECT_TRUE(strategies.starts_with("111 4 strategies available\r\n")) << strategies;
-  for (const char* name : {"\r\nexact \"", "\r\nprefix \"", "\r\nlev \"", "\r\nnearest \""}) {
+  EXPECT_TRUE(strategies.starts_with("111 5 strategies available\r\n")) << strategies;
+  for (const char* name : {"\r\nexact \"", "\r\nprefix \"", "\r\nlev \"", "\r\nnearest \"", "\r\nphrases \""}) {
     EXPECT_NE(strategies.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(Ask("SHOW STRATEGIES"), strategies);

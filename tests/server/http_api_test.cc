@@ -26,6 +26,9 @@ struct SameAsHost {
   std::string target;
   std::vector<std::string> hostArgs;  // after --json
   unsigned status;
+  // What the server adds at the end of the host's object: the count of
+  // related phrases, all and after the page shown.
+  std::string added = "";
 };
 
 class HttpAnswers : public Http, public ::testing::WithParamInterface<SameAsHost> {};
@@ -39,7 +42,8 @@ TEST_P(HttpAnswers, AreTheHostsJsonObjects) {
   std::vector<std::string> args{"--dict", folder_->path(), "--json"};
   args.insert(args.end(), c.hostArgs.begin(), c.hostArgs.end());
   const Finished host = RunTool(HostProgram(), args);
-  EXPECT_EQ(reply.body + "\n", host.out);
+  ASSERT_TRUE(host.out.ends_with("}\n"));
+  EXPECT_EQ(reply.body + "\n", host.out.substr(0, host.out.size() - 2) + c.added + "}\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Take off your coat"}, 200},
         SameAsHost{"PlusIsASpace", "/api/lookup?q=Take+off+your+coat", {"Take off your coat"}, 200},
         SameAsHost{"WholePhrase", "/api/lookup?q=look+after&whole=1", {"--whole", "look after"}, 200},
-        SameAsHost{"Related", "/api/lookup?q=take&related=1", {"--related", "take"}, 200},
+        SameAsHost{"Related", "/api/lookup?q=take&related=1", {"--related", "take"}, 200,
+                   ",\"relatedCount\":2,\"relatedMore\":0"},
         SameAsHost{"Chinese", "/api/lookup?q=%E8%8B%B9%E6%9E%9C", {"苹果"}, 200},
         SameAsHost{"MissWithSuggestions", "/api/lookup?q=applz", {"applz"}, 404},
         // Folding: text with no GB2312 form read folded at once, and text

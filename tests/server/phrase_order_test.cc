@@ -66,7 +66,9 @@ TEST_F(ServerPhraseOrder, JsonListsThePhrasesByUseAsTheHostDoes) {
   for (const auto& p : body["related"]) phrases.push_back(p["phrase"]);
   EXPECT_EQ(phrases, (std::vector<std::string>{"take place", "take off", "take a bath", "take part in"}));
   const Finished host = RunTool(HostProgram(), {"--dict", folder_.path(), "--json", "--related", "take"});
-  EXPECT_EQ(reply.body + "\n", host.out);
+  // The host's object, with the server's count of the phrases at its end.
+  EXPECT_EQ(reply.body + "\n",
+            host.out.substr(0, host.out.size() - 2) + ",\"relatedCount\":4,\"relatedMore\":0}\n");
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ std::vector<RelatedPhraseView> ReadRelated(std::string_view appendix, std::strin
 
 }  // namespace
 
+std::string_view RelatedEntryBytes(const RelatedPhraseView& entry) {
+  const char* end = std::max(entry.phrase.data() + entry.phrase.size(),
+                             entry.gloss.data() + entry.gloss.size());
+  return std::string_view(entry.phrase.data(), static_cast<size_t>(end - entry.phrase.data()));
+}
+
 size_t RelatedAppendixStart(std::string_view answer) {
   // The last heading, found from the end with the heading reversed: the
   // search skips ahead by up to its length where rfind compares at every

@@ -48,6 +48,10 @@ TranslationView ReadTranslation(std::string_view answer, bool related);
 // ReadTranslation's parts as strings of their own.
 Translation ParseTranslation(const std::string& answer, bool related);
 
+// The bytes of one related phrase in the answer it was read from: its line
+// and the lines its gloss runs on to, without the last line's "\n".
+std::string_view RelatedEntryBytes(const RelatedPhraseView& entry);
+
 // Where the related-phrase lines of `answer` begin, after their heading,
 // or npos.
 size_t RelatedAppendixStart(std::string_view answer);

@@ -3,17 +3,6 @@
 #include <algorithm>
 
 namespace vokadic::frontend {
-namespace {
-
-// The bytes of one related phrase in the answer: its line and the lines
-// its gloss runs on to, without the last line's "\n".
-std::string_view EntryBytes(const RelatedPhraseView& entry) {
-  const char* end = std::max(entry.phrase.data() + entry.phrase.size(),
-                             entry.gloss.data() + entry.gloss.size());
-  return std::string_view(entry.phrase.data(), static_cast<size_t>(end - entry.phrase.data()));
-}
-
-}  // namespace
 
 void SortRelated(const PhraseOrder& order, std::vector<RelatedPhraseView>* related) {
   // Each rank looked up once, not at every comparison.
@@ -37,7 +26,7 @@ std::string WithRelatedInOrder(std::string_view answer, const PhraseOrder& order
   out.reserve(answer.size());
   for (size_t i = 0; i < related.size(); ++i) {
     if (i > 0) out += '\n';
-    out.append(EntryBytes(related[i]));
+    out.append(RelatedEntryBytes(related[i]));
   }
   if (!related.empty() && answer.ends_with('\n')) out += '\n';
   return out;

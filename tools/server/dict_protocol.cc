@@ -1,5 +1,6 @@
 #include "server/dict_protocol.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,9 @@ constexpr char kMimeHeader[] =
 constexpr char kRelatedHeading[] = "Related phrases:";
 constexpr char kRelatedIndent[] = "  ";
 constexpr char kRelatedGap[] = "  ";
+// What the line after the shown phrases says: how many more, and the MATCH
+// that lists them all.
+constexpr char kMoreRelated[] = " more: MATCH vokadic phrases ";
 // Room left for a status line's text within the line limit.
 constexpr size_t kMaxStatusText = kMaxCommandLine - 8;
 constexpr uint8_t kFirstPrintable = 0x20;
@@ -39,6 +43,7 @@ constexpr size_t kStatusLinesBytes = 512;
 constexpr char kHelpText[] =
     "DEFINE database word         -- look a word, phrase or Chinese word up\n"
     "MATCH database strategy word -- list headwords that match the word\n"
+    "MATCH * phrases word         -- list every phrase the word begins\n"
     "SHOW DB                      -- list the databases\n"
     "SHOW STRAT                   -- list the matching strategies\n"
     "SHOW INFO database           -- what a database holds\n"
@@ -59,7 +64,8 @@ constexpr char kDatabaseInfo[] =
     "form reaches its headword (running -> run), a phrase its entry\n"
     "(\"take off\"), and Chinese text is looked up as one Chinese word. A\n"
     "definition is the headword line, the entry text, and then, when the\n"
-    "word has any, the phrases that begin with it and their glosses.\n";
+    "word has any, the first phrases that begin with it (the most used first)\n"
+    "and their glosses; MATCH vokadic phrases word lists all of them.\n";
 
 std::string Ok() { return StatusLine(dict::kOk, "ok"); }
 
@@ -87,19 +93,34 @@ std::string Text(bool mime, std::string_view text) {
   return block;
 }
 
-// The definition's lines, before they are framed as a text block.
-std::string DefinitionText(const frontend::TranslationView& entry, size_t answerBytes) {
+// The definition's lines, before they are framed as a text block: the
+// entry and its first kDictRelatedShown related phrases, then, when it has
+// more, a line saying how many and how to list them.
+std::string DefinitionText(const frontend::TranslationView& entry) {
+  const size_t shown = std::min(entry.related.size(), kDictRelatedShown);
+  // The parts, and an indent, a gap and a line break for each phrase.
+  size_t bytes = entry.headword.size() + entry.text.size() + kStatusLinesBytes;
+  for (size_t i = 0; i < shown; ++i) {
+    bytes += entry.related[i].phrase.size() + entry.related[i].gloss.size() + sizeof kRelatedIndent +
+             sizeof kRelatedGap;
+  }
   std::string text;
-  // The answer's parts, less its label, and an indent and a gap for each
-  // phrase line where the answer has a tab.
-  text.reserve(answerBytes + entry.related.size() * (sizeof kRelatedIndent + sizeof kRelatedGap));
+  text.reserve(bytes);
   text.append(entry.headword).append("\n").append(entry.text).append("\n");
-  if (!entry.related.empty()) {
+  if (shown != 0) {
     text.append("\n").append(kRelatedHeading).append("\n");
-    for (const frontend::RelatedPhraseView& p : entry.related) {
+    for (size_t i = 0; i < shown; ++i) {
+      const frontend::RelatedPhraseView& p = entry.related[i];
       text.append(kRelatedIndent).append(p.phrase);
       if (!p.gloss.empty()) text.append(kRelatedGap).append(p.gloss);
       text += '\n';
+    }
+    if (shown < entry.related.size()) {
+      text.append(kRelatedIndent)
+          .append(std::to_string(entry.related.size() - shown))
+          .append(kMoreRelated)
+          .append(QuoteWord(entry.headword))
+          .append("\n");
     }
   }
   return text;
@@ -121,7 +142,7 @@ std::string Define(const Reply& reply, bool mime) {
   const std::string_view headword = entry.headword.empty() ? std::string_view(reply.request) : entry.headword;
   // A definition found in another form of the word says which, as the
   // host does.
-  const std::string text = frontend::ReadingNote(reply) + DefinitionText(entry, reply.answer.size());
+  const std::string text = frontend::ReadingNote(reply) + DefinitionText(entry);
   std::string out = StatusLine(dict::kDefinitions, "1 definitions retrieved");
   // The block's line ends and stuffed dots, and the lines around it.
   out.reserve(text.size() + text.size() / kBytesPerLineGuess + kStatusLinesBytes);
@@ -245,6 +266,11 @@ DictAction DictProtocol::Handle(std::string_view line) {
         action.lookup = ExactLookup(words[3]);
         action.answer = [mime](std::optional<Reply> reply) {
           return reply ? Match(ExactMatches(*reply), mime) : Failed();
+        };
+      } else if (strategy == kPhrasesStrategy) {
+        action.lookup = DefineLookup(words[3]);
+        action.answer = [mime](std::optional<Reply> reply) {
+          return reply ? Match(PhraseMatches(*reply), mime) : Failed();
         };
       } else {
         action.reply = Match(ListMatches(info_->headwords, strategy, words[3]), mime);

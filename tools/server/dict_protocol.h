@@ -46,6 +46,10 @@ inline constexpr int kNoDatabases = 554;
 // The longest command line, its CRLF included (RFC 2229, section 2.2).
 inline constexpr size_t kMaxCommandLine = 1024;
 
+// Related phrases a DEFINE shows, the most used first: a screen of them.
+// The rest are listed by MATCH with the "phrases" strategy.
+inline constexpr size_t kDictRelatedShown = 20;
+
 // What every connection's answers share.
 struct DictServerInfo {
   frontend::LazyHeadwordIndex* headwords = nullptr;

@@ -1,5 +1,6 @@
 #include "server/http_api.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <set>
@@ -28,10 +29,10 @@ struct Endpoint {
 };
 
 const Endpoint kEndpoints[] = {
-    {"/api/lookup", Mode::kLookup, "q", {"whole", "related"}},
+    {"/api/lookup", Mode::kLookup, "q", {"whole", "related", "offset", "limit"}},
     {"/api/list", Mode::kPage, "word", {"half", "phrases"}},
-    {"/api/next", Mode::kNext, "word", {"related", "phrases", "translate"}},
-    {"/api/prev", Mode::kPrevious, "word", {"related", "phrases", "translate"}},
+    {"/api/next", Mode::kNext, "word", {"related", "phrases", "translate", "offset", "limit"}},
+    {"/api/prev", Mode::kPrevious, "word", {"related", "phrases", "translate", "offset", "limit"}},
 };
 
 bool ReadFlag(const QueryParameters& parameters, const char* name, bool* flag, std::string* error) {
@@ -48,20 +49,27 @@ bool ReadFlag(const QueryParameters& parameters, const char* name, bool* flag, s
   return true;
 }
 
-bool ReadHalf(const QueryParameters& parameters, int32_t* half, std::string* error) {
-  const auto it = parameters.find("half");
+// A whole number from `least` to `most`, left as it was when absent.
+template <class Number>
+bool ReadNumber(const QueryParameters& parameters, const char* name, Number least, Number most,
+                Number* number, std::string* error) {
+  const auto it = parameters.find(name);
   if (it == parameters.end()) return true;
   const std::string& text = it->second;
-  int32_t value = 0;
+  Number value = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc() || end != text.data() + text.size() || value < frontend::kMinHalf ||
-      value > frontend::kMaxHalf) {
-    *error = "half must be a number from " + std::to_string(frontend::kMinHalf) + " to " +
-             std::to_string(frontend::kMaxHalf) + ", not \"" + text + "\"";
+  if (failure != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+    *error = std::string(name) + " must be a number from " + std::to_string(least) + " to " +
+             std::to_string(most) + ", not \"" + text + "\"";
     return false;
   }
-  *half = value;
+  *number = value;
   return true;
+}
+
+bool ReadPage(const QueryParameters& parameters, RelatedPage* page, std::string* error) {
+  return ReadNumber<size_t>(parameters, "offset", 0, kMaxRelatedOffset, &page->offset, error) &&
+         ReadNumber<size_t>(parameters, "limit", 1, kMaxRelatedLimit, &page->limit, error);
 }
 
 HttpAnswer JsonAnswer(const Reply& reply) {
@@ -100,7 +108,8 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
       !ReadFlag(parameters, "related", &options.related, &error) ||
       !ReadFlag(parameters, "phrases", &options.phrases, &error) ||
       !ReadFlag(parameters, "translate", &options.translate, &error) ||
-      !ReadHalf(parameters, &options.half, &error)) {
+      !ReadNumber(parameters, "half", frontend::kMinHalf, frontend::kMaxHalf, &options.half, &error) ||
+      !ReadPage(parameters, &action.page, &error)) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
   }
@@ -110,10 +119,24 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
 
 }  // namespace
 
-HttpAnswer LookupAnswer(Reply reply, frontend::LazyHeadwordIndex* headwords,
+HttpAnswer LookupAnswer(Reply reply, const RelatedPage& page, frontend::LazyHeadwordIndex* headwords,
                         frontend::SuggestionCache* cache) {
   frontend::AddSuggestions(headwords, frontend::kDefaultSuggestions, &reply, cache);
-  return JsonAnswer(reply);
+  const size_t count = KeepRelatedPage(page, &reply);
+  HttpAnswer answer = JsonAnswer(reply);
+  if (reply.found && reply.options.related && answer.body.ends_with('}')) {
+    // The page's place among all the phrases, after the host's fields: the
+    // object is the host's with two more at its end.
+    const size_t first = std::min(page.offset, count);
+    const size_t rest = count - first - std::min(page.limit, count - first);
+    answer.body.pop_back();
+    answer.body.append(",\"relatedCount\":")
+        .append(std::to_string(count))
+        .append(",\"relatedMore\":")
+        .append(std::to_string(rest))
+        .append("}");
+  }
+  return answer;
 }
 
 HttpAnswer ErrorAnswer(unsigned code, std::string_view message) {

@@ -15,6 +15,7 @@
 #include "text/headwords/headword_index.h"
 #include "text/engine/request.h"
 #include "server/engine_lookup.h"
+#include "server/related_page.h"
 
 namespace vokadic::server {
 
@@ -47,15 +48,22 @@ struct HttpAction {
   // When set, `lookup` goes to an engine thread instead, and
   // LookupAnswer makes the answer from its reply.
   std::optional<Lookup> lookup;
+  RelatedPage page;  // the related phrases its answer shows (offset, limit)
 };
+
+// The furthest `offset` a request may give.
+inline constexpr size_t kMaxRelatedOffset = 100000;
 
 // The answer to `method` on `target` ("/api/lookup?q=apple").
 HttpAction RouteRequest(std::string_view method, std::string_view target);
 
 // The answer to an API request from its reply: the host's JSON object
 // (with the suggestions of a miss, from `headwords`, or from `cache` when
-// the miss was seen lately) and its status.
-HttpAnswer LookupAnswer(frontend::Reply reply, frontend::LazyHeadwordIndex* headwords,
+// the miss was seen lately) and its status. A translation with related
+// phrases shows `page` of them, in "related" and in "answer", and ends with
+// "relatedCount" (all the phrases) and "relatedMore" (those after the page).
+HttpAnswer LookupAnswer(frontend::Reply reply, const RelatedPage& page,
+                        frontend::LazyHeadwordIndex* headwords,
                         frontend::SuggestionCache* cache = nullptr);
 
 // A JSON error answer: {"error": message, "status": code}.

@@ -216,8 +216,8 @@ void HttpConnection::OnRequest(beast::error_code error) {
     return;
   }
   LookUpThen(context_->engine, stream_.get_executor(), std::move(*action.lookup),
-             [self = shared_from_this(), keepAlive](std::optional<frontend::Reply> reply) {
-               self->Send(reply ? LookupAnswer(std::move(*reply), self->context_->headwords,
+             [self = shared_from_this(), keepAlive, page = action.page](std::optional<frontend::Reply> reply) {
+               self->Send(reply ? LookupAnswer(std::move(*reply), page, self->context_->headwords,
                                                self->context_->suggestions)
                                 : ErrorAnswer(status::kInternalError, "the lookup failed"),
                           keepAlive);

@@ -68,6 +68,16 @@ Matches ExactMatches(const frontend::Reply& reply) {
   return matches;
 }
 
+Matches PhraseMatches(const frontend::Reply& reply) {
+  Matches matches;
+  matches.error = reply.error;
+  if (!reply.found) return matches;
+  for (const frontend::RelatedPhraseView& p : frontend::ReadTranslation(reply.answer, true).related) {
+    matches.words.emplace_back(p.phrase);
+  }
+  return matches;
+}
+
 Matches ListMatches(frontend::LazyHeadwordIndex* headwords, std::string_view strategy,
                     const std::string& word) {
   Matches matches;

@@ -26,7 +26,10 @@ inline constexpr Strategy kStrategies[] = {
     {"prefix", "Match headwords that begin with the word"},
     {"lev", "Match headwords within one edit (Levenshtein distance 1) of the word"},
     {"nearest", "The nearest headwords, as suggested for a miss"},
+    {"phrases", "Every phrase that begins with the word, the most used first"},
 };
+// The strategy answered from the word's entry rather than the headword list.
+inline constexpr std::string_view kPhrasesStrategy = "phrases";
 // The strategy "." stands for: lev's matches, or nearest's when lev has none.
 inline constexpr std::string_view kDefaultStrategy = ".";
 
@@ -46,6 +49,11 @@ inline constexpr size_t kMaxMatches = 200;
 // matches from that lookup's reply.
 Lookup ExactLookup(const std::string& word);
 Matches ExactMatches(const frontend::Reply& reply);
+
+// The phrases strategy's matches, from the reply to a lookup of the word
+// whole with its related phrases (in the order of use they are put in):
+// all of them, unlike the other strategies' kMaxMatches.
+Matches PhraseMatches(const frontend::Reply& reply);
 
 // The other strategies, from the headword list alone: at most kMaxMatches
 // words, prefix matches in list order, the others nearest first.

@@ -5,6 +5,7 @@
 
 const LIST_HALF = 7;       // headwords on either side of the marked one
 const TYPING_PAUSE_MS = 120;
+const MORE_PHRASES = 50;   // related phrases a "more" button adds
 
 const query = document.getElementById("query");
 const form = document.getElementById("search");
@@ -112,6 +113,36 @@ function lookupLink(text) {
   return link;
 }
 
+function appendPhrases(phrases, related) {
+  for (const item of related) {
+    const line = element("li");
+    line.append(lookupLink(item.phrase));
+    if (item.gloss) line.append(element("span", "gloss", item.gloss));
+    phrases.append(line);
+  }
+}
+
+// The server sends the most used phrases first, a page of them; the button
+// fetches the next ones after those shown.
+function moreButton(headword, phrases, more) {
+  const button = element("button", "more", `${more} more phrases`);
+  button.type = "button";
+  button.addEventListener("click", async () => {
+    const number = entryRequest;
+    const { status, body } = await api("lookup", {
+      q: headword, whole: 1, related: 1, offset: phrases.children.length, limit: MORE_PHRASES,
+    });
+    if (number !== entryRequest || status !== 200 || !Array.isArray(body.related)) return;
+    appendPhrases(phrases, body.related);
+    if (body.relatedMore > 0) {
+      button.textContent = `${body.relatedMore} more phrases`;
+    } else {
+      button.remove();
+    }
+  });
+  return button;
+}
+
 function renderEntry(text, status, body) {
   entry.replaceChildren();
   if (status === 200) {
@@ -122,13 +153,9 @@ function renderEntry(text, status, body) {
     if (Array.isArray(body.related) && body.related.length) {
       entry.append(element("h3", "", "Related phrases 相关词组"));
       const phrases = element("ul", "related");
-      for (const item of body.related) {
-        const line = element("li");
-        line.append(lookupLink(item.phrase));
-        if (item.gloss) line.append(element("span", "gloss", item.gloss));
-        phrases.append(line);
-      }
+      appendPhrases(phrases, body.related);
       entry.append(phrases);
+      if (body.relatedMore > 0) entry.append(moreButton(body.headword || text, phrases, body.relatedMore));
     }
   } else if (status === 404) {
     entry.append(element("p", "miss", `No entry for “${text}”.`));

@@ -1,0 +1,26 @@
+#include "server/related_page.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/answer.h"
+
+namespace vokadic::server {
+size_t KeepRelatedPage(const RelatedPage& page, frontend::Reply* reply) {
+  if (!reply->found || !reply->options.related) return 0;
+  const std::string_view answer = reply->answer;
+  const size_t start = frontend::RelatedAppendixStart(answer);
+  if (start == std::string_view::npos) return 0;
+  const std::vector<frontend::RelatedPhraseView> related =
+      frontend::ReadTranslation(answer, /*related=*/true).related;
+  const size_t first = std::min(page.offset, related.size());
+  const size_t last = first + std::min(page.limit, related.size() - first);
+  std::string out(answer.substr(0, start));
+  for (size_t i = first; i < last; ++i) out.append(frontend::RelatedEntryBytes(related[i])).append("\n");
+  reply->answer = std::move(out);
+  return related.size();
+}
+
+}  // namespace vokadic::server
