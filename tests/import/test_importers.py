@@ -405,6 +405,10 @@ class FirstLinesTest(unittest.TestCase):
             self.assertIn(word, table)
         self.assertTrue(table["to"][0].startswith("part. (不定式符号"))
         for word, lines in table.items():
+            # One row a part of speech: a second would stand beside the
+            # first and both would hide ECDICT's line.
+            parts = [senses.classify(line).part for line in lines]
+            self.assertEqual(len(parts), len(set(parts)), word)
             for line in lines:
                 self.assertEqual(fitter().fit(line), line, word)
                 self.assertEqual(senses.classify(line).kind, senses.GENERAL, line)
