@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/phrase_order.h"
+#include "text/headwords/phrase_order.h"
 #include "server/dict_protocol.h"
 #include "server/related_page.h"
 #include "server_process.h"

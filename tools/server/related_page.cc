@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/answer.h"
+#include "text/output/answer.h"
 
 namespace vokadic::server {
 size_t KeepRelatedPage(const RelatedPage& page, frontend::Reply* reply) {

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "frontend/request.h"
+#include "text/engine/request.h"
 
 namespace vokadic::server {
 

@@ -5,13 +5,13 @@
 #include <map>
 #include <string>
 
-#include "writer/gb2312.h"
+#include "encoding/gb2312_encoder.h"
 
 namespace vokadic::frontend {
 namespace {
 
 std::string Gb(const std::string& utf8) {
-  writer::Gb2312Encoder encoder;
+  encoding::Gb2312Encoder encoder;
   std::string out, why;
   EXPECT_TRUE(encoder.Encode(utf8, &out, &why)) << why;
   return out;
