@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
+#include "encoding/gb2312_encoder.h"
 #include "support/fixture.h"
 #include "writer/build_dictionary.h"
-#include "encoding/gb2312_encoder.h"
 #include "writer/install.h"
 
 namespace vokadic::test {

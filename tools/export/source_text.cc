@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "encoding/gb2312_decoder.h"
 #include "data_files/problems.h"
+#include "encoding/gb2312_decoder.h"
 #include "writer/link_derivation.h"
 #include "writer/source_parser.h"
 

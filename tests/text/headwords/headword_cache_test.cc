@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "encoding/gb2312_encoder.h"
 #include "text/headwords/headword_image.h"
 #include "text/headwords/headword_index.h"
 #include "store/format.h"
 #include "support/fixture.h"
-#include "encoding/gb2312_encoder.h"
 #include "writer/link_derivation.h"
 
 namespace vokadic::frontend {

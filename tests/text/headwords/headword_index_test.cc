@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/gb2312_encoder.h"
 #include "text/suggest/suggestions.h"
 #include "text/script/text_fold.h"
 #include "store/format.h"
 #include "support/fixture.h"
 #include "text/test_random.h"
-#include "encoding/gb2312_encoder.h"
 #include "writer/link_derivation.h"
 
 namespace vokadic::frontend {
