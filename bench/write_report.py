@@ -336,19 +336,19 @@ def main(argv=None):
             add(f"| {row['label']} | {fmt_us(row['real_us'])} | {row.get('suggestions', 0):.0f} |")
         add("")
         add("A miss costs the host what a hit does, plus: once, on its first miss, reading the "
-            "headword index (`tools/frontend/headword_index.*`): mapped from the cache file the "
+            "headword index (`text/headwords/headword_index.*`): mapped from the cache file the "
             "host keeps under `$XDG_CACHE_HOME/vokadic` (docs/cli.md), or, the first time a "
             "dictionary is used or after it changes, built from the two table files read whole "
             "(each length's keys sorted) and written to that file; the headwords that begin with "
             "a Han character are read only when a Chinese lookup or a list first needs them, from "
             "a cache file of their own. Then, for each miss, ranking "
-            "the suggestions (`tools/frontend/suggestions.*`): the keys of a near length whose "
+            "the suggestions (`text/suggest/suggestions.*`): the keys of a near length whose "
             "letter counts differ from the word's little enough to be in reach are measured by "
             "the weighted edit distance. A word of five letters or more may be two edits from a "
             "key, so every key of a near length is looked at, unless five within one edit turn "
             "up first; when none is near, the headwords sharing its longest beginning are "
             "listed instead. The host keeps the suggestions of its last "
-            "misses (`tools/frontend/suggestion_cache.*`, at most 1,024 of them in 256 KiB, by "
+            "misses (`text/suggest/suggestion_cache.*`, at most 1,024 of them in 256 KiB, by "
             "folded word and dictionary stack), so a miss seen again is not ranked again; every "
             "row above but the cached one times a miss ranked anew.")
         add("")

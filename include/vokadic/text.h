@@ -6,11 +6,14 @@
  * other readings of a word that finds nothing (user's, e-mail, U.S), stacks
  * of dictionaries, suggestions for a miss, prefix and wildcard lists, the
  * phonetics in IPA, and each answer split into its parts or as the JSON
- * object the command prints.
+ * object the command prints. It is built for POSIX systems; the Windows
+ * DLL is the engine alone.
  *
  * Conventions:
  *  1. Every text is NUL-terminated UTF-8. Every string the library returns
  *     belongs to the object it came from and lives as long as that object.
+ *     The accessors of an answer or a list take a valid object, never
+ *     NULL; an index past the end gives NULL.
  *  2. Every call that can fail returns a vokadic_text_status: 0 or
  *     VOKADIC_TEXT_NOT_FOUND on success, a negative code otherwise. Where a
  *     call takes `vokadic_text_error** error`, a failure also sets *error
@@ -20,7 +23,10 @@
  *  3. Threads: a dictionary handle serialises its calls. Any thread may use
  *     any handle; calls on one handle take turns (a lock inside it), calls
  *     on different handles run at once, as each handle has engines of its
- *     own. Answers, lists and errors are plain values: read them from any
+ *     own (the first handle's loaded through links to the engine library,
+ *     every other's from a private copy of it, since the engine keeps one
+ *     state per loaded file; a process holds at most 16 such copies).
+ *     Answers, lists and errors are plain values: read them from any
  *     thread, free each once.
  *  4. A handle keeps what makes answers fast: the headword index, read on
  *     the first suggestion or list and kept as a cache file under

@@ -10,7 +10,6 @@ interface (docs/library.md).
 import ctypes
 import os
 import threading
-from dataclasses import dataclass, field
 from typing import List, Optional, Sequence, Tuple, Union
 
 from . import _library
@@ -93,12 +92,15 @@ def _encode(text: str) -> bytes:
         raise TextError(_BAD_TEXT, f"text is not UTF-8: {error}") from None
 
 
-@dataclass(frozen=True)
 class Answer:
-    """One answer, in its parts.
+    """One answer, in its parts, each read from the library when first
+    asked for (most callers want two or three of them).
 
-    `label` is "单词" for a word and "词组" for a phrase; `phonetic` the
-    transcription in IPA ("" when there is none); `senses` the entry's
+    `found` says whether the dictionary had an answer (also the answer's
+    truth value); `label` is "单词" for a word and "词组" for a phrase;
+    `headword` the headword, phrase or Chinese word answered (a
+    neighbour's headword); `phonetic` the transcription in IPA ("" when
+    there is none) and `phonetic_xsampa` as stored; `senses` the entry's
     lines without it; `related` the phrases that begin with the word, as
     (phrase, gloss) pairs, when they were asked for; `reading` the text
     looked up in place of the one asked (None when it answered as asked)
@@ -109,54 +111,68 @@ class Answer:
     `json` as `vokadic --json` prints it.
     """
 
-    request: str
-    found: bool
-    label: str
-    headword: str
-    phonetic: str
-    phonetic_xsampa: str
-    senses: List[str] = field(default_factory=list)
-    related: List[Tuple[str, str]] = field(default_factory=list)
-    reading: Optional[str] = None
-    reading_why: str = ""
-    dictionary: int = 0
-    suggestions: List[str] = field(default_factory=list)
-    entries: List[str] = field(default_factory=list)
-    text: str = ""
-    report: str = ""
-    json: str = ""
+    __slots__ = ("request", "_lib", "_handle", "_parts")
+
+    def __init__(self, lib: ctypes.CDLL, request: str, handle):
+        self.request = request
+        self._lib, self._handle, self._parts = lib, handle, {}
+
+    def __del__(self) -> None:
+        handle, self._handle = getattr(self, "_handle", None), None
+        if handle:
+            self._lib.vokadic_text_answer_free(handle)
+
+    def _part(self, name: str, read):
+        parts = self._parts
+        if name not in parts:
+            parts[name] = read(self._lib, self._handle)
+        return parts[name]
+
+    def _string(self, name: str) -> str:
+        return self._part(name, lambda lib, h: _text(getattr(lib, "vokadic_text_answer_" + name)(h)))
+
+    def _strings(self, name: str, count: str) -> List[str]:
+        def read(lib, h):
+            get = getattr(lib, "vokadic_text_answer_" + name)
+            return [_text(get(h, i)) for i in range(getattr(lib, f"vokadic_text_answer_{count}_count")(h))]
+        return self._part(name, read)
+
+    @property
+    def found(self) -> bool:
+        return self._part("found", lambda lib, h: lib.vokadic_text_answer_found(h) == 1)
 
     def __bool__(self) -> bool:
         return self.found
 
+    label = property(lambda self: self._string("label"), doc='"单词" (a word) or "词组" (a phrase)')
+    headword = property(lambda self: self._string("headword"), doc="the headword answered")
+    phonetic = property(lambda self: self._string("phonetic"), doc="the transcription in IPA")
+    phonetic_xsampa = property(lambda self: self._string("phonetic_xsampa"), doc="it in X-SAMPA")
+    reading_why = property(lambda self: self._string("reading_why"), doc="what the reading did")
+    text = property(lambda self: self._string("text"), doc="the answer as the engine wrote it")
+    report = property(lambda self: self._string("report"), doc="the answer as vokadic shows it")
+    json = property(lambda self: self._string("json"), doc="the answer as vokadic --json prints it")
+    senses = property(lambda self: self._strings("sense", "sense"), doc="the entry's lines")
+    suggestions = property(lambda self: self._strings("suggestion", "suggestion"), doc="a miss's nearest")
+    entries = property(lambda self: self._strings("entry", "entry"), doc="a page's headwords")
 
-def _answer(lib: ctypes.CDLL, request: str, handle) -> Answer:
-    def part(name: str) -> str:
-        return _text(getattr(lib, "vokadic_text_answer_" + name)(handle))
+    @property
+    def related(self) -> List[Tuple[str, str]]:
+        """The related phrases, as (phrase, gloss) pairs."""
+        return list(zip(self._strings("related_phrase", "related"), self._strings("related_gloss", "related")))
 
-    def parts(name: str, count: str) -> List[str]:
-        get = getattr(lib, "vokadic_text_answer_" + name)
-        return [_text(get(handle, i)) for i in range(getattr(lib, f"vokadic_text_answer_{count}_count")(handle))]
+    @property
+    def reading(self) -> Optional[str]:
+        """The text looked up in place of the one asked, or None."""
+        return self._string("reading") or None
 
-    reading = part("reading")
-    return Answer(
-        request=request,
-        found=lib.vokadic_text_answer_found(handle) == 1,
-        label=part("label"),
-        headword=part("headword"),
-        phonetic=part("phonetic"),
-        phonetic_xsampa=part("phonetic_xsampa"),
-        senses=parts("sense", "sense"),
-        related=list(zip(parts("related_phrase", "related"), parts("related_gloss", "related"))),
-        reading=reading or None,
-        reading_why=part("reading_why"),
-        dictionary=lib.vokadic_text_answer_dictionary(handle),
-        suggestions=parts("suggestion", "suggestion"),
-        entries=parts("entry", "entry"),
-        text=part("text"),
-        report=part("report"),
-        json=part("json"),
-    )
+    @property
+    def dictionary(self) -> int:
+        """Which dictionary of the stack answered, from 0."""
+        return self._part("dictionary", lambda lib, h: lib.vokadic_text_answer_dictionary(h))
+
+    def __repr__(self) -> str:
+        return f"vokadic.Answer({self.request!r}, found={self.found}, headword={self.headword!r})"
 
 
 PathLike = Union[str, "os.PathLike[str]"]
@@ -231,10 +247,7 @@ class Dictionary:
                                               ctypes.byref(answer), ctypes.byref(error))
         if status < 0:
             _raise(self._lib, status, error)
-        try:
-            return _answer(self._lib, text, answer)
-        finally:
-            self._lib.vokadic_text_answer_free(answer)
+        return Answer(self._lib, text, answer)
 
     def _list(self, function: str, text: str, limit: Optional[int]) -> List[str]:
         handle = self._open_handle()

@@ -2,7 +2,7 @@
 vokadic_import/ipa.py), stored as X-SAMPA and checked (xsampa.py), chosen
 for an entry (build.py), and shown as IPA again by the exports
 (tools/export/xsampa_ipa.py), whose table must be the host's
-(tools/frontend/phonetic.cc)."""
+(text/script/phonetic.cc)."""
 
 import contextlib
 import io

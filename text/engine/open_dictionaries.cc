@@ -29,9 +29,9 @@ bool ChooseAndOpen(const std::vector<std::string>& flagFolders, const HostConfig
   const size_t dictionaries = std::max<size_t>(choice.folders.size(), 1);
   const size_t folders = copies * dictionaries;
   if (folders > static_cast<size_t>(kMaxPrivateFolders)) {
-    *error = std::to_string(copies) + " engines of " + std::to_string(dictionaries) +
-             " dictionaries need " + std::to_string(folders) + " private folders; a process has " +
-             std::to_string(kMaxPrivateFolders);
+    const std::string engines = copies > 1 ? std::to_string(copies) + " engines of " : "";
+    *error = engines + std::to_string(dictionaries) + " dictionaries need " + std::to_string(folders) +
+             " private folders; a process has " + std::to_string(kMaxPrivateFolders);
     return false;
   }
   return OpenStacks(choice, copies, /*firstOwnCopies=*/false, opened, error);

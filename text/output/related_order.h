@@ -1,5 +1,5 @@
 // A translation's related phrases put in the order of use its dictionary's
-// phrase-order.txt gives (frontend/phrase_order.h), where the engine lists
+// phrase-order.txt gives (text/headwords/phrase_order.h), where the engine lists
 // them in the data files' order, alphabetical. Only the phrase lines move:
 // every other byte of the answer stays as the engine wrote it, so the text,
 // the JSON and the DICT answers built from it all list the same order.

@@ -1,7 +1,7 @@
 """X-SAMPA and IPA, both ways: the symbol table the open dictionary stores
 its transcriptions with (GB2312 has no IPA letters) and readers see them in.
 
-tools/frontend/phonetic.cc holds the same table for the host and server
+text/script/phonetic.cc holds the same table for the host and server
 (tests/import/test_phonetics.py reads it there and compares). The importer
 writes with it (tools/import/vokadic_import/xsampa.py); the exports, whose
 formats are UTF-8, show the stored X-SAMPA as IPA with it.

@@ -19,6 +19,7 @@
 #include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
 #include "text/engine/host_system.h"
+#include "text/engine/open_dictionaries.h"
 #include "text/output/report.h"
 #include "text/engine/request.h"
 #include "text/suggest/suggestions.h"
@@ -227,45 +228,44 @@ int RunInfo(const EngineStack& engines, const DictionaryChoice& choice, const Ho
   return kFound;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  vokadic::output::GuardStandardStreams();
-  CLI::App app{"Looks English and Chinese words up in a vokadic dictionary. Text is\n"
-               "read and written in UTF-8.",
-               "vokadic"};
-  app.set_version_flag("--version", "vokadic " VOKADIC_VERSION);
-  app.footer(kExamples);
-  app.require_subcommand(0, 1);
-
+// What the command line asks for.
+struct Arguments {
   std::vector<std::string> dictionaries;
   bool json = false, info = false;
   std::string prefix, glob;
   Options options;
-  app.add_option("--dict", dictionaries,
-                 "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, "
-                 "a stack looked up in order, the first that finds answering")
+  Command command;
+};
+
+void AddOptions(CLI::App* app, Arguments* args) {
+  app->add_option("--dict", args->dictionaries,
+                  "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, "
+                  "a stack looked up in order, the first that finds answering")
       ->type_name("DIR")
       ->allow_extra_args(false);
-  app.add_flag("--info", info, "Say which dictionaries are used, why, and what they hold");
-  app.add_option("--prefix", prefix, "List the headwords that begin with TEXT (case folded)")
+  app->add_flag("--info", args->info, "Say which dictionaries are used, why, and what they hold");
+  app->add_option("--prefix", args->prefix, "List the headwords that begin with TEXT (case folded)")
       ->type_name("TEXT");
-  app.add_option("--glob", glob,
-                 "List the headwords that match PATTERN: * any run, ? one character, [a-z]")
+  app->add_option("--glob", args->glob,
+                  "List the headwords that match PATTERN: * any run, ? one character, [a-z]")
       ->type_name("PATTERN");
-  app.add_flag("--json", json, "Print each answer as one line of JSON");
-  app.add_flag("--whole", options.whole,
-               "lookup: translate the whole text, not its first word; Chinese text as one word");
-  app.add_flag("--related", options.related,
-               "lookup, next, prev: append the phrases that begin with the word");
-  app.add_flag("--phrases", options.phrases,
-               "next, prev, page: browse the phrases of the word instead of the headwords");
-  app.add_flag("--translate", options.translate,
-               "next, prev: show the neighbour's entry instead of the headword alone");
-  app.add_option("--half", options.half, "page: headwords on either side (default 5)")
+  app->add_flag("--json", args->json, "Print each answer as one line of JSON");
+  Options& options = args->options;
+  app->add_flag("--whole", options.whole,
+                "lookup: translate the whole text, not its first word; Chinese text as one word");
+  app->add_flag("--related", options.related,
+                "lookup, next, prev: append the phrases that begin with the word");
+  app->add_flag("--phrases", options.phrases,
+                "next, prev, page: browse the phrases of the word instead of the headwords");
+  app->add_flag("--translate", options.translate,
+                "next, prev: show the neighbour's entry instead of the headword alone");
+  app->add_option("--half", options.half, "page: headwords on either side (default 5)")
       ->check(CLI::Range(kMinHalf, kMaxHalf));
+}
 
-  Command command;
+// Parses the command line into `args`, its subcommands included: -1 to go
+// on, else the status to exit with (help, --version, a usage error).
+int Parse(int argc, char** argv, CLI::App* app, Arguments* args) {
   struct Sub {
     const char* name;
     Mode mode;
@@ -278,28 +278,80 @@ int main(int argc, char** argv) {
   std::vector<std::vector<std::string>> words(std::size(subs));
   std::vector<CLI::App*> parsers;
   for (size_t i = 0; i < std::size(subs); ++i) {
-    CLI::App* sub = app.add_subcommand(subs[i].name, subs[i].help);
+    CLI::App* sub = app->add_subcommand(subs[i].name, subs[i].help);
     sub->fallthrough();
     sub->add_option("TEXT", words[i], "The text; - (or none, with input from a pipe) reads one "
                                       "request per line of standard input");
     parsers.push_back(sub);
   }
 
-  std::vector<std::string> args = WithImplicitLookup(app, argc, argv);
+  std::vector<std::string> given = WithImplicitLookup(*app, argc, argv);
   std::vector<const char*> argvWithLookup{argv[0]};
-  for (const std::string& arg : args) argvWithLookup.push_back(arg.c_str());
+  for (const std::string& arg : given) argvWithLookup.push_back(arg.c_str());
   try {
-    app.parse(static_cast<int>(argvWithLookup.size()), argvWithLookup.data());
+    app->parse(static_cast<int>(argvWithLookup.size()), argvWithLookup.data());
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);
+    const int status = app->exit(e);
     return status == 0 ? 0 : kTrouble;
   }
   for (size_t i = 0; i < parsers.size(); ++i) {
     if (!parsers[i]->parsed()) continue;
-    command.mode = subs[i].mode;
-    command.words = words[i];
-    command.explicitMode = true;
+    args->command.mode = subs[i].mode;
+    args->command.words = words[i];
+    args->command.explicitMode = true;
   }
+  return -1;
+}
+
+// What the host does once its dictionaries are open.
+struct Plan {
+  bool listing = false;
+  bool readInput = false;
+  bool prompt = false;
+};
+
+int Run(const CLI::App& app, const Arguments& args, const Plan& plan, const HostConfig& config,
+        const Environment& environment, const OpenedDictionaries& opened) {
+  const EngineStack& engines = *opened.stacks.front();
+  LazyHeadwordIndex headwords(engines.indexedFolders());
+  const std::string cacheFolder = CacheFolder(environment);
+  if (!cacheFolder.empty()) headwords.set_cache(HeadwordCache(cacheFolder));
+  if (args.info) return RunInfo(engines, opened.choice, config);
+  if (plan.listing) {
+    const bool byPattern = app.count("--glob") != 0;
+    return RunList(&headwords, byPattern, byPattern ? args.glob : args.prefix, args.json);
+  }
+  Session session(engines.searches(), &headwords);
+  session.set_phrase_orders(engines.phraseOrders());
+  session.set_supplements(engines.supplements());
+  session.set_suggestion_limit(static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
+  const Command& command = args.command;
+  if (plan.prompt) {
+    PromptSetup setup{args.options, args.json, StateFolder(environment) + "/history", &headwords};
+    return RunPrompt(&session, setup);
+  }
+  if (plan.readInput) {
+    const BatchOutcome outcome =
+        RunBatch(&session, BatchSetup{command.mode, args.options, args.json, RankingWorkers()});
+    if (outcome.anyTrouble) return kTrouble;
+    return outcome.anyFound ? kFound : kNotFound;
+  }
+  return RunOne(&session, command.mode, args.options, args.json, TrimSpaces(Join(command.words)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vokadic::output::GuardStandardStreams();
+  CLI::App app{"Looks English and Chinese words up in a vokadic dictionary. Text is\n"
+               "read and written in UTF-8.",
+               "vokadic"};
+  app.set_version_flag("--version", "vokadic " VOKADIC_VERSION);
+  app.footer(kExamples);
+  app.require_subcommand(0, 1);
+  Arguments args;
+  AddOptions(&app, &args);
+  if (const int status = Parse(argc, argv, &app, &args); status >= 0) return status;
 
   // Read after the command line, so that --help and --version work with
   // any config file; its output defaults apply where the command line
@@ -311,65 +363,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
-  if (app.count("--json") == 0) json = config.json.value_or(false);
+  const Command& command = args.command;
+  if (app.count("--json") == 0) args.json = config.json.value_or(false);
   // A default, unlike the option, is not refused where it has no effect.
   if (app.count("--related") == 0) {
-    options.related = config.related.value_or(false) && RelatedHasEffect(command.mode, options);
+    args.options.related = config.related.value_or(false) && RelatedHasEffect(command.mode, args.options);
   }
 
   if (!CheckOwnRequest(app, command, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
-  const bool listing = app.count("--prefix") + app.count("--glob") != 0;
-  const bool readInput =
+  Plan plan;
+  plan.listing = app.count("--prefix") + app.count("--glob") != 0;
+  plan.readInput =
       command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
-  const bool prompt = readInput && !listing && !info && command.words.empty() && StdinIsTerminal();
-  if (prompt && command.explicitMode) {
+  plan.prompt = plan.readInput && !plan.listing && !args.info && command.words.empty() && StdinIsTerminal();
+  if (plan.prompt && command.explicitMode) {
     std::fprintf(stderr, "vokadic: %s needs a word (or - to read them from standard input)\n",
                  ModeName(command.mode));
     return kTrouble;
   }
-  if (!CheckOptions(app, command.mode, options, prompt, &error)) {
+  OpenedDictionaries opened;
+  if (!CheckOptions(app, command.mode, args.options, plan.prompt, &error) ||
+      !ChooseAndOpen(args.dictionaries, config, environment, 1, &opened, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
-
-  const DictionaryChoice choice = ChooseDictionaries(dictionaries, config, environment);
-  EngineStack engines;
-  if (!engines.Open(choice.folders, &error)) {
-    std::fprintf(stderr, "vokadic: %s%s\n", error.c_str(),
-                 choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
-    return kTrouble;
-  }
-  LazyHeadwordIndex headwords(engines.indexedFolders());
-  const std::string cacheFolder = CacheFolder(environment);
-  if (!cacheFolder.empty()) headwords.set_cache(HeadwordCache(cacheFolder));
   // Whatever runs, its output is checked once it is done.
-  const auto run = [&]() -> int {
-    if (info) return RunInfo(engines, choice, config);
-    if (listing) {
-      const bool byPattern = app.count("--glob") != 0;
-      return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
-    }
-    Session session(engines.searches(), &headwords);
-    session.set_phrase_orders(engines.phraseOrders());
-    session.set_supplements(engines.supplements());
-    session.set_suggestion_limit(
-        static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
-    if (prompt) {
-      PromptSetup setup{options, json, StateFolder(environment) + "/history", &headwords};
-      return RunPrompt(&session, setup);
-    }
-    if (readInput) {
-      const BatchOutcome outcome =
-          RunBatch(&session, BatchSetup{command.mode, options, json, RankingWorkers()});
-      if (outcome.anyTrouble) return kTrouble;
-      return outcome.anyFound ? kFound : kNotFound;
-    }
-    return RunOne(&session, command.mode, options, json, TrimSpaces(Join(command.words)));
-  };
-  const int status = run();
+  const int status = Run(app, args, plan, config, environment, opened);
   return vokadic::output::FinishStandardOutput("vokadic") ? status
                                                            : vokadic::output::kWriteErrorStatus;
 }

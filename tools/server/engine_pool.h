@@ -8,7 +8,7 @@
 // jobs on it at once, with no hand-over to another thread and back. Either
 // way a job is a whole request already read, so no call waits on a
 // client, and a browse answers as on a freshly loaded engine
-// (frontend/fresh_browsing.h), so which engine takes it does not matter.
+// (text/engine/fresh_browsing.h), so which engine takes it does not matter.
 #ifndef VOKADIC_TOOLS_SERVER_ENGINE_POOL_H_
 #define VOKADIC_TOOLS_SERVER_ENGINE_POOL_H_
 

@@ -17,6 +17,7 @@
 #include "text/engine/engine_library.h"
 #include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
+#include "text/engine/open_dictionaries.h"
 #include "server/engine_pool.h"
 #include "server/server.h"
 #include "server/server_config.h"
@@ -64,123 +65,89 @@ bool MakeRoomFor(size_t connections, std::string* error) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App app{"Serves a vokadic dictionary over the DICT protocol (RFC 2229), an HTTP JSON\n"
-               "API and a web page.",
-               "vokadic-server"};
-  app.set_version_flag("--version", "vokadic-server " VOKADIC_SERVER_VERSION);
-  app.footer(kExamples);
-
+// What the command line says, before it is checked.
+struct Arguments {
   ServerConfig config;
   std::vector<std::string> dictionaries;
   std::string dictListen, httpListen;
   double dictIdle = std::chrono::duration<double>(config.dictIdleTimeout).count();
   double httpIdle = std::chrono::duration<double>(config.httpIdleTimeout).count();
   double request = std::chrono::duration<double>(config.requestTimeout).count();
-  app.add_option("--dict", dictionaries,
-                 "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, a "
-                 "stack looked up in order, the first that finds answering")
+};
+
+void AddOptions(CLI::App* app, Arguments* args) {
+  app->add_option("--dict", args->dictionaries,
+                   "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, a "
+                   "stack looked up in order, the first that finds answering")
       ->type_name("DIR")
       ->allow_extra_args(false);
-  app.add_option("--dict-listen", dictListen,
-                 "DICT address, ADDR:PORT or off (default 127.0.0.1:2628)")
+  app->add_option("--dict-listen", args->dictListen,
+                   "DICT address, ADDR:PORT or off (default 127.0.0.1:2628)")
       ->type_name("ADDR:PORT");
-  app.add_option("--http-listen", httpListen,
-                 "HTTP address, ADDR:PORT or off (default 127.0.0.1:8628)")
+  app->add_option("--http-listen", args->httpListen,
+                   "HTTP address, ADDR:PORT or off (default 127.0.0.1:8628)")
       ->type_name("ADDR:PORT");
-  app.add_option("--allow-origin", config.allowOrigin,
-                 "Let pages from ORIGIN (or *) call the API from a browser")
+  app->add_option("--allow-origin", args->config.allowOrigin,
+                   "Let pages from ORIGIN (or *) call the API from a browser")
       ->type_name("ORIGIN");
-  app.add_option("--allow-host", config.allowedHosts,
-                 "Answer HTTP requests whose Host is NAME too (besides the loopback names and "
-                 "the listening address); may repeat")
+  app->add_option("--allow-host", args->config.allowedHosts,
+                   "Answer HTTP requests whose Host is NAME too (besides the loopback names and "
+                   "the listening address); may repeat")
       ->type_name("NAME")
       ->allow_extra_args(false);
-  app.add_option("--max-connections", config.maxConnections,
-                 "Open connections at most, both protocols together (default 1000)")
+  app->add_option("--max-connections", args->config.maxConnections,
+                   "Open connections at most, both protocols together (default 1000)")
       ->check(CLI::Range(1, 100000));
-  app.add_option("--dict-idle-timeout", dictIdle,
-                 "Close a DICT connection after SECONDS without a command (default 300)")
+  app->add_option("--dict-idle-timeout", args->dictIdle,
+                   "Close a DICT connection after SECONDS without a command (default 300)")
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
-  app.add_option("--http-idle-timeout", httpIdle,
-                 "Close a kept-alive HTTP connection after SECONDS without a request (default 30)")
+  app->add_option("--http-idle-timeout", args->httpIdle,
+                   "Close a kept-alive HTTP connection after SECONDS without a request (default 30)")
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
-  app.add_option("--request-timeout", request,
-                 "A command line or request, once begun, must arrive within SECONDS, and an "
-                 "answer be taken within it (default 10)")
+  app->add_option("--request-timeout", args->request,
+                   "A command line or request, once begun, must arrive within SECONDS, and an "
+                   "answer be taken within it (default 10)")
       ->check(CLI::Range(kMinTimeoutSeconds, kMaxTimeoutSeconds))
       ->type_name("SECONDS");
-  app.add_option("--threads", config.networkThreads,
-                 "Network threads (default: the hardware threads, at most " +
-                     std::to_string(kMaxEngines) + "; here " + std::to_string(config.networkThreads) +
-                     "); as many as the engines, each holds one, otherwise each engine has a "
-                     "thread of its own")
+  app->add_option("--threads", args->config.networkThreads,
+                   "Network threads (default: the hardware threads, at most " +
+                       std::to_string(kMaxEngines) + "; here " + std::to_string(args->config.networkThreads) +
+                       "); as many as the engines, each holds one, otherwise each engine has a "
+                       "thread of its own")
       ->check(CLI::Range(1, kMaxNetworkThreads));
-  app.add_option("--engines", config.engines,
-                 "Engines, each a copy of the library called from one thread (default: as "
-                 "many as the network threads' default, here " + std::to_string(config.engines) +
-                     "; 1 makes every lookup on one thread)")
+  app->add_option("--engines", args->config.engines,
+                   "Engines, each a copy of the library called from one thread (default: as "
+                   "many as the network threads' default, here " + std::to_string(args->config.engines) +
+                       "; 1 makes every lookup on one thread)")
       ->check(CLI::Range(1, kMaxEngines));
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    // Help and --version exit 0, a usage error 2, as with the other tools.
-    return app.exit(e) == 0 ? 0 : kTrouble;
-  }
+}
 
-  std::string error;
-  if ((!dictListen.empty() && !ParseListenAddress(dictListen, &config.dict, &error)) ||
-      (!httpListen.empty() && !ParseListenAddress(httpListen, &config.http, &error))) {
-    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
-    return kTrouble;
+// The addresses and timeouts of `args` put into its config, and room made
+// for its connections; false with `error` saying what is wrong.
+bool Settle(Arguments* args, std::string* error) {
+  ServerConfig& config = args->config;
+  if ((!args->dictListen.empty() && !ParseListenAddress(args->dictListen, &config.dict, error)) ||
+      (!args->httpListen.empty() && !ParseListenAddress(args->httpListen, &config.http, error))) {
+    return false;
   }
   if (!config.dict.enabled && !config.http.enabled) {
-    std::fprintf(stderr, "vokadic-server: both protocols are off; nothing to serve\n");
-    return kTrouble;
+    *error = "both protocols are off; nothing to serve";
+    return false;
   }
-  config.dictIdleTimeout = Milliseconds(dictIdle);
-  config.httpIdleTimeout = Milliseconds(httpIdle);
-  config.requestTimeout = Milliseconds(request);
-  if (!MakeRoomFor(config.maxConnections, &error)) {
-    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
-    return kTrouble;
-  }
+  config.dictIdleTimeout = Milliseconds(args->dictIdle);
+  config.httpIdleTimeout = Milliseconds(args->httpIdle);
+  config.requestTimeout = Milliseconds(args->request);
+  return MakeRoomFor(config.maxConnections, error);
+}
 
-  // The dictionaries the host would use: --dict, VOKADIC_DICT, the config
-  // file, the data folder, or the one beside the library.
-  const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
-  HostConfig hostConfig;
-  if (!ReadHostConfig(ConfigPath(environment), environment, &hostConfig, &error)) {
-    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
-    return kTrouble;
-  }
-  const DictionaryChoice choice = ChooseDictionaries(dictionaries, hostConfig, environment);
-  // Every engine loads each dictionary through a private folder of its own.
-  const size_t folders = static_cast<size_t>(config.engines) * std::max<size_t>(choice.folders.size(), 1);
-  if (folders > static_cast<size_t>(kMaxPrivateFolders)) {
-    std::fprintf(stderr, "vokadic-server: --engines %d with %zu dictionaries needs %zu private folders; "
-                 "a process has %d\n", config.engines, choice.folders.size(), folders, kMaxPrivateFolders);
-    return kTrouble;
-  }
-  // Each engine of the pool its own copy of every library of the stack
-  // (the first through links), so no two share an engine's state.
-  std::vector<std::unique_ptr<EngineStack>> stacks;
+// Serves `opened`'s stacks, one an engine of the pool, until a stop.
+int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
   std::vector<EnginePool::Engine> engines;
-  for (int i = 0; i < config.engines; ++i) {
-    auto stack = std::make_unique<EngineStack>();
-    if (!stack->Open(choice.folders, &error, /*ownCopies=*/i > 0)) {
-      std::fprintf(stderr, "vokadic-server: %s%s\n", error.c_str(),
-                   choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
-      return kTrouble;
-    }
-    engines.push_back(stack->searches());
-    stacks.push_back(std::move(stack));
-  }
-  LazyHeadwordIndex headwords(stacks.front()->indexedFolders());
+  for (const auto& stack : opened.stacks) engines.push_back(stack->searches());
+  const EngineStack& first = *opened.stacks.front();
+  LazyHeadwordIndex headwords(first.indexedFolders());
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
@@ -191,18 +158,19 @@ int main(int argc, char** argv) {
     const size_t held = config.networkThreads == config.engines ? engines.size() : 0;
     EnginePool pool(engines, held);
     // Read before serving, so that no request waits for them.
-    const PhraseOrders orders = stacks.front()->phraseOrders();
+    const PhraseOrders orders = first.phraseOrders();
     for (const LazyPhraseOrder* order : orders) order->Get();
     pool.set_phrase_orders(orders);
-    pool.set_supplements(stacks.front()->supplements());
+    pool.set_supplements(first.supplements());
     // Built after the libraries, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folders'.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
+    std::string error;
     if (!server.Listen(&error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
-    for (const std::string& folder : stacks.front()->folders()) {
+    for (const std::string& folder : first.folders()) {
       std::fprintf(stderr, "vokadic-server: serving %s\n", folder.c_str());
     }
     std::fprintf(stderr, "vokadic-server: %d engines, %d network threads%s\n", config.engines,
@@ -211,4 +179,38 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "vokadic-server: stopped\n");
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Serves a vokadic dictionary over the DICT protocol (RFC 2229), an HTTP JSON\n"
+               "API and a web page.",
+               "vokadic-server"};
+  app.set_version_flag("--version", "vokadic-server " VOKADIC_SERVER_VERSION);
+  app.footer(kExamples);
+  Arguments args;
+  AddOptions(&app, &args);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and --version exit 0, a usage error 2, as with the other tools.
+    return app.exit(e) == 0 ? 0 : kTrouble;
+  }
+  // The dictionaries the host would use (--dict, VOKADIC_DICT, the config
+  // file, the data folder, or the one beside the library), each engine of
+  // the pool its own copy of every library of the stack (the first through
+  // links), so no two share an engine's state.
+  const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
+  HostConfig hostConfig;
+  OpenedDictionaries opened;
+  std::string error;
+  if (!Settle(&args, &error) ||
+      !ReadHostConfig(ConfigPath(environment), environment, &hostConfig, &error) ||
+      !ChooseAndOpen(args.dictionaries, hostConfig, environment, static_cast<size_t>(args.config.engines),
+                     &opened, &error)) {
+    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
+    return kTrouble;
+  }
+  return Serve(args.config, opened);
 }

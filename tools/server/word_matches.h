@@ -1,6 +1,6 @@
 // The headwords that match a word by one of the DICT MATCH strategies:
 // exact matches through the engine's translate request, the others from
-// the headword list of the dictionaries (frontend/headword_index.h), the
+// the headword list of the dictionaries (text/headwords/headword_index.h), the
 // same list the host's suggestions come from.
 #ifndef VOKADIC_TOOLS_SERVER_WORD_MATCHES_H_
 #define VOKADIC_TOOLS_SERVER_WORD_MATCHES_H_

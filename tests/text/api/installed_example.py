@@ -2,7 +2,7 @@
 """The C example of docs/library.md against an installed tree: installs
 the build into a scratch prefix, compiles the example through pkg-config
 (and a CMake project through find_package(vokadic)), runs it and holds
-its output to what the page shows; checks that the library exports its
+its output to what the page shows; imports the installed Python package; checks that the library exports its
 C interface and nothing else.
 
     installed_example.py --source REPO --build BUILD_DIR
@@ -79,6 +79,16 @@ def main():
                 got = run([binary, words], env=isolated)
                 if got != shown:
                     sys.exit(f"{binary} {words!r} printed:\n{got}\nthe page shows:\n{shown}")
+
+        # The Python package as cmake --install put it, finding the library
+        # it was installed with, nothing set.
+        packages = os.path.join(prefix, "lib", "python3", "dist-packages")
+        bare = {k: v for k, v in isolated.items() if k != "VOKADIC_TEXT_LIBRARY"}
+        bare.update(PYTHONPATH=packages)
+        got = run([sys.executable, "-c", "import vokadic; d = vokadic.Dictionary(cache=False); "
+                   "print(d.folders[0], d.lookup('Take off your coat').headword)"], env=bare, cwd=scratch)
+        if got != f"{os.path.realpath(libdir)} take off\n" and got != f"{libdir} take off\n":
+            sys.exit(f"the installed Python package answered:\n{got}")
 
         symbols = run(["nm", "-D", "--defined-only", os.path.join(libdir, "libvokadic-text.so.1")]).split("\n")
         names = [line.split()[-1].split("@")[0] for line in symbols if line.strip()]

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -279,6 +280,24 @@ TEST(TextApiOpen, RefusesAFolderWithoutADictionaryNamingIt) {
       << vokadic_text_error_detail(o.error);
   Owned unknown;
   EXPECT_EQ(vokadic_text_open(nullptr, 0, 1u << 30, &unknown.dictionary, nullptr), VOKADIC_TEXT_BAD_ARGUMENT);
+}
+
+// The user's choice, as the command makes it: VOKADIC_DICT before the
+// dictionary beside the library.
+TEST(TextApiOpen, TakesTheUsersChoiceWhenAskedTo) {
+  TempDir chosen;
+  WriteFixture(SecondDictionary(), chosen.path());
+  ASSERT_EQ(setenv("VOKADIC_DICT", chosen.path().c_str(), 1), 0);
+  Owned user, beside;
+  const int opened = vokadic_text_open(nullptr, 0, VOKADIC_TEXT_OPEN_USER_CHOICE | VOKADIC_TEXT_OPEN_NO_CACHE,
+                                       &user.dictionary, nullptr);
+  const int besideOpened = vokadic_text_open(nullptr, 0, VOKADIC_TEXT_OPEN_NO_CACHE, &beside.dictionary, nullptr);
+  unsetenv("VOKADIC_DICT");
+  ASSERT_EQ(opened, VOKADIC_TEXT_OK);
+  ASSERT_EQ(besideOpened, VOKADIC_TEXT_OK);
+  EXPECT_STREQ(vokadic_text_dictionary_folder(user.dictionary, 0), chosen.path().c_str());
+  EXPECT_EQ(vokadic_text_lookup(user.dictionary, "zebra", 0, &user.answer, nullptr), VOKADIC_TEXT_OK);
+  EXPECT_EQ(vokadic_text_lookup(beside.dictionary, "zebra", 0, &beside.answer, nullptr), VOKADIC_TEXT_NOT_FOUND);
 }
 
 // The one lock of a handle: a session's conversions and engine calls are

@@ -1,6 +1,6 @@
 """The transcription an English entry is stored with: IPA written in
 X-SAMPA, IPA's ASCII rendering, as GB2312 has no IPA letters. The host and
-the exports show it as IPA again (tools/frontend/phonetic.cc, and
+the exports show it as IPA again (text/script/phonetic.cc, and
 tools/export/xsampa_ipa.py, whose table this module writes with).
 
 Alternatives keep the ", " between them, which both renderings leave as it
