@@ -108,6 +108,9 @@ EXPRESSIONS = {
     "look like your father": "look like",
     "come from": "come from",
     "a lot of people came": "a lot of",
+    # Meant before their noun: a quantifier after an article, or after a
+    # preposition the adverbs of measure.
+    "a few people came": "a few", "at least three people": "at least",
     "as well as she dances": "as well as",
     "a bunch of flowers": "a bunch of",
     "New York now": "new york",
@@ -148,10 +151,15 @@ EXPRESSIONS = {
 # Sentences whose first word must answer as a word: an ECDICT phrase there
 # is not what the words mean (a good idea, the game, to go home).
 NOT_PHRASES = ["a good idea", "the game was long", "to go home", "to come back",
-               "put it on the table", "in the way that she spoke"]
+               "put it on the table", "in the way that she spoke",
+               # Phrases the sentence reads literally, a noun after them.
+               "in two weeks.", "the true value of", "at all levels:", "to the root directory"]
 # Forms used as adjectives: the adjective sense right under the note.
-ADJECTIVE_FORMS = {"drunk": "a. 喝醉", "broke": "a. 一文不名", "born": "a. 天生",
-                   "interested": "a. 感兴趣"}
+ADJECTIVE_FORMS = {"drunk": "a. 喝醉", "born": "a. 天生", "interested": "a. 感兴趣"}
+# Past forms that text uses as verbs (changes made by, was written in):
+# the verb's senses under the note, their adjectives after.
+VERB_FORMS = {"made": "vt. 制造", "written": "vt. 书写", "broke": "vt. 打破",
+              "maintained": "vt. 维持"}
 # Words in another case or as text writes them -> the headword that must
 # answer (the host's readings), and names and jargon the supplement holds.
 READ_AS = {
@@ -185,7 +193,7 @@ class FullDictionaryTest(unittest.TestCase):
     def setUpClass(cls):
         cls.replies = ask(list(FORMS) + WORDS + list(PHRASES) + list(IN_TEXT) +
                           list(FIRST_LINES) + NO_FIELD_LINES + list(EXPRESSIONS) +
-                          NOT_PHRASES + list(ADJECTIVE_FORMS) + list(READ_AS) +
+                          NOT_PHRASES + list(ADJECTIVE_FORMS) + list(VERB_FORMS) + list(READ_AS) +
                           list(CHINESE_FIRST) + [LONG_SENTENCE])
 
     def answer(self, source):
@@ -251,6 +259,11 @@ class FullDictionaryTest(unittest.TestCase):
 
     def test_forms_used_as_adjectives(self):
         for form, sense in ADJECTIVE_FORMS.items():
+            with self.subTest(form=form):
+                self.assertTrue(self.lines(form)[1].startswith(sense), self.lines(form))
+
+    def test_past_forms_lead_with_their_verb(self):
+        for form, sense in VERB_FORMS.items():
             with self.subTest(form=form):
                 self.assertTrue(self.lines(form)[1].startswith(sense), self.lines(form))
 

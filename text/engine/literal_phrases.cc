@@ -11,11 +11,17 @@ namespace {
 
 // The engine's label line of a phrase, "词组: ", in GB2312.
 constexpr std::string_view kPhraseLabel = "\xB4\xCA\xD7\xE9: ";
-// A plural's note ("的复数") and a verb's third person ("第三人称"): a
-// note naming both ("run 的第三人称单数和复数") is no evidence of a noun.
-constexpr std::string_view kPluralNote = "\xB5\xC4\xB8\xB4\xCA\xFD";
+// A plural's note ("复数", as in "week 的复数") and a verb's third person
+// ("第三人称"): a note naming both ("run 的第三人称单数和复数") is no
+// evidence of a noun by itself.
+constexpr std::string_view kPluralNote = "\xB8\xB4\xCA\xFD";
 constexpr std::string_view kThirdPersonNote = "\xB5\xDA\xC8\xFD\xC8\xCB\xB3\xC6";
 constexpr std::string_view kNounPart = "n.";
+// The parts of speech of a word that modifies a noun after it, and the
+// form notes of a comparison ("的比较级", "的最高级").
+constexpr std::array<std::string_view, 3> kModifierParts = {"a.", "adj.", "num."};
+constexpr std::string_view kComparativeNote = "\xB1\xC8\xBD\xCF\xBC\xB6";
+constexpr std::string_view kSuperlativeNote = "\xD7\xEE\xB8\xDF\xBC\xB6";
 constexpr std::string_view kLineEnds = "\r\n";
 
 // What a literal phrase may begin with. Not "as": as if, as well, as
@@ -24,11 +30,20 @@ constexpr std::array<std::string_view, 15> kLeads = {
     "in", "at", "to", "of", "on", "for", "by", "with", "from", "into", "under", "over",
     "the", "a", "an"};
 constexpr std::array<std::string_view, 3> kArticles = {"the", "a", "an"};
-// Words that quantify or point and are meant with their noun: a few
-// people, the same thing, a little water.
+// Words that quantify or point and are meant with their noun after an
+// article: a few people, the same thing, a little water.
 constexpr std::array<std::string_view, 16> kMeantBeforeNoun = {
     "few", "little", "same", "many", "much", "more", "most", "least",
     "other", "such", "only", "own", "very", "lot", "all", "whole"};
+// Right after a preposition these stay meant whatever follows: at least
+// snow, at most ten people, at first sight (but for the best job).
+constexpr std::array<std::string_view, 9> kMeantAfterPreposition = {
+    "least", "most", "more", "less", "first", "last", "best", "worst", "once"};
+// Verbs that dictionaries also list as nouns (are: 公亩, can: 罐头, will:
+// 意志): after a phrase they are the sentence's verb, no noun.
+constexpr std::array<std::string_view, 17> kAuxiliaries = {
+    "am", "are", "is", "was", "were", "be", "been", "can", "could", "may", "might",
+    "must", "shall", "should", "will", "would", "do"};
 // A phrase of the shape: a lead, an article perhaps, one more word.
 constexpr size_t kShortestShape = 2;
 constexpr size_t kLongestShape = 3;
@@ -59,7 +74,10 @@ bool ShapeOfLiteral(const std::vector<std::string_view>& phrase) {
   if (phrase.size() < kShortestShape || phrase.size() > kLongestShape) return false;
   if (!OneOf(phrase.front(), kLeads)) return false;
   if (phrase.size() == kLongestShape && !OneOf(phrase[1], kArticles)) return false;
-  return !OneOf(phrase.back(), kMeantBeforeNoun);
+  // After a preposition a quantifier is no determiner of the noun: at all
+  // levels, for all users read literally.
+  if (OneOf(phrase.front(), kArticles)) return !OneOf(phrase.back(), kMeantBeforeNoun);
+  return phrase.size() > kShortestShape || !OneOf(phrase.back(), kMeantAfterPreposition);
 }
 
 // The letters of a word after its opening quotes, up to the first
@@ -88,11 +106,28 @@ std::string_view FirstSense(std::string_view answer) {
   return begin == std::string_view::npos ? std::string_view() : line.substr(begin);
 }
 
-bool AnswersAsNoun(std::string_view answer) {
+bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Whether the answer names a noun: a noun's sense first, or a plural's
+// note; with `maybeVerb`, a note that names a verb's third person too
+// (levels: level 的第三人称单数和复数).
+bool AnswersAsNoun(std::string_view answer, bool maybeVerb) {
   const std::string_view sense = FirstSense(answer);
   if (sense.starts_with(kNounPart)) return true;
-  return sense.find(kPluralNote) != std::string_view::npos &&
-         sense.find(kThirdPersonNote) == std::string_view::npos;
+  return Holds(sense, kPluralNote) && (maybeVerb || !Holds(sense, kThirdPersonNote));
+}
+
+// Whether a phrase's last word modifies what follows it, so that no verb
+// can come next: a quantifier, a number, an adjective by its first sense
+// or a comparison's form note (at all levels, in two weeks, at the
+// earliest point).
+bool Modifies(std::string_view last, const WordAnswer& wordAnswer) {
+  if (OneOf(last, kMeantBeforeNoun)) return true;
+  const std::string answer = wordAnswer(std::string(last));
+  const std::string_view sense = FirstSense(answer);
+  return std::any_of(kModifierParts.begin(), kModifierParts.end(),
+                     [&](std::string_view part) { return sense.starts_with(part); }) ||
+         Holds(sense, kComparativeNote) || Holds(sense, kSuperlativeNote);
 }
 
 }  // namespace
@@ -109,8 +144,11 @@ bool ReadsLiterally(std::string_view answer, std::string_view source, const Word
     if (AsciiLowered(words[i]) != AsciiLowered(phrase[i])) return false;
   }
   const std::string next = BareWord(words[phrase.size()]);
-  if (next.empty()) return false;
-  return AnswersAsNoun(wordAnswer(next));
+  if (next.empty() || OneOf(next, kAuxiliaries)) return false;
+  const std::string following = wordAnswer(next);
+  if (AnswersAsNoun(following, false)) return true;
+  // An -s form that may be a verb is a noun after a word that modifies.
+  return AnswersAsNoun(following, true) && Modifies(phrase.back(), wordAnswer);
 }
 
 }  // namespace vokadic::frontend

@@ -19,8 +19,8 @@ using WordAnswer = std::function<std::string(const std::string& word)>;
 
 // True when `answer`, the engine's GB2312 answer for `source`, is a phrase
 // the sentence reads literally: the phrase is a preposition or article, an
-// article perhaps, and one more word that is no quantifier (a few, the
-// same and the like are meant before their noun), it stands whole at the
+// article perhaps, and one more word, no quantifier after an article (a
+// few, the same and the like are meant before their noun), it stands whole at the
 // head of `source` with no punctuation after it, and the next word is a
 // noun by its own answer (its first sense a noun's, or a plural's note).
 bool ReadsLiterally(std::string_view answer, std::string_view source, const WordAnswer& wordAnswer);

@@ -28,6 +28,12 @@ WordAnswer Words() {
       {"runs", Gb("单词: runs\r\nrun 的第三人称单数和复数\r\n")},
       {"may", Gb("单词: may\r\naux. 可以, 可能\r\n")},
       {"southern", Gb("单词: southern\r\na. 南方的\r\n")},
+      {"levels", Gb("单词: levels\r\nlevel 的第三人称单数和复数\r\n")},
+      {"special", Gb("单词: special\r\n[\'speshel] a. 特别的\r\n")},
+      {"earliest", Gb("单词: earliest\r\nearly 的最高级\r\n")},
+      {"turn", Gb("单词: turn\r\nv. 转动; n. 转弯\r\n")},
+      {"two", Gb("单词: two\r\nnum. 二, 两个\r\n")},
+      {"are", Gb("单词: are\r\nn. 公亩\r\n")},
   };
   return [](const std::string& word) {
     const auto found = answers.find(word);
@@ -57,6 +63,16 @@ TEST(LiteralPhrases, PhraseBeforeItsNounIsReadAsTheWord) {
       // A quantifier is meant before its noun; a longer lead is no shape.
       {"a few", "a few weeks", false},
       {"the same", "the same directory", false},
+      {"at all", "at all weeks of", true},
+      // An -s form that may be a verb is a noun after a modifier only.
+      {"at all", "at all levels :", true},
+      {"in special", "in special levels", true},
+      {"at the earliest", "at the earliest levels", true},
+      {"in two", "in two levels", true},
+      {"in turn", "in turn levels the ground", false},
+      {"at least", "at least circumstances", false},
+      {"for the best", "for the best directory", true},
+      {"the rest", "the rest are myths", false},
       {"in the middle of", "in the middle of circumstances", false},
       {"out of", "out of circumstances", false},
       {"as if", "as if circumstances", false},

@@ -99,6 +99,7 @@ class EnglishSide:
         # Our lists of common expressions and of misleading ECDICT phrases.
         self.common_phrases = phrases.load_common() if phrase_lists is None else phrase_lists[0]
         self.literal_phrases = phrases.load_literal() if phrase_lists is None else phrase_lists[1]
+        self.adjective_participles = forms.load_adjective_participles()
         self.wordnet = wordnet_lemmas
         self.stats = collections.Counter()
         self._phonetic_counts = {}   # word -> the phonetic counts of its last text
@@ -292,12 +293,14 @@ class EnglishSide:
             return (self.word_text(form, form_notes=False) +
                     [self._lemma_note(l, by_lemma[l]) for l in ranked])
         own = senses.without_form_notes(self.general(form)) if form in self.rows else []
-        # A participle used as an adjective (drunk, born, interested), an
-        # -ing form as a noun (meaning, building): its own senses of that
-        # class right under the note, ahead of the lemma's, as text uses it
-        # at least as often so.
+        # A past participle that text uses mostly as an adjective
+        # (interested, drunk: adjective_participles.txt), an -ing form as a
+        # noun (meaning, building): its own senses of that class right under
+        # the note, ahead of the lemma's, as text uses it at least as often
+        # so. Other past forms lead with the verb (changes made by).
         kinds = by_lemma[first]
-        own_use = [l for l in own if senses.part_class(l.part) in forms.own_classes(kinds)]
+        leading = forms.own_classes(kinds, form in self.adjective_participles)
+        own_use = [l for l in own if senses.part_class(l.part) in leading]
         lines = [forms.describe(first, by_lemma[first])]
         lines += [l.text for l in own_use[:FORM_OWN_LINES]]
         lines += [l.text for l in self._lemma_lines(first, by_lemma[first])]

@@ -11,7 +11,7 @@ not, passed -> passé). lemma.en.txt adds forms that `exchange` lacks.
 import re
 from collections import OrderedDict
 
-from . import form_check, senses
+from . import data_files, form_check, senses
 
 KIND_NAMES = OrderedDict((("p", "过去式"), ("d", "过去分词"), ("i", "现在分词"),
                           ("3", "第三人称单数"), ("s", "复数"), ("r", "比较级"),
@@ -35,15 +35,26 @@ _KIND_CLASSES = {"p": {VERB}, "d": {VERB}, "i": {VERB}, "3": {VERB}, "s": {NOUN}
                  "r": {ADJECTIVE, ADVERB}, "t": {ADJECTIVE, ADVERB}}
 
 
-# The word classes a form is used in beyond its lemma's: a participle as
-# an adjective (drunk), an -ing form as a noun too (meaning, building).
+# The word classes a form is used in beyond its lemma's: a past
+# participle as an adjective (interested, drunk; only those listed in
+# data/adjective_participles.txt), an -ing form as a noun too (meaning,
+# building).
 _OWN_CLASSES = {"p": {ADJECTIVE}, "d": {ADJECTIVE}, "i": {ADJECTIVE, NOUN}}
+_PAST_KINDS = {"p", "d"}
+ADJECTIVE_PARTICIPLES_FILE = data_files.path("adjective_participles.txt")
 
 
-def own_classes(kinds):
-    """The classes of a form's own senses that lead its entry."""
+def load_adjective_participles(path=ADJECTIVE_PARTICIPLES_FILE):
+    return data_files.read(path, lambda lines: {t.strip() for _, t in data_files.rows(lines)})
+
+
+def own_classes(kinds, adjective_participle=False):
+    """The classes of a form's own senses that lead its entry: a past
+    form's adjective senses only when it is an adjective participle."""
     found = set()
     for kind in kinds:
+        if kind in _PAST_KINDS and not adjective_participle:
+            continue
         found |= _OWN_CLASSES.get(kind, set())
     return found
 
