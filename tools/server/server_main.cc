@@ -2,8 +2,6 @@
 // protocol (RFC 2229), an HTTP JSON API and a web page, on loopback unless
 // told otherwise, from a pool of engines, each a copy of the library with
 // a thread of its own.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "frontend/engine_library.h"
 #include "frontend/headword_index.h"
 #include "frontend/host_config.h"
+#include "server/descriptor_room.h"
 #include "server/engine_pool.h"
 #include "server/server.h"
 #include "server/server_config.h"
@@ -27,8 +26,6 @@ using namespace vokadic::server;
 using namespace vokadic::frontend;
 
 constexpr int kTrouble = 2;
-// Descriptors kept for the listeners, the dictionary files and the rest.
-constexpr rlim_t kSpareDescriptors = 64;
 constexpr int kMaxNetworkThreads = 64;
 constexpr double kMaxTimeoutSeconds = 86400;
 constexpr double kMinTimeoutSeconds = 0.01;
@@ -46,22 +43,6 @@ SIGINT or SIGTERM stops the server once the answers under way are sent.)";
 
 std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
-}
-
-// Room for every connection: the soft descriptor limit raised as far as
-// the hard one allows. False when even that is too small.
-bool MakeRoomFor(size_t connections, std::string* error) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return true;
-  const rlim_t wanted = static_cast<rlim_t>(connections) + kSpareDescriptors;
-  if (limit.rlim_cur >= wanted) return true;
-  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
-  getrlimit(RLIMIT_NOFILE, &limit);
-  if (limit.rlim_cur >= wanted) return true;
-  *error = "--max-connections " + std::to_string(connections) + " needs " + std::to_string(wanted) +
-           " file descriptors; the limit is " + std::to_string(limit.rlim_cur);
-  return false;
 }
 
 }  // namespace
@@ -145,10 +126,6 @@ int main(int argc, char** argv) {
   config.dictIdleTimeout = Milliseconds(dictIdle);
   config.httpIdleTimeout = Milliseconds(httpIdle);
   config.requestTimeout = Milliseconds(request);
-  if (!MakeRoomFor(config.maxConnections, &error)) {
-    std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
-    return kTrouble;
-  }
 
   // The dictionaries the host would use: --dict, VOKADIC_DICT, the config
   // file, the data folder, or the one beside the library.
@@ -198,7 +175,8 @@ int main(int argc, char** argv) {
     // Built after the libraries, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folders'.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
-    if (!server.Listen(&error)) {
+    // Counted once the engines and listeners hold theirs.
+    if (!server.Listen(&error) || !MakeRoomForConnections(config.maxConnections, &error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
