@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -275,8 +276,15 @@ class History {
     gEditor->addHistory(line.c_str());
     if (!shared) return;
     const std::string written = file_ + "." + std::to_string(getpid());
-    kept_ = gEditor->writeHistory(written.c_str()) == 0 && std::rename(written.c_str(), file_.c_str()) == 0;
-    if (!kept_) std::filesystem::remove(written, ignored);
+    // write_history answers with an errno value; rename sets errno.
+    int failure = gEditor->writeHistory(written.c_str());
+    if (failure == 0 && std::rename(written.c_str(), file_.c_str()) != 0) failure = errno;
+    kept_ = failure == 0;
+    if (kept_) return;
+    std::filesystem::remove(written, ignored);
+    // Said once: from now on the history is this session's alone.
+    std::fprintf(stderr, "\nvokadic: cannot write the history file %s: %s; this session's lines are not kept\n",
+                 file_.c_str(), std::strerror(failure));
   }
 
  private:
