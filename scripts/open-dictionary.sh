@@ -258,8 +258,10 @@ spin() {
 }
 
 if ((install_only)); then
-  [ -f "$out/VOKADICS.DAT" ] && [ -f "$supplement/VOKADICS.DAT" ] ||
-    { echo "open-dictionary: no pair built in $out and $supplement" >&2; exit 1; }
+  if [ ! -f "$out/VOKADICS.DAT" ] || [ ! -f "$supplement/VOKADICS.DAT" ]; then
+    echo "open-dictionary: no pair built in $out and $supplement" >&2
+    exit 1
+  fi
   install_default "$out" || exit 1
   exit 0
 fi
