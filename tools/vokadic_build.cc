@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> sources;
   std::string output;
   bool quiet = false, finish = false;
+  std::string installFrom;
   vokadic::writer::BuildOptions options;
   options.onWait = SayWaiting;
   app.add_option("sources", sources, "Dictionary source files (UTF-8), merged in order")
@@ -76,13 +77,22 @@ int main(int argc, char** argv) {
                "Install a dictionary even when the sources hold no entries");
   app.add_flag("--finish", finish,
                "Only finish an install into the folder that was cut short (no sources)");
+  app.add_option("--install-from", installFrom,
+                 "Only install the dictionary already built in DIR (its data files, then its "
+                 "text files) into the folder, as a build installs its own (no sources)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
   app.set_version_flag("--version", std::string(kProgram) + " " VOKADIC_VERSION);
   app.footer("Exit status: 0 built, 1 not built (the folder keeps what it held), 2 bad\n"
              "usage, 3 the data files or the summary could not be written.");
   try {
     app.parse(argc, argv);
-    if (finish && !sources.empty()) throw CLI::ValidationError("--finish takes no sources");
-    if (!finish && sources.empty()) throw CLI::RequiredError("sources");
+    const bool noSources = finish || !installFrom.empty();
+    if (finish && !installFrom.empty()) throw CLI::ValidationError("--finish and --install-from are two modes");
+    if (noSources && !sources.empty()) {
+      throw CLI::ValidationError(std::string(finish ? "--finish" : "--install-from") + " takes no sources");
+    }
+    if (!noSources && sources.empty()) throw CLI::RequiredError("sources");
   } catch (const CLI::ParseError& e) {
     // Help and --version exit 0, a usage error 2.
     return app.exit(e) == 0 ? kBuilt : kUsage;
@@ -99,6 +109,19 @@ int main(int argc, char** argv) {
     }
     if (notes.empty() && !quiet) std::printf("%s: nothing to finish in %s\n", kProgram,
                                              output.c_str());
+    return vokadic::output::FinishStandardOutput(kProgram) ? kBuilt
+                                                           : vokadic::output::kWriteErrorStatus;
+  }
+
+  if (!installFrom.empty()) {
+    std::vector<std::string> notes;
+    const bool installed = vokadic::writer::InstallBuiltFolder(installFrom, output, SayWaiting, &notes, &error);
+    PrintNotes(notes);
+    if (!installed) {
+      std::fprintf(stderr, "%s: %s\n%s: not installed\n", kProgram, error.c_str(), kProgram);
+      return kFailed;
+    }
+    if (!quiet) std::printf("%s: %s installed in %s\n", kProgram, installFrom.c_str(), output.c_str());
     return vokadic::output::FinishStandardOutput(kProgram) ? kBuilt
                                                            : vokadic::output::kWriteErrorStatus;
   }

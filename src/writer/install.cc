@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -297,6 +301,79 @@ bool OutputFolder::Install(const DataFileSet& files, std::string* error) {
   Step(kDataFileCount + 2);
   fs::remove_all(staging, ec);
   return true;
+}
+
+namespace {
+
+constexpr std::string_view kTextExtension = ".txt";
+
+// The whole of the regular file `path`; false, saying why, for anything
+// else (a FIFO or a device would never end).
+bool ReadRegularFile(const fs::path& path, std::string* bytes, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    *error = path.string() + (fs::exists(path, ec) ? " is not a regular file" : " is missing");
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    *error = "cannot read " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// Replaces `target` whole with `bytes`: written durably beside it, then
+// renamed over it.
+bool ReplaceFileDurably(const fs::path& target, const std::string& bytes, std::string* error) {
+  const fs::path draft = target.parent_path() /
+                         ("." + target.filename().string() + "." + std::to_string(ThisProcess()));
+  std::error_code ec;
+  fs::remove(draft, ec);
+  if (!WriteFileDurably(draft.string(), bytes, error)) return false;
+  fs::rename(draft, target, ec);
+  if (ec) {
+    *error = "cannot move " + draft.string() + " to " + target.string() + ": " + ec.message();
+    fs::remove(draft, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool InstallBuiltFolder(const std::string& from, const std::string& directory,
+                        void (*onWait)(const std::string& path), std::vector<std::string>* notes,
+                        std::string* error) {
+  std::error_code ec;
+  if (fs::equivalent(from, directory, ec)) {
+    *error = from + " is the folder to install into";
+    return false;
+  }
+  DataFileSet files;
+  for (size_t i = 0; i < kDataFileCount; ++i) {
+    if (!ReadRegularFile(fs::path(from) / kDataFileNames[i], &files.files[i], error)) return false;
+  }
+  std::vector<std::pair<fs::path, std::string>> texts;
+  for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+    if (entry.path().extension() != kTextExtension || !entry.is_regular_file(ec)) continue;
+    texts.emplace_back(entry.path().filename(), std::string());
+    if (!ReadRegularFile(entry.path(), &texts.back().second, error)) return false;
+  }
+  if (ec) {
+    *error = "cannot list " + from + ": " + ec.message();
+    return false;
+  }
+  OutputFolder folder;
+  const bool opened = folder.Open(directory, onWait, error);
+  notes->insert(notes->end(), folder.notes().begin(), folder.notes().end());
+  if (!opened || !folder.Install(files, error)) return false;
+  const fs::path target = TargetPath(directory);
+  for (const auto& [name, bytes] : texts) {
+    if (!ReplaceFileDurably(target / name, bytes, error)) return false;
+  }
+  return SyncFolder(target.string(), error);
 }
 
 bool InstallDataFiles(const DataFileSet& files, const std::string& directory,

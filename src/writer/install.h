@@ -74,6 +74,17 @@ class OutputFolder {
 // Async-signal-safe.
 void RemoveStagingOnSignal();
 
+// Installs a dictionary built earlier: the twelve data files of the
+// folder `from` read (each must be a regular file) and installed into
+// `directory` as a build installs its own (Open, then Install: staged,
+// flushed, moved under the marker); then each text file beside them
+// (*.txt: notices, the phrase order, a supplement's marker) written
+// durably and renamed over its old version. `notes` receives what Open
+// did; `onWait` as for Open.
+bool InstallBuiltFolder(const std::string& from, const std::string& directory,
+                        void (*onWait)(const std::string& path), std::vector<std::string>* notes,
+                        std::string* error);
+
 // Open, then Install, without waiting notices.
 bool InstallDataFiles(const DataFileSet& files, const std::string& directory,
                       std::string* error);

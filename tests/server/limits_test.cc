@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -133,6 +135,80 @@ TEST_F(Limits, ConnectionsOverTheCapAreRefusedCleanly) {
     if (!served) std::this_thread::sleep_for(milliseconds(20));
   }
   EXPECT_TRUE(served);
+}
+
+// Sets this process's soft descriptor limit for as long as it lives; the
+// server started meanwhile inherits it, as from a shell's ulimit -n.
+class SoftLimit {
+ public:
+  explicit SoftLimit(rlim_t soft) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~SoftLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+  rlim_t hard() const { return saved_.rlim_max; }
+
+ private:
+  rlimit saved_{};
+};
+
+// The usual soft limit of 1024 and the default cap of 1000, with the
+// default engines holding their files: every client up to the cap is
+// served, and the next ones are refused at once rather than left in the
+// listen queue.
+TEST_F(Limits, TheCapHoldsUnderTheUsualSoftLimit) {
+  constexpr rlim_t kUsualSoftLimit = 1024;
+  constexpr size_t kCap = 1000;
+  constexpr size_t kRoomForTheClients = 2 * kCap + kUsualSoftLimit;
+  std::unique_ptr<ServerProcess> server;
+  {
+    const SoftLimit usual(kUsualSoftLimit);
+    if (usual.hard() != RLIM_INFINITY && usual.hard() < kRoomForTheClients) {
+      GTEST_SKIP() << "the hard descriptor limit leaves no room for " << kCap << " clients";
+    }
+    server = std::make_unique<ServerProcess>(folder_.path());
+  }
+  ASSERT_TRUE(server->started());
+  std::vector<std::unique_ptr<Client>> clients;
+  for (size_t i = 0; i < kCap; ++i) {
+    clients.push_back(std::make_unique<Client>(server->dictPort()));
+    ASSERT_TRUE(clients.back()->ReadLine().starts_with("220 ")) << "client " << i << " had no banner";
+  }
+  for (int i = 0; i < 3; ++i) {
+    Client dict(server->dictPort());
+    std::string refusal;
+    EXPECT_TRUE(ClosedWithin(&dict, kWithin, &refusal));
+    EXPECT_TRUE(refusal.starts_with("420 ")) << refusal;
+    Client http(server->httpPort());
+    http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(ReadHttpReply(&http, false, kWithin).status, 503u);
+  }
+}
+
+// A hard limit that cannot fit the cap beside what the server holds stops
+// it at start, saying what it needs; a cap that fits starts.
+TEST_F(Limits, AHardLimitTooSmallForTheCapIsRefusedAtStart) {
+  const auto argv = [this](const char* cap) {
+    return std::vector<std::string>{"/bin/sh", "-c", "ulimit -n 1024 && exec \"$0\" \"$@\"", ServerProgram(),
+                                    "--dict", folder_.path(), "--dict-listen", "127.0.0.1:0", "--http-listen",
+                                    "127.0.0.1:0", "--max-connections", cap};
+  };
+  // 900 fitted the old reckoning (the cap and 64), not what the engines hold.
+  for (const char* cap : {"1000", "900"}) {
+    ChildProcess server(argv(cap));
+    // Bounded: a server that starts after all is stopped.
+    if (!server.WaitForError("file descriptors", 20)) server.Signal(SIGTERM);
+    const Finished refused = server.Wait();
+    EXPECT_EQ(refused.status, 2) << cap;
+    EXPECT_NE(refused.err.find("file descriptors"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("the hard limit is 1024"), std::string::npos) << refused.err;
+  }
+  ChildProcess fits(argv("500"));
+  EXPECT_TRUE(fits.WaitForOutput("HTTP on ", 20));
+  fits.Signal(SIGTERM);
+  EXPECT_EQ(fits.Wait().status, 0);
 }
 
 TEST_F(Limits, OutOfDescriptorsTheListenerWaitsRatherThanSpins) {

@@ -1,6 +1,7 @@
 // The interactive prompt on a real terminal: tmux runs vokadic in a
 // detached session, the test types keys into it and reads the screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -226,6 +227,71 @@ TEST_F(Terminal, AHistoryFileThatCannotBeWrittenLeavesTheSessionsOwn) {
   Keys({"Up", "Up", "Enter"});
   EXPECT_TRUE(WaitForScreen("v. 拿", 2));
   EXPECT_TRUE(SessionAlive());
+}
+
+// A history file that is not a regular file, or is too large, is neither
+// read (/dev/zero would fill the memory, a FIFO hang the prompt) nor
+// replaced; the prompt says so and works on with the session's own lines.
+TEST_F(Terminal, AHistoryFileNotToReadIsLeftAsItIs) {
+  const fs::path file = fs::path(state_.path()) / "vokadic/history";
+  const struct {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* said;
+  } cases[] = {
+      {"zeros", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is not a regular file"},
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "is not a regular file"},
+      {"large",
+       [](const fs::path& f) {
+         std::ofstream out(f);
+         out << "_HiStOrY_V2_\n";
+         // Just over 10 MiB of lines.
+         const std::string line(99, 'w');
+         for (int i = 0; i < 106000; ++i) out << line << "\n";
+       },
+       "is larger than 10485760 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (SessionAlive()) Leave();
+    fs::remove(file);
+    c.make(file);
+    const auto before = fs::symlink_status(file);
+    const uintmax_t size = fs::is_regular_file(before) ? fs::file_size(file) : 0;
+    Start();
+    EXPECT_TRUE(WaitForScreen(c.said, 1));
+    Line("take");
+    EXPECT_TRUE(WaitForScreen("v. 拿", 1));
+    Keys({"Up", "Enter"});
+    EXPECT_TRUE(WaitForScreen("v. 拿", 2));
+    Leave();
+    EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+    if (size != 0) EXPECT_EQ(fs::file_size(file), size);
+  }
+}
+
+// The file keeps the last kHistoryLines (1000) entries, and no line longer
+// than 4 KiB.
+TEST_F(Terminal, TheHistoryKeepsItsLastEntriesAndNoLongLines) {
+  Leave();
+  const fs::path file = fs::path(state_.path()) / "vokadic/history";
+  {
+    std::ofstream out(file);
+    out << "_HiStOrY_V2_\n";
+    for (int i = 0; i < 1500; ++i) out << "w" << i << "\n";
+  }
+  Start();
+  Line(std::string(4097, 'a'));
+  Line("take");
+  EXPECT_TRUE(WaitForScreen("v. 拿", 1));
+  Leave();
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1001u);  // the header line and 1000 entries
+  EXPECT_EQ(lines[1], "w501");
+  EXPECT_EQ(lines.back(), "take");
+  EXPECT_EQ(lines[lines.size() - 2], "w1499");
 }
 
 }  // namespace

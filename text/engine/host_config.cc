@@ -1,8 +1,14 @@
 #include "text/engine/host_config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "store/format.h"
@@ -17,6 +23,7 @@ constexpr char kConfigName[] = "config";
 constexpr char kListSeparator = ':';
 constexpr char kComment = '#';
 constexpr char kWhitespace[] = " \t\r";
+constexpr size_t kReadChunk = 65536;
 
 std::string Variable(const Environment& environment, const char* name) {
   const char* value = environment(name);
@@ -73,16 +80,66 @@ std::string CacheFolder(const Environment& environment) {
   return BaseFolder(environment, "XDG_CACHE_HOME", ".cache");
 }
 
+SmallFile OpenSmallFile(const std::string& path, uintmax_t limit, const char* what, int* descriptor,
+                        std::string* error) {
+  *descriptor = -1;
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (file < 0) {
+    const int failure = errno;
+    if (failure == ENOENT || failure == ENOTDIR) return SmallFile::kMissing;
+    *error = std::string(what) + " " + path +
+             (failure == ELOOP ? " is a loop of symbolic links" : " cannot be read: " + std::string(std::strerror(failure)));
+    return SmallFile::kRefused;
+  }
+  struct stat status {};
+  const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  if (!regular || static_cast<uintmax_t>(status.st_size) > limit) {
+    close(file);
+    *error = std::string(what) + " " + path +
+             (!regular ? " is not a regular file" : " is larger than " + std::to_string(limit) + " bytes") +
+             "; not read";
+    return SmallFile::kRefused;
+  }
+  *descriptor = file;
+  return SmallFile::kFits;
+}
+
+SmallFile ReadSmallFile(const std::string& path, uintmax_t limit, const char* what, std::string* contents,
+                        std::string* error) {
+  int file = -1;
+  const SmallFile opened = OpenSmallFile(path, limit, what, &file, error);
+  if (opened != SmallFile::kFits) return opened;
+  contents->clear();
+  char chunk[kReadChunk];
+  for (;;) {
+    const ssize_t n = read(file, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = std::string(what) + " " + path + " cannot be read: " + std::strerror(errno);
+      close(file);
+      return SmallFile::kRefused;
+    }
+    if (n == 0) break;
+    // A file that grew past the limit since it was measured.
+    if (contents->size() + static_cast<size_t>(n) > limit) {
+      *error = std::string(what) + " " + path + " is larger than " + std::to_string(limit) + " bytes; not read";
+      close(file);
+      return SmallFile::kRefused;
+    }
+    contents->append(chunk, static_cast<size_t>(n));
+  }
+  close(file);
+  return SmallFile::kFits;
+}
+
 bool ReadHostConfig(const std::string& path, const Environment& environment, HostConfig* config,
                     std::string* error) {
   config->path = path;
-  std::error_code failure;
-  if (!fs::exists(path, failure)) return true;
-  std::ifstream in(path);
-  if (!in.is_open()) {
-    *error = "cannot read " + path;
-    return false;
-  }
+  std::string text;
+  const SmallFile read = ReadSmallFile(path, kMaxConfigBytes, "the config file", &text, error);
+  if (read == SmallFile::kMissing) return true;
+  if (read == SmallFile::kRefused) return false;
+  std::istringstream in(text);
   config->present = true;
   const fs::path base = fs::path(path).parent_path();
   std::string line;
@@ -97,6 +154,14 @@ bool ReadHostConfig(const std::string& path, const Environment& environment, Hos
     }
     const std::string name = Trim(setting.substr(0, equals));
     const std::string value = Trim(setting.substr(equals + 1));
+    if (name.find('\0') != std::string::npos) {
+      *error = where + "a NUL byte in a setting's name";
+      return false;
+    }
+    if (value.find('\0') != std::string::npos) {
+      *error = where + "a NUL byte in the value of " + name;
+      return false;
+    }
     if (value.empty()) {
       *error = where + name + " has no value";
       return false;

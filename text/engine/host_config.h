@@ -4,6 +4,7 @@
 #ifndef VOKADIC_TOOLS_FRONTEND_HOST_CONFIG_H_
 #define VOKADIC_TOOLS_FRONTEND_HOST_CONFIG_H_
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,21 @@ struct HostConfig {
 };
 
 inline constexpr int kMaxSuggestions = 100;
+// The largest config file read; a larger one is refused, not read.
+inline constexpr uintmax_t kMaxConfigBytes = uintmax_t{1} << 20;
+
+// A file of settings or history, opened without waiting (a FIFO would
+// block) and read only when it is a regular file of at most a limit:
+// /dev/zero, a FIFO or a file of gigabytes must not be read into memory.
+enum class SmallFile { kMissing, kFits, kRefused };
+// Opens `path` and checks it; with kFits, `*descriptor` is the open file
+// (the caller closes it), otherwise -1. `what` names it in `error`
+// ("the config file").
+SmallFile OpenSmallFile(const std::string& path, uintmax_t limit, const char* what, int* descriptor,
+                        std::string* error);
+// OpenSmallFile, then its contents read into `contents`.
+SmallFile ReadSmallFile(const std::string& path, uintmax_t limit, const char* what, std::string* contents,
+                        std::string* error);
 
 // $XDG_CONFIG_HOME/vokadic/config, or ~/.config/vokadic/config.
 std::string ConfigPath(const Environment& environment);
@@ -48,7 +64,8 @@ std::string CacheFolder(const Environment& environment);
 
 // Reads the config file at `path`. A missing file is no error (`present`
 // stays false); a line that is not a known setting is, `error` naming the
-// file and line.
+// file and line, and so is a file that OpenSmallFile refuses (a link
+// loop, not a regular file, larger than kMaxConfigBytes) or a NUL byte.
 bool ReadHostConfig(const std::string& path, const Environment& environment, HostConfig* config,
                     std::string* error);
 

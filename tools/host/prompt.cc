@@ -3,7 +3,9 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 
 #include "text/engine/across_character.h"
 #include "text/output/answer.h"
+#include "text/engine/host_config.h"
 #include "text/output/report.h"
 #include "text/suggest/suggestions.h"
 #include "host/line_editor.h"
@@ -29,8 +32,12 @@ constexpr char kPrompt[] = "vokadic> ";
 // The exit status when the line editor cannot be loaded, as for any
 // other missing part the host needs.
 constexpr int kNoEditor = 2;
-// Lines the history file keeps.
+// The history keeps its last kHistoryLines entries; a line longer than
+// kMaxHistoryLine is not kept; a history file larger than
+// kMaxHistoryBytes (or not a regular file) is not read.
 constexpr int kHistoryLines = 1000;
+constexpr size_t kMaxHistoryLine = 4096;
+constexpr uintmax_t kMaxHistoryBytes = uintmax_t{10} << 20;
 // Headwords offered for one Tab.
 constexpr size_t kMostCompletions = 200;
 // UTF-8 lead bytes and the bits they and continuation bytes carry.
@@ -220,19 +227,41 @@ char** Complete(const char* text, int, int) {
   return gEditor->completionMatches(text, NextCompletion);
 }
 
-void PrepareHistory(const std::string& file) {
+// Reads the history file into the editor's history (in place of what it
+// holds, when `replace`), if it is one to read; false, having said why,
+// for one that must be neither read nor replaced.
+bool ReadHistoryFile(const std::string& file, bool replace) {
+  int descriptor = -1;
+  std::string why;
+  const frontend::SmallFile opened =
+      frontend::OpenSmallFile(file, kMaxHistoryBytes, "the history file", &descriptor, &why);
+  if (opened == frontend::SmallFile::kRefused) {
+    std::fprintf(stderr, "vokadic: %s; this session's lines are not kept\n", why.c_str());
+    return false;
+  }
+  if (opened == frontend::SmallFile::kFits) {
+    if (replace) gEditor->clearHistory();
+    // The file checked, not whatever the name may lead to by now.
+    gEditor->readHistory(("/proc/self/fd/" + std::to_string(descriptor)).c_str());
+    close(descriptor);
+  }
+  return true;
+}
+
+// False when the history file is not to be used.
+bool PrepareHistory(const std::string& file) {
   gEditor->usingHistory();
   gEditor->stifleHistory(kHistoryLines);
-  if (file.empty()) return;
+  if (file.empty()) return true;
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
-  gEditor->readHistory(file.c_str());
+  return ReadHistoryFile(file, false);
 }
 
 // The history, kept in a file that prompts open at the same time share.
 class History {
  public:
-  explicit History(std::string file) : file_(std::move(file)) {}
+  History(std::string file, bool kept) : file_(std::move(file)), kept_(kept) {}
 
   // Adds `line`, and the file's lines first, so that each prompt keeps
   // the others' lines rather than the last one to write keeping only its
@@ -240,17 +269,22 @@ class History {
   // sees it half written. Once it cannot be written, the history is this
   // session's alone.
   void Add(const std::string& line) {
+    if (line.size() > kMaxHistoryLine) return;
     std::error_code ignored;
-    const bool shared = kept_ && !file_.empty();
-    if (shared && std::filesystem::exists(file_, ignored)) {
-      gEditor->clearHistory();
-      gEditor->readHistory(file_.c_str());
-    }
+    bool shared = kept_ && !file_.empty();
+    if (shared) shared = kept_ = ReadHistoryFile(file_, true);
     gEditor->addHistory(line.c_str());
     if (!shared) return;
     const std::string written = file_ + "." + std::to_string(getpid());
-    kept_ = gEditor->writeHistory(written.c_str()) == 0 && std::rename(written.c_str(), file_.c_str()) == 0;
-    if (!kept_) std::filesystem::remove(written, ignored);
+    // write_history answers with an errno value; rename sets errno.
+    int failure = gEditor->writeHistory(written.c_str());
+    if (failure == 0 && std::rename(written.c_str(), file_.c_str()) != 0) failure = errno;
+    kept_ = failure == 0;
+    if (kept_) return;
+    std::filesystem::remove(written, ignored);
+    // Said once: from now on the history is this session's alone.
+    std::fprintf(stderr, "\nvokadic: cannot write the history file %s: %s; this session's lines are not kept\n",
+                 file_.c_str(), std::strerror(failure));
   }
 
  private:
@@ -279,11 +313,11 @@ int RunPrompt(Session* session, const PromptSetup& setup) {
   // The editor's own signal handling would end the program on Ctrl-C.
   *editor.catchSignals = 0;
   *editor.getcFunction = ReadKey;
-  PrepareHistory(setup.historyFile);
+  const bool historyKept = PrepareHistory(setup.historyFile);
   const InterruptsAsKeys interrupts;
 
   Prompt prompt(session, setup);
-  History history(setup.historyFile);
+  History history(setup.historyFile, historyKept);
   std::puts("vokadic: type a word to look it up; :help for commands, Ctrl-D to leave.");
   for (;;) {
     const std::unique_ptr<char, decltype(&std::free)> line(editor.readLine(kPrompt), &std::free);

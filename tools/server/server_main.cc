@@ -2,8 +2,6 @@
 // protocol (RFC 2229), an HTTP JSON API and a web page, on loopback unless
 // told otherwise, from a pool of engines, each a copy of the library with
 // a thread of its own.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
 #include "text/engine/open_dictionaries.h"
+#include "server/descriptor_room.h"
 #include "server/engine_pool.h"
 #include "server/server.h"
 #include "server/server_config.h"
@@ -28,8 +27,6 @@ using namespace vokadic::server;
 using namespace vokadic::frontend;
 
 constexpr int kTrouble = 2;
-// Descriptors kept for the listeners, the dictionary files and the rest.
-constexpr rlim_t kSpareDescriptors = 64;
 constexpr int kMaxNetworkThreads = 64;
 constexpr double kMaxTimeoutSeconds = 86400;
 constexpr double kMinTimeoutSeconds = 0.01;
@@ -47,22 +44,6 @@ SIGINT or SIGTERM stops the server once the answers under way are sent.)";
 
 std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
-}
-
-// Room for every connection: the soft descriptor limit raised as far as
-// the hard one allows. False when even that is too small.
-bool MakeRoomFor(size_t connections, std::string* error) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return true;
-  const rlim_t wanted = static_cast<rlim_t>(connections) + kSpareDescriptors;
-  if (limit.rlim_cur >= wanted) return true;
-  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
-  getrlimit(RLIMIT_NOFILE, &limit);
-  if (limit.rlim_cur >= wanted) return true;
-  *error = "--max-connections " + std::to_string(connections) + " needs " + std::to_string(wanted) +
-           " file descriptors; the limit is " + std::to_string(limit.rlim_cur);
-  return false;
 }
 
 // What the command line says, before it is checked.
@@ -124,8 +105,8 @@ void AddOptions(CLI::App* app, Arguments* args) {
       ->check(CLI::Range(1, kMaxEngines));
 }
 
-// The addresses and timeouts of `args` put into its config, and room made
-// for its connections; false with `error` saying what is wrong.
+// The addresses and timeouts of `args` put into its config; false with
+// `error` saying what is wrong.
 bool Settle(Arguments* args, std::string* error) {
   ServerConfig& config = args->config;
   if ((!args->dictListen.empty() && !ParseListenAddress(args->dictListen, &config.dict, error)) ||
@@ -139,7 +120,7 @@ bool Settle(Arguments* args, std::string* error) {
   config.dictIdleTimeout = Milliseconds(args->dictIdle);
   config.httpIdleTimeout = Milliseconds(args->httpIdle);
   config.requestTimeout = Milliseconds(args->request);
-  return MakeRoomFor(config.maxConnections, error);
+  return true;
 }
 
 // Serves `opened`'s stacks, one an engine of the pool, until a stop.
@@ -166,7 +147,8 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
     // graceful stop) replaces the library folders'.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
     std::string error;
-    if (!server.Listen(&error)) {
+    // Counted once the engines and listeners hold theirs.
+    if (!server.Listen(&error) || !MakeRoomForConnections(config.maxConnections, &error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
