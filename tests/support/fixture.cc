@@ -53,7 +53,8 @@ AttachedEngine::AttachedEngine(const std::string& dir) {
     return;
   }
   std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
-  LoadResidentTables();
+  gEngine.heldFiles = platform::CreateHeldFiles();
+  LoadResidentTables(gEngine);
   gEngine.wordList = platform::CreateList(nullptr);
 }
 
