@@ -155,6 +155,10 @@ struct CallCounters {
   uint64_t entriesAdded;
 };
 CallCounters& Counters();
+// Adds one to a counter. Engines on several threads count at once: the
+// count may then lose one, but the counter is never raced on, and a count
+// costs no atomic read-modify-write.
+void Tally(uint64_t& counter);
 
 }  // namespace vokadic::platform
 

@@ -86,11 +86,9 @@ int32_t ReadDescriptor(int descriptor, int64_t offset, char* at, int32_t count) 
 }  // namespace
 
 FileHandle OpenFile(HeldFileSet held, const char* path) {
-  // Calls into the engine take turns, so the count is exact; a caller
-  // opening files from several threads at once (as a test does) may lose a
-  // count, but never races.
-  std::atomic_ref<uint64_t> opened(Counters().filesOpened);
-  opened.store(opened.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  // Calls into one engine take turns, so its count is exact; callers
+  // opening files from several threads at once may lose a count.
+  Tally(Counters().filesOpened);
   const posix::KeptFile* kept =
       held != nullptr
           ? posix::KeepFile(static_cast<posix::KeptTable*>(held), path)
