@@ -154,20 +154,13 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   const DictionaryChoice choice = ChooseDictionaries(dictionaries, hostConfig, environment);
-  // Every engine loads each dictionary through a private folder of its own.
-  const size_t folders = static_cast<size_t>(config.engines) * std::max<size_t>(choice.folders.size(), 1);
-  if (folders > static_cast<size_t>(kMaxPrivateFolders)) {
-    std::fprintf(stderr, "vokadic-server: --engines %d with %zu dictionaries needs %zu private folders; "
-                 "a process has %d\n", config.engines, choice.folders.size(), folders, kMaxPrivateFolders);
-    return kTrouble;
-  }
-  // Each engine of the pool its own copy of every library of the stack
-  // (the first through links), so no two share an engine's state.
+  // Each engine of the pool a stack of its own, so no two share an
+  // engine's state.
   std::vector<std::unique_ptr<EngineStack>> stacks;
   std::vector<EnginePool::Engine> engines;
   for (int i = 0; i < config.engines; ++i) {
     auto stack = std::make_unique<EngineStack>();
-    if (!stack->Open(choice.folders, &error, /*ownCopies=*/i > 0)) {
+    if (!stack->Open(choice.folders, &error)) {
       std::fprintf(stderr, "vokadic-server: %s%s\n", error.c_str(),
                    choice.folders.empty() ? "" : (" (dictionary from " + choice.reason + ")").c_str());
       return kTrouble;
@@ -190,8 +183,7 @@ int main(int argc, char** argv) {
     for (const LazyPhraseOrder* order : orders) order->Get();
     pool.set_phrase_orders(orders);
     pool.set_supplements(stacks.front()->supplements());
-    // Built after the libraries, so its SIGINT and SIGTERM handling (a
-    // graceful stop) replaces the library folders'.
+    // Its SIGINT and SIGTERM handling is the graceful stop.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
     if (!server.Listen(&error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
