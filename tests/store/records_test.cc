@@ -2,6 +2,8 @@
 // and short files, and the gloss cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,9 +63,15 @@ TEST_F(RecordsTest, DescrambleMatchesKeyByteModTenAtEveryLength) {
     for (int32_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
     std::vector<uint8_t> expected = bytes;
     for (int32_t i = 0; i < length; ++i) expected[i] ^= kScrambleKey[i % kScrambleKeyLength];
-    std::vector<uint8_t> copied(bytes.size());
-    DescrambleCopy(copied.data(), bytes.data(), length);
-    EXPECT_EQ(copied, expected) << "copied, length " << length;
+    // Words are read and written at any alignment of either buffer.
+    for (const size_t shift : {size_t{0}, size_t{1}, size_t{3}}) {
+      std::vector<uint8_t> from(bytes.size() + shift);
+      std::copy(bytes.begin(), bytes.end(), from.begin() + static_cast<ptrdiff_t>(shift));
+      std::vector<uint8_t> to(bytes.size() + 2 * shift);
+      DescrambleCopy(to.data() + 2 * shift, from.data() + shift, length);
+      EXPECT_EQ(std::vector<uint8_t>(to.begin() + static_cast<ptrdiff_t>(2 * shift), to.end()), expected)
+          << "copied, length " << length << ", shift " << shift;
+    }
     Descramble(bytes.data(), length);
     EXPECT_EQ(bytes, expected) << "length " << length;
   }
