@@ -79,7 +79,8 @@ class Fixture {
     if (!ok_) return;
     ResetEngineState();
     std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
-    ok_ = LoadResidentTables() == 1;
+    gEngine.heldFiles = platform::CreateHeldFiles();
+    ok_ = LoadResidentTables(gEngine) == 1;
     gEngine.wordList = platform::CreateList(nullptr);
   }
   ~Fixture() {

@@ -92,9 +92,9 @@ constexpr const char* kReadMethods[] = {"pread", "mapping"};
 constexpr int64_t kLibraryReadMethod = 1;
 
 void UseReadMethod(int64_t method) {
-  platform::ReleaseFiles();
+  platform::ReleaseFiles(gEngine.heldFiles);
   platform::UseMappedReads(method == 1);
-  HoldDataFiles();
+  HoldDataFiles(gEngine);
 }
 
 void BM_TranslateBy(benchmark::State& state) {
@@ -272,8 +272,8 @@ BENCHMARK(BM_EngineLockUncontended)->Unit(benchmark::kNanosecond);
 void BM_Attach(benchmark::State& state) {
   if (!Ready(state)) return;
   for (auto _ : state) {
-    FreeResidentTables();
-    benchmark::DoNotOptimize(LoadResidentTables());
+    FreeResidentTables(gEngine);
+    benchmark::DoNotOptimize(LoadResidentTables(gEngine));
   }
   state.SetBytesProcessed(state.iterations() *
                           (WordTableFileBytes() + ChineseTableFileBytes()));
@@ -305,7 +305,7 @@ void BM_PlainReadOfTableFiles(benchmark::State& state) {
   const int64_t sizes[] = {WordTableFileBytes(), ChineseTableFileBytes()};
   for (auto _ : state) {
     for (int i = 0; i < 2; ++i) {
-      const platform::FileHandle file = platform::OpenFile(paths[i].c_str());
+      const platform::FileHandle file = platform::OpenFile(gEngine.heldFiles, paths[i].c_str());
       auto* block = static_cast<char*>(platform::HeapAllocate(static_cast<size_t>(sizes[i])));
       benchmark::DoNotOptimize(platform::ReadFile(file, block, static_cast<int32_t>(sizes[i])));
       platform::CloseFile(file);
@@ -321,10 +321,10 @@ void BM_MemoryAfterAttach(benchmark::State& state) {
   if (!Ready(state)) return;
   int64_t heap = 0, resident = 0;
   for (auto _ : state) {
-    FreeResidentTables();
+    FreeResidentTables(gEngine);
     const int64_t heapBefore = HeapInUse();
     const int64_t residentBefore = ResidentBytes();
-    LoadResidentTables();
+    LoadResidentTables(gEngine);
     heap = HeapInUse() - heapBefore;
     resident = ResidentBytes() - residentBefore;
   }

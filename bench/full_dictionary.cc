@@ -52,7 +52,8 @@ bool AttachFullDictionary(std::string* why) {
     } else {
       ResetEngineState();
       std::memcpy(gEngine.dataDirectory, folder.c_str(), folder.size() + 1);
-      attached = LoadResidentTables();
+      gEngine.heldFiles = platform::CreateHeldFiles();
+      attached = LoadResidentTables(gEngine);
       gEngine.wordList = platform::CreateList(nullptr);
       if (!attached) reason = "the resident tables of " + folder + " did not load";
     }

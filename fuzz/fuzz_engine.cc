@@ -111,7 +111,8 @@ void AttachEngine(const std::string& folder) {
   const std::string directory = folder + "/";
   Require(directory.size() < kDataDirectoryCapacity, "scratch folder path too long");
   std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
-  LoadResidentTables();
+  gEngine.heldFiles = platform::CreateHeldFiles();
+  LoadResidentTables(gEngine);
   gEngine.wordList = platform::CreateList(nullptr);
 }
 

@@ -23,9 +23,7 @@
  *  3. Threads: a dictionary handle serialises its calls. Any thread may use
  *     any handle; calls on one handle take turns (a lock inside it), calls
  *     on different handles run at once, as each handle has engines of its
- *     own (the first handle's loaded through links to the engine library,
- *     every other's from a private copy of it, since the engine keeps one
- *     state per loaded file; a process holds at most 16 such copies).
+ *     own, each in a state of its own over the folder's files.
  *     Answers, lists and errors are plain values: read them from any
  *     thread, free each once.
  *  4. A handle keeps what makes answers fast: the headword index, read on

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "browse/serve.h"
-#include "engine/engine_state.h"
-#include "engine/translate_query.h"
 #include "lookup/buffers.h"
 #include "platform/platform.h"
 #include "vokadic.h"
@@ -18,45 +16,46 @@ constexpr int32_t kFirstPageMode = 2;
 
 // Each fill starts from an empty list. An empty list is kept as it is; a
 // missing one (its creation once failed) is created again.
-void EmptyWordList() {
-  if (gEngine.wordList != nullptr &&
-      platform::ListCount(gEngine.wordList) == 0)
+void EmptyWordList(WordListState& list) {
+  if (list.wordList != nullptr && platform::ListCount(list.wordList) == 0)
     return;
-  platform::DestroyList(gEngine.wordList);
-  gEngine.wordList = platform::CreateList(gEngine.moduleHandle);
+  platform::DestroyList(list.wordList);
+  list.wordList = platform::CreateList(list.moduleHandle);
 }
 
-void RebuildWordList(char* firstWord, const char* context, uint32_t flags) {
-  EmptyWordList();
+void RebuildWordList(const Dictionary& dictionary, WordListState& list,
+                     char* firstWord, const char* context, uint32_t flags) {
+  EmptyWordList(list);
   if ((flags & VOKADIC_PHRASE_LIST) != 0) {
-    FillRelatedList(firstWord);
+    FillRelatedList(dictionary, list, firstWord);
     // Phrases are browsed by the whole source, not by its first word.
     const size_t length = strnlen(context, kQueryBufferBytes - 1);
     std::memcpy(firstWord, context, length);
     firstWord[length] = '\0';
   } else {
-    FillWordList(firstWord);
+    FillWordList(dictionary, list, firstWord);
   }
 }
 
 }  // namespace
 
-int32_t Browse(char* firstWord, char* context, char* destination, int32_t size,
+int32_t Browse(const Dictionary& dictionary, WordListState& list,
+               char* firstWord, char* context, char* destination, int32_t size,
                int32_t mode, uint32_t flags) {
-  int32_t count = platform::ListCount(gEngine.wordList);
-  int32_t index = platform::ListFindExact(gEngine.wordList, firstWord);
-  if (count == 0 || index < 0 || flags != gEngine.previousBrowseFlags) {
-    RebuildWordList(firstWord, context, flags);
-    index = platform::ListFindExact(gEngine.wordList, firstWord);
+  int32_t count = platform::ListCount(list.wordList);
+  int32_t index = platform::ListFindExact(list.wordList, firstWord);
+  if (count == 0 || index < 0 || flags != list.previousBrowseFlags) {
+    RebuildWordList(dictionary, list, firstWord, context, flags);
+    index = platform::ListFindExact(list.wordList, firstWord);
   }
-  count = platform::ListCount(gEngine.wordList);
+  count = platform::ListCount(list.wordList);
 
   const int32_t result =
       mode >= kFirstPageMode
-          ? ServePage(firstWord, index, count, mode, destination, size)
-          : ServeNeighbour(firstWord, context, index, count, mode, flags,
-                           destination, size);
-  gEngine.previousBrowseFlags = flags;
+          ? ServePage(list, firstWord, index, count, mode, destination, size)
+          : ServeNeighbour(dictionary, list, firstWord, context, index, count,
+                           mode, flags, destination, size);
+  list.previousBrowseFlags = flags;
   return result;
 }
 

@@ -13,6 +13,9 @@
 
 #include <cstdint>
 
+#include "browse/word_list.h"
+#include "store/dictionary.h"
+
 namespace vokadic {
 
 // Longest English headword and Chinese word (bytes) that a fill lists.
@@ -26,18 +29,26 @@ inline constexpr int32_t kMaxListedChineseBytes = 8;
 // a page (mode >= 2, half-width mode) or a neighbour (mode -1 previous,
 // any other mode below 2 next). Returns the SearchWords result and
 // records `flags` as the previous browse flags.
-int32_t Browse(char* firstWord, char* context, char* destination, int32_t size,
+int32_t Browse(const Dictionary& dictionary, WordListState& list,
+               char* firstWord, char* context, char* destination, int32_t size,
                int32_t mode, uint32_t flags);
 
 // Add to the word list: the headwords of 1..19 bytes that begin with the
 // word's first byte (exactly that byte, so 'A' lists only capitals).
-void FillPrefixList(const char* word);
+void FillPrefixList(const Dictionary& dictionary, WordListState& list,
+                    const char* word);
 // The Chinese words of one to four characters that begin with the word's
 // first character; nothing for a word shorter than two bytes.
-void FillChinesePrefixList(const char* word);
+void FillChinesePrefixList(const Dictionary& dictionary, WordListState& list,
+                           const char* word);
 // The phrases linked to the word's headword that begin with it, from the
 // first 500 links. Rewrites `word` (at least 30 bytes) to its headword form.
-void FillRelatedList(char* word);
+void FillRelatedList(const Dictionary& dictionary, WordListState& list,
+                     char* word);
+// Cleans a browse query (in the first-word buffer) and fills the word list
+// with the English or Chinese words that share its first letter.
+void FillWordList(const Dictionary& dictionary, WordListState& list,
+                  char* word);
 
 }  // namespace vokadic
 

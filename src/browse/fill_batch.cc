@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "store/format.h"
 
@@ -26,7 +25,8 @@ void BeginFillBatch(FillBatch* batch, int32_t entries, int32_t maxLength) {
   batch->capacity = entries;
 }
 
-void AddToFillBatch(FillBatch* batch, const char* text, int32_t length) {
+void AddToFillBatch(WordListState& list, FillBatch* batch, const char* text,
+                    int32_t length) {
   if (length > kMaxEntryLength) length = kMaxEntryLength;
   if (length <= 0) return;
   const size_t bytes = strnlen(text, static_cast<size_t>(length));
@@ -44,12 +44,12 @@ void AddToFillBatch(FillBatch* batch, const char* text, int32_t length) {
   char copy[kMaxEntryLength + 1];
   std::memcpy(copy, text, bytes);
   copy[bytes] = '\0';
-  platform::ListAdd(gEngine.wordList, copy);
+  platform::ListAdd(list.wordList, copy);
 }
 
-void EndFillBatch(FillBatch* batch) {
+void EndFillBatch(WordListState& list, FillBatch* batch) {
   if (batch->count > 0)
-    platform::ListAddMany(gEngine.wordList, batch->texts, batch->count);
+    platform::ListAddMany(list.wordList, batch->texts, batch->count);
   platform::HeapRelease(batch->arena);
   platform::HeapRelease(batch->texts);
   *batch = FillBatch{};

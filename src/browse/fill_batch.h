@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "browse/word_list.h"
+
 namespace vokadic {
 
 struct FillBatch {
@@ -22,9 +24,10 @@ struct FillBatch {
 void BeginFillBatch(FillBatch* batch, int32_t entries, int32_t maxLength);
 // One entry: `length` bytes of `text` (at most kMaxEntryLength), ending
 // early at a NUL among them. An empty text is no entry.
-void AddToFillBatch(FillBatch* batch, const char* text, int32_t length);
+void AddToFillBatch(WordListState& list, FillBatch* batch, const char* text,
+                    int32_t length);
 // Hands what was collected to the word list and releases the room.
-void EndFillBatch(FillBatch* batch);
+void EndFillBatch(WordListState& list, FillBatch* batch);
 
 }  // namespace vokadic
 

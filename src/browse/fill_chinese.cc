@@ -7,15 +7,16 @@
 
 namespace vokadic {
 
-void FillChinesePrefixList(const char* word) {
+void FillChinesePrefixList(const Dictionary& dictionary, WordListState& list,
+                           const char* word) {
   if (word[0] == '\0' || word[1] == '\0') return;
   const char prefix[] = {word[0], word[1], '\0'};
   for (int32_t length = kChineseCharBytes; length <= kMaxListedChineseBytes;
        length += kChineseCharBytes) {
-    const int32_t first = FindChinesePrefix(prefix, length);
+    const int32_t first = FindChinesePrefix(dictionary, prefix, length);
     ResidentEntries group;
-    if (first < 0 || !ChineseGroupEntries(length, &group)) continue;
-    AddPrefixRun(group, first, prefix, kChineseCharBytes);
+    if (first < 0 || !ChineseGroupEntries(dictionary, length, &group)) continue;
+    AddPrefixRun(list, group, first, prefix, kChineseCharBytes);
   }
 }
 

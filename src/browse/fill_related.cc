@@ -13,16 +13,18 @@
 
 namespace vokadic {
 
-void FillRelatedList(char* word) {
-  const int32_t index = ResolveHeadword(word);
+void FillRelatedList(const Dictionary& dictionary, WordListState& list,
+                     char* word) {
+  const int32_t index = ResolveHeadword(dictionary, word);
   if (index < 0) return;
   const auto length =
       static_cast<int32_t>(strnlen(word, static_cast<size_t>(kMaxEntryLength) + 1));
   if (length < 1 || length > kMaxEntryLength) return;
 
-  const PointerRecord pointer = ReadWordPointer(WordOrdinal(length, index));
+  const PointerRecord pointer =
+      ReadWordPointer(dictionary, WordOrdinal(dictionary, length, index));
   int32_t arrived = 0;
-  PhraseLink* links = ReadRelatedLinks(pointer, &arrived);
+  PhraseLink* links = ReadRelatedLinks(dictionary, pointer, &arrived);
   if (links == nullptr) return;
 
   char phrase[kPhraseBufferBytes];
@@ -32,14 +34,16 @@ void FillRelatedList(char* word) {
   for (int32_t i = 0; i < arrived; ++i) {
     const uint32_t phraseOffset = PhraseLinkOffset(links[i]);
     if (phraseOffset > INT32_MAX) continue;
-    ReadPhraseGloss(static_cast<int32_t>(phraseOffset), phrase, gloss);
+    ReadPhraseGloss(dictionary, static_cast<int32_t>(phraseOffset), phrase,
+                    gloss);
     // The phrase must begin with the headword; no word boundary is asked
     // for after it. An offset in no length group gives an empty phrase.
     if (std::strncmp(phrase, word, static_cast<size_t>(length)) != 0) continue;
-    AddToFillBatch(&batch, phrase,
-                   static_cast<int32_t>(strnlen(phrase, kPhraseBufferBytes - 1)));
+    AddToFillBatch(
+        list, &batch, phrase,
+        static_cast<int32_t>(strnlen(phrase, kPhraseBufferBytes - 1)));
   }
-  EndFillBatch(&batch);
+  EndFillBatch(list, &batch);
   platform::HeapRelease(links);
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "browse/serve.h"
-#include "engine/engine_state.h"
 #include "lookup/buffers.h"
 #include "platform/platform.h"
 
@@ -15,14 +14,15 @@ constexpr int64_t kLineEndBytes = sizeof(kLineEnd) - 1;
 
 }  // namespace
 
-int32_t ServePage(char* firstWord, int32_t index, int32_t count,
-                  int32_t halfWidth, char* destination, int32_t size) {
+int32_t ServePage(WordListState& list, char* firstWord, int32_t index,
+                  int32_t count, int32_t halfWidth, char* destination,
+                  int32_t size) {
   // In 64 bits: a huge half-width must not wrap around.
   int64_t start;
   int64_t end;
   if (index < 0) {
     // The w entries before the word's place and the w from it on.
-    int32_t place = PlaceInList(firstWord);
+    int32_t place = PlaceInList(list, firstWord);
     if (place < 0) place = 0;
     start = int64_t{place} - halfWidth;
     end = int64_t{place} + halfWidth;
@@ -38,7 +38,7 @@ int32_t ServePage(char* firstWord, int32_t index, int32_t count,
   int64_t written = 0;
   for (int64_t i = start; i < end; ++i) {
     const int32_t length = platform::ListGetText(
-        gEngine.wordList, static_cast<int32_t>(i), firstWord, kQueryBufferBytes);
+        list.wordList, static_cast<int32_t>(i), firstWord, kQueryBufferBytes);
     if (length < 0) continue;
     // An entry that does not fit is left out; a later, shorter one may.
     if (written + length + kLineEndBytes >= size) continue;

@@ -6,8 +6,8 @@
 
 namespace vokadic {
 
-void AddPrefixRun(const ResidentEntries& group, int32_t first,
-                  const char* prefix, int32_t prefixLength) {
+void AddPrefixRun(WordListState& list, const ResidentEntries& group,
+                  int32_t first, const char* prefix, int32_t prefixLength) {
   if (first < 0 || prefixLength > group.width) return;
   auto entry = [&](int32_t i) {
     return reinterpret_cast<const char*>(group.start) + int64_t{i} * group.width;
@@ -22,8 +22,8 @@ void AddPrefixRun(const ResidentEntries& group, int32_t first,
   FillBatch batch;
   BeginFillBatch(&batch, end - first, group.width);
   for (int32_t i = first; i < end; ++i)
-    AddToFillBatch(&batch, entry(i), group.width);
-  EndFillBatch(&batch);
+    AddToFillBatch(list, &batch, entry(i), group.width);
+  EndFillBatch(list, &batch);
 }
 
 }  // namespace vokadic

@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "browse/word_list.h"
 #include "store/search.h"
 
 namespace vokadic {
 
 // Adds to the word list every entry of `group` from index `first` on, as
 // long as it begins with the `prefixLength` bytes of `prefix`.
-void AddPrefixRun(const ResidentEntries& group, int32_t first,
-                  const char* prefix, int32_t prefixLength);
+void AddPrefixRun(WordListState& list, const ResidentEntries& group,
+                  int32_t first, const char* prefix, int32_t prefixLength);
 
 }  // namespace vokadic
 

@@ -1,23 +1,14 @@
 #include "engine/engine_state.h"
 
+#include "store/data_file.h"
+
 namespace vokadic {
-namespace {
 
-// As mapped: everything zero or absent, both switches on.
-constexpr EngineState MappedState() {
-  EngineState state{};
-  state.scrambleSwitch = 1;
-  state.phraseDetectionSwitch = 1;
-  return state;
-}
-
-}  // namespace
-
-constinit EngineState gEngine = MappedState();
+constinit EngineState gEngine = MappedEngineState();
 
 void ResetEngineState() {
-  platform::ReleaseFiles();
-  gEngine = MappedState();
+  ReleaseDataFiles(gEngine);
+  gEngine = MappedEngineState();
 }
 
 }  // namespace vokadic

@@ -1,64 +1,58 @@
-// The engine's one process-wide record, owned from attach to detach.
+// The engine's state: one open dictionary and its word list. The library
+// owns one for the process (gEngine), from attach to detach; an Engine
+// (engine.h) owns another.
 #ifndef VOKADIC_ENGINE_ENGINE_STATE_H_
 #define VOKADIC_ENGINE_ENGINE_STATE_H_
 
 #include <cstdint>
 
+#include "browse/word_list.h"
+#include "platform/loader_entry.h"
 #include "platform/platform.h"
-#include "store/format.h"
+#include "store/dictionary.h"
 
 namespace vokadic {
 
-// A data file's path is the data directory followed by its 12-byte name.
-inline constexpr size_t kDataDirectoryCapacity = platform::kModulePathCapacity;
-inline constexpr size_t kDataPathCapacity =
-    kDataDirectoryCapacity + kDataFileNameLength;
+// The lower layers each take the part they read: the store, morphology and
+// lookups the Dictionary, the browse path the word list as well.
+struct EngineState : Dictionary, WordListState {};
 
-struct EngineState {
-  // The library's own folder, ending with its separator.
-  char dataDirectory[kDataDirectoryCapacity];
-  GroupTable wordGroups;
-  GroupTable phraseGroups;
-  GroupTable chineseGroups;
-  // Descrambled table bodies (file bytes from offset 400 on), or nullptr.
-  // The lengths are kept so that no search probes outside a body, whatever
-  // a GroupTable says.
-  uint8_t* wordTableBody;
-  int32_t wordTableLength;
-  uint8_t* chineseTableBody;
-  int32_t chineseTableLength;
-  platform::ListHandle wordList;
-  platform::ModuleHandle moduleHandle;
-  uint32_t previousBrowseFlags;
-  // Fixed settings: both on from load, never changed.
-  int32_t scrambleSwitch;
-  uint8_t phraseDetectionSwitch;
-};
+// As the loader maps it: everything zero, both switches on, no file held.
+constexpr EngineState MappedEngineState() {
+  EngineState state{};
+  state.scrambleSwitch = 1;
+  state.phraseDetectionSwitch = 1;
+  return state;
+}
 
 extern EngineState gEngine;
 
-// Loader entry: stores the module handle, attaches on process attach and
-// detaches on process detach. Always returns 1.
-int32_t LibraryEntry(platform::ModuleHandle module, uint32_t reason,
-                     void* reserved);
-// Takes the data directory from the module's path, holds the data files
-// (platform.h), loads the resident tables and creates the empty word list.
+// LibraryEntry (platform/loader_entry.h) works on gEngine.
+
+// Takes the data directory from the module's path and attaches gEngine
+// to the dictionary there (AttachDictionary).
 void EngineAttach(platform::ModuleHandle module);
+// With `state.dataDirectory` set: holds the data files (platform.h), loads
+// the resident tables and creates the empty word list, owned by `owner`.
+void AttachDictionary(EngineState& state, platform::ModuleHandle owner);
 // Cuts a module path behind its last separator, so that it names the
 // library's folder; the first byte is never examined, and a path without a
 // separator after it stays whole.
 void CutToDirectory(char* path);
 // Frees the resident tables, destroys the word list and lets the data
 // files go.
+void DetachDictionary(EngineState& state);
+// DetachDictionary for gEngine.
 void EngineDetach();
-// 1 when the three GroupTables and both bodies are in place (or a body was
-// already present), 0 when a step failed; stops at the first failure.
-int32_t LoadResidentTables();
-void FreeResidentTables();
 
-// Puts the state back as the loader maps it: everything zero, both
-// switches on, no data file held. For tests that attach more than once in one process.
+// Puts gEngine back as the loader maps it, letting its held files go. For
+// tests that attach more than once in one process.
 void ResetEngineState();
+
+// SearchWords over `state`, without the process lock: the caller makes
+// sure that one thread at a time works on a state.
+int32_t SearchState(EngineState& state, char* source, char* destination,
+                    int32_t size, int32_t mode, uint32_t flags);
 
 }  // namespace vokadic
 

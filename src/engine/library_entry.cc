@@ -28,18 +28,24 @@ void CutToDirectory(char* path) {
 void EngineAttach(platform::ModuleHandle module) {
   platform::ModuleFileName(module, gEngine.dataDirectory, kDataDirectoryCapacity);
   CutToDirectory(gEngine.dataDirectory);
-  // Every data file is held before the tables are read, so tables and
-  // records come from the same dictionary even if it is replaced later.
-  HoldDataFiles();
-  LoadResidentTables();
-  gEngine.wordList = platform::CreateList(module);
+  AttachDictionary(gEngine, module);
 }
 
-void EngineDetach() {
-  FreeResidentTables();
-  platform::DestroyList(gEngine.wordList);
-  gEngine.wordList = nullptr;
-  platform::ReleaseFiles();
+void AttachDictionary(EngineState& state, platform::ModuleHandle owner) {
+  // Every data file is held before the tables are read, so tables and
+  // records come from the same dictionary even if it is replaced later.
+  HoldDataFiles(state);
+  LoadResidentTables(state);
+  state.wordList = platform::CreateList(owner);
 }
+
+void DetachDictionary(EngineState& state) {
+  FreeResidentTables(state);
+  platform::DestroyList(state.wordList);
+  state.wordList = nullptr;
+  ReleaseDataFiles(state);
+}
+
+void EngineDetach() { DetachDictionary(gEngine); }
 
 }  // namespace vokadic

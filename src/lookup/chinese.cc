@@ -56,8 +56,9 @@ void FillWindow(const char* text, int32_t at, int32_t length, char* window) {
 
 }  // namespace
 
-int32_t LookupChinese(const char* query, int32_t cursor, int32_t wholeWord,
-                      char* output, int32_t size) {
+int32_t LookupChinese(const Dictionary& dictionary, const char* query,
+                      int32_t cursor, int32_t wholeWord, char* output,
+                      int32_t size) {
   if (cursor < 0) return 0;
   const auto len = static_cast<int32_t>(std::strlen(query));
   // A cursor past the terminator points at no byte of the query.
@@ -70,7 +71,7 @@ int32_t LookupChinese(const char* query, int32_t cursor, int32_t wholeWord,
   if (wholeWord == 1) {
     if (len > kMaxWholeWordBytes) return 0;
     FillWindow(query, 0, len, window);
-    return RenderChineseEntry(window, output, size);
+    return RenderChineseEntry(dictionary, window, output, size);
   }
 
   int32_t i = cursor;
@@ -90,7 +91,7 @@ int32_t LookupChinese(const char* query, int32_t cursor, int32_t wholeWord,
     // the run), keep every window inside the query.
     if (at < 0 || at > len) continue;
     FillWindow(query, at, t.length, window);
-    result = RenderChineseEntry(window, output, size);
+    result = RenderChineseEntry(dictionary, window, output, size);
     if (result == 1) break;
   }
   return result;

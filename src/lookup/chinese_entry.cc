@@ -10,15 +10,17 @@
 
 namespace vokadic {
 
-int32_t RenderChineseEntry(const char* word, char* output, int32_t size) {
-  const int32_t index = FindChineseWord(word);
+int32_t RenderChineseEntry(const Dictionary& dictionary, const char* word,
+                           char* output, int32_t size) {
+  const int32_t index = FindChineseWord(dictionary, word);
   if (index < 0) return 0;
   if (size < 1) return 0;
   // A found word is 2..98 bytes.
   const int32_t length = BoundedLength(word, kMaxChineseLength + 1);
   const uint32_t directoryOffset =
-      ReadChinesePointer(ChineseOrdinal(length, index));
-  const DirectoryRecord entry = ReadChineseDirectory(directoryOffset);
+      ReadChinesePointer(dictionary, ChineseOrdinal(dictionary, length, index));
+  const DirectoryRecord entry =
+      ReadChineseDirectory(dictionary, directoryOffset);
 
   output[0] = '\0';
   const int32_t limit = size - kChineseOutputReserve;
@@ -30,7 +32,8 @@ int32_t RenderChineseEntry(const char* word, char* output, int32_t size) {
     output[written] = '\0';
   }
   if (int64_t{written} + entry.textLength < limit) {
-    ReadChineseText(entry.textOffset, entry.textLength, output + written);
+    ReadChineseText(dictionary, entry.textOffset, entry.textLength,
+                    output + written);
     written += entry.textLength;
     output[written] = '\0';
   }

@@ -19,13 +19,13 @@ constexpr int32_t kNotFound = -1;
 
 // The query's index in the phrase table under one of its three forms,
 // leaving the query buffer holding the last form tried.
-int32_t FindQueryForm(char* query) {
-  int32_t index = FindPhrase(query);
+int32_t FindQueryForm(const Dictionary& dictionary, char* query) {
+  int32_t index = FindPhrase(dictionary, query);
   if (index != kNotFound) return index;
 
   int32_t cursor = 0;  // not used afterwards
-  NormalizeSentence(query, kQueryBufferBytes, &cursor);
-  index = FindPhrase(query);
+  NormalizeSentence(dictionary, query, kQueryBufferBytes, &cursor);
+  index = FindPhrase(dictionary, query);
   if (index != kNotFound) return index;
 
   const int32_t length = BoundedLength(query, kQueryBufferBytes);
@@ -35,21 +35,23 @@ int32_t FindQueryForm(char* query) {
   if (std::memcmp(lowered, query, static_cast<size_t>(length)) == 0)
     return kNotFound;
   std::memcpy(query, lowered, static_cast<size_t>(length) + 1);
-  return FindPhrase(query);
+  return FindPhrase(dictionary, query);
 }
 
 }  // namespace
 
-int32_t LookupPhrase(char* query, char* output, int32_t size) {
-  const int32_t index = FindQueryForm(query);
+int32_t LookupPhrase(const Dictionary& dictionary, char* query, char* output,
+                     int32_t size) {
+  const int32_t index = FindQueryForm(dictionary, query);
   if (index == kNotFound) return 0;
   if (size < 1) return 0;
 
   // Only a query of 1..99 bytes can have been found.
   const int32_t length = BoundedLength(query, kQueryBufferBytes);
   const uint32_t directoryOffset =
-      ReadPhrasePointer(PhraseOrdinal(length, index));
-  const DirectoryRecord gloss = ReadPhraseDirectory(directoryOffset);
+      ReadPhrasePointer(dictionary, PhraseOrdinal(dictionary, length, index));
+  const DirectoryRecord gloss =
+      ReadPhraseDirectory(dictionary, directoryOffset);
 
   output[0] = '\0';
   const int32_t h = kLabelBytes + length + kLineBreakBytes;
@@ -59,7 +61,7 @@ int32_t LookupPhrase(char* query, char* output, int32_t size) {
   int32_t at = PutBytes(output, 0, kPhraseLabel, kLabelBytes);
   at = PutBytes(output, at, query, length);
   at = PutBytes(output, at, kLineBreak, kLineBreakBytes);
-  ReadPhraseText(gloss.textOffset, gloss.textLength, output + at);
+  ReadPhraseText(dictionary, gloss.textOffset, gloss.textLength, output + at);
   at += gloss.textLength;
   at = PutBytes(output, at, kLineBreak, kLineBreakBytes);
   output[at] = '\0';

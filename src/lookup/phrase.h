@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "store/dictionary.h"
+
 namespace vokadic {
 
 // Most links a related list or appendix examines; the fallback when room
@@ -12,11 +14,13 @@ inline constexpr int32_t kMaxRelatedLinks = 500;
 inline constexpr int32_t kFallbackRelatedLinks = 50;
 
 // `query` is a kQueryBufferBytes buffer, rewritten to the last form tried.
-int32_t LookupPhrase(char* query, char* output, int32_t size);
+int32_t LookupPhrase(const Dictionary& dictionary, char* query, char* output,
+                     int32_t size);
 // Appends the word's phrases that begin with it after `outputEnd` (the
 // NUL of the text so far), within `room` bytes. `word` is rewritten to its
 // headword form and must be at least 30 bytes long.
-int32_t AppendRelatedPhrases(char* word, char* outputEnd, int32_t room);
+int32_t AppendRelatedPhrases(const Dictionary& dictionary, char* word,
+                             char* outputEnd, int32_t room);
 
 }  // namespace vokadic
 

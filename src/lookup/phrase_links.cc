@@ -47,11 +47,11 @@ bool LinkFitsContext(const PhraseLink& link, const char* context,
 
 // Test 7: the phrase that the link names really stands in the context. An
 // offset that the table does not hold gives an empty phrase, which fails.
-bool PhraseStandsInContext(uint32_t phraseOffset, const char* context,
-                           int32_t cursor) {
+bool PhraseStandsInContext(const Dictionary& dictionary, uint32_t phraseOffset,
+                           const char* context, int32_t cursor) {
   if (phraseOffset > INT32_MAX) return false;
   char phrase[kPhraseBufferBytes];
-  ReadPhraseAt(static_cast<int32_t>(phraseOffset), phrase);
+  ReadPhraseAt(dictionary, static_cast<int32_t>(phraseOffset), phrase);
   if (phrase[0] == '\0') return false;
   return MatchPhraseInContext(phrase, context, cursor) == 1;
 }
@@ -61,7 +61,8 @@ bool PhraseStandsInContext(uint32_t phraseOffset, const char* context,
 void WritePhraseAnswer(uint32_t phraseOffset, LinkScan* scan) {
   char phrase[kPhraseBufferBytes];
   char gloss[kGlossBufferBytes];
-  ReadPhraseGloss(static_cast<int32_t>(phraseOffset), phrase, gloss);
+  ReadPhraseGloss(*scan->dictionary, static_cast<int32_t>(phraseOffset), phrase,
+                  gloss);
   const int32_t phraseLength = BoundedLength(phrase, kPhraseBufferBytes);
   const int32_t glossLength = BoundedLength(gloss, kGlossBufferBytes);
   const int32_t t =
@@ -86,7 +87,8 @@ int32_t ScanPhraseLinks(LinkScan* scan) {
     if (!LinkFitsContext(link, scan->context, scan->cursor, scan->contextLength))
       continue;
     const uint32_t phraseOffset = PhraseLinkOffset(link);
-    if (!PhraseStandsInContext(phraseOffset, scan->context, scan->cursor))
+    if (!PhraseStandsInContext(*scan->dictionary, phraseOffset, scan->context,
+                               scan->cursor))
       continue;
     // The search ends with this link even when its answer does not fit.
     WritePhraseAnswer(phraseOffset, scan);

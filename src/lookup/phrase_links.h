@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "store/dictionary.h"
 #include "store/format.h"
 
 namespace vokadic {
 
 // What one pass looks at, and the output its match is written to.
 struct LinkScan {
+  const Dictionary* dictionary;
   const PhraseLink* links;
   int32_t linkCount;
   // The context as this pass sees it: a kContextBufferBytes buffer whose

@@ -14,7 +14,8 @@ PhraseLink* TakeRoom(int32_t links) {
 
 }  // namespace
 
-PhraseLink* ReadRelatedLinks(const PointerRecord& pointer, int32_t* count) {
+PhraseLink* ReadRelatedLinks(const Dictionary& dictionary,
+                             const PointerRecord& pointer, int32_t* count) {
   *count = 0;
   int32_t n = pointer.count;
   if (n > kMaxRelatedLinks) n = kMaxRelatedLinks;
@@ -28,7 +29,7 @@ PhraseLink* ReadRelatedLinks(const PointerRecord& pointer, int32_t* count) {
     if (links == nullptr) return nullptr;
   }
   // Only the links that arrived whole are links at all.
-  *count = ReadPhraseLinks(pointer.directoryOffset, n, links);
+  *count = ReadPhraseLinks(dictionary, pointer.directoryOffset, n, links);
   return links;
 }
 

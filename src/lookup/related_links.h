@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "store/dictionary.h"
 #include "store/format.h"
 
 namespace vokadic {
@@ -13,7 +14,8 @@ namespace vokadic {
 // Returns the array, to be released with platform::HeapRelease, and sets
 // `*count` to the links that arrived whole; nullptr (and 0) when the word
 // has no links or no room can be had.
-PhraseLink* ReadRelatedLinks(const PointerRecord& pointer, int32_t* count);
+PhraseLink* ReadRelatedLinks(const Dictionary& dictionary,
+                             const PointerRecord& pointer, int32_t* count);
 
 }  // namespace vokadic
 

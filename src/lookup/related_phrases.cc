@@ -45,17 +45,19 @@ void AppendLine(const char* phrase, const char* gloss, Appendix* appendix) {
 
 }  // namespace
 
-int32_t AppendRelatedPhrases(char* word, char* outputEnd, int32_t room) {
-  const int32_t index = ResolveHeadword(word);
+int32_t AppendRelatedPhrases(const Dictionary& dictionary, char* word,
+                             char* outputEnd, int32_t room) {
+  const int32_t index = ResolveHeadword(dictionary, word);
   if (index < 0) return 0;
   // A found headword is 1..99 bytes.
   const int32_t length = BoundedLength(word, kMaxEntryLength + 1);
-  const PointerRecord pointer = ReadWordPointer(WordOrdinal(length, index));
+  const PointerRecord pointer =
+      ReadWordPointer(dictionary, WordOrdinal(dictionary, length, index));
   if (room < 1) return 0;
   outputEnd[0] = '\0';
 
   int32_t whole = 0;
-  PhraseLink* links = ReadRelatedLinks(pointer, &whole);
+  PhraseLink* links = ReadRelatedLinks(dictionary, pointer, &whole);
   if (links == nullptr) return 0;
 
   Appendix appendix{outputEnd, room, 0};
@@ -64,7 +66,8 @@ int32_t AppendRelatedPhrases(char* word, char* outputEnd, int32_t room) {
     if (phraseOffset > INT32_MAX) continue;
     char phrase[kPhraseBufferBytes];
     char gloss[kGlossBufferBytes];
-    ReadPhraseGloss(static_cast<int32_t>(phraseOffset), phrase, gloss);
+    ReadPhraseGloss(dictionary, static_cast<int32_t>(phraseOffset), phrase,
+                    gloss);
     // An offset in no length group gives an empty phrase, which no word
     // begins; no word boundary is asked for after the word.
     if (std::strncmp(phrase, word, static_cast<size_t>(length)) != 0) continue;

@@ -30,36 +30,36 @@ int32_t IsLetter(uint8_t c) {
   return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ? 1 : 0;
 }
 
-int32_t ResolveHeadword(char* word) {
-  int32_t index = FindWord(word);
+int32_t ResolveHeadword(const Dictionary& dictionary, char* word) {
+  int32_t index = FindWord(dictionary, word);
   if (index >= 0) return index;
 
   const size_t length = std::strlen(word);
   if (length > 0 && word[length - 1] == '.') {
     word[length - 1] = '\0';
-    index = FindWord(word);
+    index = FindWord(dictionary, word);
     if (index >= 0) return index;
     word[length - 1] = '.';
     LowerWindow(word);
-    index = FindWord(word);
+    index = FindWord(dictionary, word);
     if (index >= 0) return index;
     word[length - 1] = '\0';
   }
 
   LowerWindow(word);
-  index = FindWord(word);
+  index = FindWord(dictionary, word);
   if (index >= 0) return index;
-  return ReduceWord(word);
+  return ReduceWord(dictionary, word);
 }
 
-int32_t ReduceWord(char* word) {
-  using Rule = int32_t (*)(char*);
+int32_t ReduceWord(const Dictionary& dictionary, char* word) {
+  using Rule = int32_t (*)(const Dictionary&, char*);
   // Each family starts again from the word: they are never combined.
   constexpr Rule kRules[] = {StripInflection, StripSuffix, StripPrefix};
   char work[kWorkCopyBytes];
   for (Rule rule : kRules) {
     CopyPadded(word, kWordWindowBytes, work, kWorkCopyBytes);
-    const int32_t index = rule(work);
+    const int32_t index = rule(dictionary, work);
     if (index >= 0) {
       // The headword with NUL padding replaces the whole window. The rules
       // leave stale letters behind a shortened string (a rewritten ending,

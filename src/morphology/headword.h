@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "store/dictionary.h"
+
 namespace vokadic {
 
 // ResolveHeadword reads and rewrites the first kWordWindowBytes of the
@@ -21,15 +23,15 @@ int32_t IsLetter(uint8_t c);
 // The headword index (within its length group) of the form that the word
 // buffer holds on return, or -1. Tries the word, without a final '.',
 // lower-cased, then ReduceWord.
-int32_t ResolveHeadword(char* word);
+int32_t ResolveHeadword(const Dictionary& dictionary, char* word);
 // The three rule families in turn, each on a fresh work copy; on success
 // copies the headword and NUL padding over the first 30 bytes of `word`.
-int32_t ReduceWord(char* word);
+int32_t ReduceWord(const Dictionary& dictionary, char* word);
 
 // The rule functions work on a kWorkCopyBytes work copy in place.
-int32_t StripInflection(char* work);
-int32_t StripSuffix(char* work);
-int32_t StripPrefix(char* work);
+int32_t StripInflection(const Dictionary& dictionary, char* work);
+int32_t StripSuffix(const Dictionary& dictionary, char* work);
+int32_t StripPrefix(const Dictionary& dictionary, char* work);
 
 }  // namespace vokadic
 

@@ -88,8 +88,8 @@ int32_t StripIng(RuleText* s) {
 
 }  // namespace
 
-int32_t StripInflection(char* work) {
-  RuleText s = OpenRuleText(work);
+int32_t StripInflection(const Dictionary& dictionary, char* work) {
+  RuleText s = OpenRuleText(dictionary, work);
   if (s.length < kMinRuleLength) return kNotFound;
   int32_t index = kNotFound;
   switch (LastChar(s)) {

@@ -24,7 +24,8 @@ static_assert(kTokenBufferBytes >= kWordWindowBytes,
 // fits; when it would not, the text is cut before the first token that
 // does not fit whole and that token and all after it are dropped. A cursor
 // whose token was dropped stays as it was, as for a cursor past the text.
-void NormalizeSentence(char* text, size_t capacity, int32_t* cursor) {
+void NormalizeSentence(const Dictionary& dictionary, char* text,
+                       size_t capacity, int32_t* cursor) {
   if (capacity == 0) return;
   const size_t limit = capacity < static_cast<size_t>(kNormalizedBufferBytes)
                            ? capacity
@@ -51,7 +52,7 @@ void NormalizeSentence(char* text, size_t capacity, int32_t* cursor) {
 
     char typed[kTokenBufferBytes];
     std::memcpy(typed, word, sizeof typed);
-    if (ResolveHeadword(word) < 0) {
+    if (ResolveHeadword(dictionary, word) < 0) {
       std::memcpy(word, typed, sizeof word);
     } else {
       // A capital at the start of a word stays as it was typed.

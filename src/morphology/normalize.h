@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "store/dictionary.h"
+
 namespace vokadic {
 
 // Longest token; longer runs of non-space bytes are cut into such tokens.
@@ -17,7 +19,8 @@ inline constexpr int32_t kNormalizedBufferBytes = 1024;
 // spaces between tokens, and moves `cursor` to the start of the token that
 // held it. Output that would not fit the buffer is cut at a token, never
 // past the buffer.
-void NormalizeSentence(char* text, size_t capacity, int32_t* cursor);
+void NormalizeSentence(const Dictionary& dictionary, char* text,
+                       size_t capacity, int32_t* cursor);
 
 }  // namespace vokadic
 

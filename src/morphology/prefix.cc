@@ -17,8 +17,8 @@ constexpr const char* kPrefixes[] = {
 
 }  // namespace
 
-int32_t StripPrefix(char* work) {
-  RuleText s = OpenRuleText(work);
+int32_t StripPrefix(const Dictionary& dictionary, char* work) {
+  RuleText s = OpenRuleText(dictionary, work);
   if (s.length < kMinRuleLength) return kNotFound;
   for (const char* prefix : kPrefixes) {
     if (!StartsWith(s, prefix)) continue;

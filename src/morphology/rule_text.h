@@ -20,14 +20,16 @@ inline char FoldCase(char c) {
 
 // A work copy being rewritten: the buffer and its current string length.
 struct RuleText {
+  // The dictionary whose headwords the rules look for.
+  const Dictionary* dictionary;
   char* text;
   int32_t length;
 };
 
 // Caps the work copy at the rule window and measures it.
-inline RuleText OpenRuleText(char* work) {
+inline RuleText OpenRuleText(const Dictionary& dictionary, char* work) {
   work[kRuleWindowEnd] = '\0';
-  return RuleText{work, static_cast<int32_t>(std::strlen(work))};
+  return RuleText{&dictionary, work, static_cast<int32_t>(std::strlen(work))};
 }
 
 // Last character, folded; NUL for an empty string.
@@ -88,7 +90,7 @@ inline void SetLast(RuleText* s, char c) { s->text[s->length - 1] = c; }
 
 // Looks the string up; true (with the index) when it is a headword.
 inline bool Found(const RuleText& s, int32_t* index) {
-  *index = FindWord(s.text);
+  *index = FindWord(*s.dictionary, s.text);
   return *index >= 0;
 }
 

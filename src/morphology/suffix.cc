@@ -107,8 +107,8 @@ int32_t StripTail(RuleText* s, const char* tail) {
 
 }  // namespace
 
-int32_t StripSuffix(char* work) {
-  RuleText s = OpenRuleText(work);
+int32_t StripSuffix(const Dictionary& dictionary, char* work) {
+  RuleText s = OpenRuleText(dictionary, work);
   if (s.length < kMinRuleLength) return kNotFound;
   switch (LastChar(s)) {
     case 'd':

@@ -43,8 +43,21 @@ inline constexpr size_t kModulePathCapacity = 4096;
 // capacity allows) when it cannot be had or does not fit.
 size_t ModuleFileName(ModuleHandle module, char* path, size_t capacity);
 
-// File access by path, absolute offset and length. Opens read-only.
-FileHandle OpenFile(const char* path);
+// The data files one dictionary holds open (HoldFile), or nullptr: every
+// handle then opens its file for that one use. Each engine owns its own, so
+// that engines over different folders, or over the same folder at different
+// times, never read each other's files.
+using HeldFileSet = void*;
+
+// A new, empty set of held files; nullptr when memory is short (or on
+// Windows, which holds nothing).
+HeldFileSet CreateHeldFiles();
+// Lets every held file of the set go and frees the set; nullptr is ignored.
+void DestroyHeldFiles(HeldFileSet held);
+
+// File access by path, absolute offset and length. Opens read-only, through
+// the files `held` keeps when it keeps this path.
+FileHandle OpenFile(HeldFileSet held, const char* path);
 // Moves to `offset` from the start; returns the new position or -1.
 int32_t SeekFile(FileHandle file, int32_t offset);
 // Returns the file's length, or -1.
@@ -56,23 +69,23 @@ int32_t ReadFile(FileHandle file, void* buffer, int32_t count);
 // in place, as ReadFile would deliver them: their address, how many there
 // are (fewer at the end of the file) in `available`, and the position moved
 // past them. nullptr when this backend can only copy (read with ReadFile
-// then). The bytes stay readable until ReleaseFiles.
+// then). The bytes stay readable until the set's ReleaseFiles.
 const uint8_t* ReadInPlace(FileHandle file, int32_t count, int32_t* available);
 void CloseFile(FileHandle file);
-// On POSIX a data file stays open from its first OpenFile (or HoldFile) to
-// ReleaseFiles, and every later handle of the same path reads that open
-// file: a dictionary replaced by renames under a loaded library goes on
-// answering from the files it had, and a read costs no open or close. Only
-// regular files open; a FIFO, device or folder fails as a missing file.
-// A held file is read by copying from a read-only mapping of it (4 to 5
-// times faster than a pread each, docs/benchmarks.md), so it must be
+// On POSIX a data file stays open in its set from its first OpenFile (or
+// HoldFile) to ReleaseFiles, and every later handle of the same path through
+// that set reads that open file: a dictionary replaced by renames under a
+// loaded library goes on answering from the files it had, and a read costs no
+// open or close. Only regular files open; a FIFO, device or folder fails as a
+// missing file. A held file is read by copying from a read-only mapping of it
+// (4 to 5 times faster than a pread each, docs/benchmarks.md), so it must be
 // replaced by a rename, never rewritten in place: a mapped file cut short
 // under a loaded library faults the reader.
 // The Windows backend opens the file anew for every handle (a host there may
 // replace the files while the DLL is loaded), and HoldFile and ReleaseFiles
 // do nothing.
-void HoldFile(const char* path);
-void ReleaseFiles();
+void HoldFile(HeldFileSet held, const char* path);
+void ReleaseFiles(HeldFileSet held);
 #if !defined(_WIN32)
 // Whether files held from now on are read by copying from a read-only
 // mapping (true, the default) or by one pread each (false); for the
@@ -142,6 +155,10 @@ struct CallCounters {
   uint64_t entriesAdded;
 };
 CallCounters& Counters();
+// Adds one to a counter. Engines on several threads count at once: the
+// count may then lose one, but the counter is never raced on, and a count
+// costs no atomic read-modify-write.
+void Tally(uint64_t& counter);
 
 }  // namespace vokadic::platform
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "store/format.h"
 #include "store/settings.h"
 
@@ -18,11 +20,14 @@ const char* const kDataFileNames[kDataFileCount] = {
 
 namespace {
 
-// The key repeated over 80 bytes, a multiple of both its 10 bytes and a
-// 16-byte vector: whole blocks then XOR without a division per byte, in a
-// loop the compiler turns into vector instructions. Attach descrambles both
-// resident bodies with it, so its speed is most of the cost of a load.
+// The key repeated over 80 bytes, a multiple of both its 10 bytes and an
+// 8-byte word: whole blocks then XOR a word at a time, without a division
+// per byte, at any optimisation level (GCC vectorises the byte loop only
+// at -O3, and the builds of scripts/run.sh are -O2). Attach descrambles
+// both resident bodies with it, so its speed is much of a host's start.
 constexpr int32_t kKeyStreamBytes = 8 * kScrambleKeyLength;
+constexpr int32_t kWordBytes = sizeof(uint64_t);
+static_assert(kKeyStreamBytes % kWordBytes == 0);
 
 struct KeyStream {
   uint8_t bytes[kKeyStreamBytes];
@@ -37,21 +42,30 @@ constexpr KeyStream MakeKeyStream() {
 
 constexpr KeyStream kKeyStream = MakeKeyStream();
 
+// One block of kKeyStreamBytes: `to` = `from` XOR the key stream, a word
+// at a time (memcpy: the blocks need no alignment; `to` may be `from`).
+inline void XorBlock(uint8_t* to, const uint8_t* from) {
+  for (int32_t j = 0; j < kKeyStreamBytes; j += kWordBytes) {
+    uint64_t word;
+    uint64_t key;
+    std::memcpy(&word, from + j, kWordBytes);
+    std::memcpy(&key, kKeyStream.bytes + j, kWordBytes);
+    word ^= key;
+    std::memcpy(to + j, &word, kWordBytes);
+  }
+}
+
 }  // namespace
 
 void Descramble(uint8_t* buffer, int32_t n) {
   int32_t i = 0;
-  for (; i + kKeyStreamBytes <= n; i += kKeyStreamBytes) {
-    for (int32_t j = 0; j < kKeyStreamBytes; ++j) buffer[i + j] ^= kKeyStream.bytes[j];
-  }
+  for (; i + kKeyStreamBytes <= n; i += kKeyStreamBytes) XorBlock(buffer + i, buffer + i);
   for (; i < n; ++i) buffer[i] ^= kScrambleKey[i % kScrambleKeyLength];
 }
 
 void DescrambleCopy(uint8_t* to, const uint8_t* from, int32_t n) {
   int32_t i = 0;
-  for (; i + kKeyStreamBytes <= n; i += kKeyStreamBytes) {
-    for (int32_t j = 0; j < kKeyStreamBytes; ++j) to[i + j] = from[i + j] ^ kKeyStream.bytes[j];
-  }
+  for (; i + kKeyStreamBytes <= n; i += kKeyStreamBytes) XorBlock(to + i, from + i);
   for (; i < n; ++i) to[i] = from[i] ^ kScrambleKey[i % kScrambleKeyLength];
 }
 

@@ -1,6 +1,6 @@
 #include "store/ordinals.h"
 
-#include "engine/engine_state.h"
+#include "store/dictionary.h"
 
 namespace vokadic {
 namespace {
@@ -19,26 +19,30 @@ int32_t Ordinal(const GroupTable& groups, int32_t last, int32_t unit,
 
 }  // namespace
 
-int32_t WordOrdinal(int32_t length, int32_t index) {
-  return Ordinal(gEngine.wordGroups, length, 1, index);
+int32_t WordOrdinal(const Dictionary& dictionary, int32_t length,
+                    int32_t index) {
+  return Ordinal(dictionary.wordGroups, length, 1, index);
 }
 
-int32_t PhraseOrdinal(int32_t length, int32_t index) {
-  return Ordinal(gEngine.phraseGroups, length, 1, index);
+int32_t PhraseOrdinal(const Dictionary& dictionary, int32_t length,
+                      int32_t index) {
+  return Ordinal(dictionary.phraseGroups, length, 1, index);
 }
 
-int32_t ChineseOrdinal(int32_t length, int32_t index) {
-  return Ordinal(gEngine.chineseGroups, length / kChineseCharBytes,
+int32_t ChineseOrdinal(const Dictionary& dictionary, int32_t length,
+                       int32_t index) {
+  return Ordinal(dictionary.chineseGroups, length / kChineseCharBytes,
                  kChineseCharBytes, index);
 }
 
-PhraseLocation LocatePhraseOffset(int32_t phraseOffset) {
-  const GroupTable& groups = gEngine.phraseGroups;
+PhraseLocation LocatePhraseOffset(const Dictionary& dictionary,
+                                  int32_t phraseOffset) {
+  const GroupTable& groups = dictionary.phraseGroups;
   for (int32_t m = 1; m <= kMaxEntryLength; ++m) {
     if (groups[m - 1] <= phraseOffset && phraseOffset < groups[m]) {
       const auto index =
           static_cast<int32_t>((int64_t{phraseOffset} - groups[m - 1]) / m);
-      return {true, m, PhraseOrdinal(m, index)};
+      return {true, m, PhraseOrdinal(dictionary, m, index)};
     }
   }
   return {false, 0, 0};

@@ -4,13 +4,18 @@
 
 #include <cstdint>
 
+#include "store/dictionary.h"
+
 namespace vokadic {
 
 // Entries in all shorter length groups plus k, over the resident
 // GroupTables. L is the entry's byte length (Chinese: even, 2..98).
-int32_t WordOrdinal(int32_t length, int32_t index);
-int32_t PhraseOrdinal(int32_t length, int32_t index);
-int32_t ChineseOrdinal(int32_t length, int32_t index);
+int32_t WordOrdinal(const Dictionary& dictionary, int32_t length,
+                    int32_t index);
+int32_t PhraseOrdinal(const Dictionary& dictionary, int32_t length,
+                      int32_t index);
+int32_t ChineseOrdinal(const Dictionary& dictionary, int32_t length,
+                       int32_t index);
 
 struct PhraseLocation {
   bool found;
@@ -20,7 +25,8 @@ struct PhraseLocation {
 
 // The length group that holds phrase offset p (body-relative), trying
 // m = 1..99; not found when p lies in no non-empty group.
-PhraseLocation LocatePhraseOffset(int32_t phraseOffset);
+PhraseLocation LocatePhraseOffset(const Dictionary& dictionary,
+                                  int32_t phraseOffset);
 
 }  // namespace vokadic
 

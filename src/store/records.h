@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "store/dictionary.h"
 #include "store/format.h"
 
 namespace vokadic {
@@ -16,28 +17,37 @@ inline constexpr int32_t kGlossBufferBytes = 200;
 // Longest gloss that ReadPhraseGloss keeps, so its buffer stays terminated.
 inline constexpr int32_t kMaxGlossRead = 196;
 
-PointerRecord ReadWordPointer(int32_t ordinal);
-DirectoryRecord ReadWordDirectory(uint32_t directoryOffset);
+PointerRecord ReadWordPointer(const Dictionary& dictionary, int32_t ordinal);
+DirectoryRecord ReadWordDirectory(const Dictionary& dictionary,
+                                  uint32_t directoryOffset);
 // Reads `n` links following the word's DirectoryRecord into `links`.
 // Returns how many arrived whole; callers use only those (the rest are
 // zeroed, but phrase offset 0 is a real phrase, so they must not be used).
-int32_t ReadPhraseLinks(uint32_t directoryOffset, int32_t n, PhraseLink* links);
-void ReadWordText(uint32_t textOffset, int32_t length, char* destination);
+int32_t ReadPhraseLinks(const Dictionary& dictionary, uint32_t directoryOffset,
+                        int32_t n, PhraseLink* links);
+void ReadWordText(const Dictionary& dictionary, uint32_t textOffset,
+                  int32_t length, char* destination);
 
-uint32_t ReadPhrasePointer(int32_t ordinal);
-DirectoryRecord ReadPhraseDirectory(uint32_t directoryOffset);
-void ReadPhraseText(uint32_t textOffset, int32_t length, char* destination);
+uint32_t ReadPhrasePointer(const Dictionary& dictionary, int32_t ordinal);
+DirectoryRecord ReadPhraseDirectory(const Dictionary& dictionary,
+                                    uint32_t directoryOffset);
+void ReadPhraseText(const Dictionary& dictionary, uint32_t textOffset,
+                    int32_t length, char* destination);
 
-uint32_t ReadChinesePointer(int32_t ordinal);
-DirectoryRecord ReadChineseDirectory(uint32_t directoryOffset);
-void ReadChineseText(uint32_t textOffset, int32_t length, char* destination);
+uint32_t ReadChinesePointer(const Dictionary& dictionary, int32_t ordinal);
+DirectoryRecord ReadChineseDirectory(const Dictionary& dictionary,
+                                     uint32_t directoryOffset);
+void ReadChineseText(const Dictionary& dictionary, uint32_t textOffset,
+                     int32_t length, char* destination);
 
 // Fills `phrase` (kPhraseBufferBytes) with the phrase entry at phrase
 // offset p; empty when p lies in no length group (no file is opened).
-void ReadPhraseAt(int32_t phraseOffset, char* phrase);
+void ReadPhraseAt(const Dictionary& dictionary, int32_t phraseOffset,
+                  char* phrase);
 // As ReadPhraseAt, and fills `gloss` (kGlossBufferBytes) with the first
 // kMaxGlossRead bytes of the phrase's gloss.
-void ReadPhraseGloss(int32_t phraseOffset, char* phrase, char* gloss);
+void ReadPhraseGloss(const Dictionary& dictionary, int32_t phraseOffset,
+                     char* phrase, char* gloss);
 
 }  // namespace vokadic
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "store/data_file.h"
 
@@ -93,73 +92,78 @@ bool ChineseLengthAccepted(int32_t length) {
 
 }  // namespace
 
-int32_t FindWord(const char* word) {
+int32_t FindWord(const Dictionary& dictionary, const char* word) {
   const int32_t length = Length(word);
   if (length < 1 || length > kMaxEntryLength) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(gEngine.wordTableBody, gEngine.wordTableLength,
-                       gEngine.wordGroups, length, length, &group))
+  if (!ResidentGroupOf(dictionary.wordTableBody, dictionary.wordTableLength,
+                       dictionary.wordGroups, length, length, &group))
     return -1;
   return SearchResident(group, Bytes(word), length);
 }
 
-int32_t FindWordPrefix(const char* prefix, int32_t length) {
+int32_t FindWordPrefix(const Dictionary& dictionary, const char* prefix,
+                       int32_t length) {
   const int32_t n = Length(prefix);
   if (length < 1 || length > kMaxEntryLength || n > length) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(gEngine.wordTableBody, gEngine.wordTableLength,
-                       gEngine.wordGroups, length, length, &group))
+  if (!ResidentGroupOf(dictionary.wordTableBody, dictionary.wordTableLength,
+                       dictionary.wordGroups, length, length, &group))
     return -1;
   return SearchResidentPrefix(group, Bytes(prefix), n);
 }
 
-int32_t FindChineseWord(const char* word) {
+int32_t FindChineseWord(const Dictionary& dictionary, const char* word) {
   const int32_t length = Length(word);
   if (!ChineseLengthAccepted(length)) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(gEngine.chineseTableBody, gEngine.chineseTableLength,
-                       gEngine.chineseGroups, length / kChineseCharBytes,
-                       length, &group))
+  if (!ResidentGroupOf(dictionary.chineseTableBody,
+                       dictionary.chineseTableLength, dictionary.chineseGroups,
+                       length / kChineseCharBytes, length, &group))
     return -1;
   return SearchResident(group, Bytes(word), length);
 }
 
-int32_t FindChinesePrefix(const char* prefix, int32_t length) {
+int32_t FindChinesePrefix(const Dictionary& dictionary, const char* prefix,
+                          int32_t length) {
   const int32_t n = Length(prefix);
   if (!ChineseLengthAccepted(length) || n > length) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(gEngine.chineseTableBody, gEngine.chineseTableLength,
-                       gEngine.chineseGroups, length / kChineseCharBytes,
-                       length, &group))
+  if (!ResidentGroupOf(dictionary.chineseTableBody,
+                       dictionary.chineseTableLength, dictionary.chineseGroups,
+                       length / kChineseCharBytes, length, &group))
     return -1;
   return SearchResidentPrefix(group, Bytes(prefix), n);
 }
 
-bool WordGroupEntries(int32_t length, ResidentEntries* out) {
+bool WordGroupEntries(const Dictionary& dictionary, int32_t length,
+                      ResidentEntries* out) {
   if (length < 1 || length > kMaxEntryLength) return false;
-  return ResidentGroupOf(gEngine.wordTableBody, gEngine.wordTableLength,
-                         gEngine.wordGroups, length, length, out);
+  return ResidentGroupOf(dictionary.wordTableBody, dictionary.wordTableLength,
+                         dictionary.wordGroups, length, length, out);
 }
 
-bool ChineseGroupEntries(int32_t length, ResidentEntries* out) {
+bool ChineseGroupEntries(const Dictionary& dictionary, int32_t length,
+                         ResidentEntries* out) {
   if (!ChineseLengthAccepted(length)) return false;
-  return ResidentGroupOf(gEngine.chineseTableBody, gEngine.chineseTableLength,
-                         gEngine.chineseGroups, length / kChineseCharBytes,
-                         length, out);
+  return ResidentGroupOf(
+      dictionary.chineseTableBody, dictionary.chineseTableLength,
+      dictionary.chineseGroups, length / kChineseCharBytes, length, out);
 }
 
-int32_t FindPhrase(const char* phrase) {
+int32_t FindPhrase(const Dictionary& dictionary, const char* phrase) {
   const int32_t length = Length(phrase);
   if (length < 1 || length > kMaxEntryLength) return -1;
-  const int32_t start = gEngine.phraseGroups[length - 1];
-  const int32_t end = gEngine.phraseGroups[length];
+  const int32_t start = dictionary.phraseGroups[length - 1];
+  const int32_t end = dictionary.phraseGroups[length];
   if (start < 0 || end <= start) return -1;
   const int32_t count = (end - start) / length;
   if (count <= 0) return -1;
 
   char path[kDataPathCapacity];
-  if (!BuildDataPath(kPhraseTableFile, path)) return -1;
-  const platform::FileHandle file = platform::OpenFile(path);
+  if (!BuildDataPath(dictionary, kPhraseTableFile, path)) return -1;
+  const platform::FileHandle file =
+      platform::OpenFile(dictionary.heldFiles, path);
   if (file == platform::kInvalidFile) return -1;
   uint8_t entry[kMaxEntryLength];
   const int32_t found = Bisect(count, [&](int32_t mid, Order* order) {

@@ -42,7 +42,8 @@ class AttachTest : public ::testing::Test {
   int32_t Load() {
     const std::string directory = dir_.path() + "/";
     std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
-    return LoadResidentTables();
+    gEngine.heldFiles = platform::CreateHeldFiles();
+    return LoadResidentTables(gEngine);
   }
 
   test::TempDir dir_;
@@ -93,7 +94,7 @@ TEST_F(AttachTest, BodiesAreTheSameReadInPlaceOrByPread) {
     Write(kPhraseTableFile, TableFile(22, "plain phrases"));
     Write(kChineseTableFile, TableFile(33, chinese));
     for (const bool mapped : {true, false}) {
-      platform::ReleaseFiles();
+      platform::ReleaseFiles(gEngine.heldFiles);
       platform::UseMappedReads(mapped);
       ASSERT_EQ(Load(), 1);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(gEngine.wordTableBody),
@@ -102,10 +103,10 @@ TEST_F(AttachTest, BodiesAreTheSameReadInPlaceOrByPread) {
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(gEngine.chineseTableBody),
                             static_cast<size_t>(gEngine.chineseTableLength)),
                 chinese) << length << (mapped ? " mapped" : " pread");
-      FreeResidentTables();
+      FreeResidentTables(gEngine);
     }
   }
-  platform::ReleaseFiles();
+  platform::ReleaseFiles(gEngine.heldFiles);
   platform::UseMappedReads(true);
 }
 #endif
@@ -182,17 +183,17 @@ TEST_F(AttachTest, LoadingAgainWithABodyPresentReadsNothing) {
   std::remove(dir_.File(kChineseTableFile).c_str());
   Load();  // word body present, Chinese absent
   const uint64_t opened = platform::Counters().filesOpened;
-  EXPECT_EQ(LoadResidentTables(), 1);
+  EXPECT_EQ(LoadResidentTables(gEngine), 1);
   EXPECT_EQ(platform::Counters().filesOpened, opened);
 }
 
 TEST_F(AttachTest, FreeingTwiceReleasesEachBlockOnce) {
   WriteAllTables();
   Load();
-  FreeResidentTables();
+  FreeResidentTables(gEngine);
   EXPECT_EQ(gEngine.wordTableBody, nullptr);
   EXPECT_EQ(gEngine.chineseTableBody, nullptr);
-  FreeResidentTables();  // a double free would fail under the sanitizers
+  FreeResidentTables(gEngine);  // a double free would fail under the sanitizers
   EXPECT_EQ(gEngine.wordGroups[5], 11);  // GroupTables stay as they are
 }
 
@@ -241,9 +242,9 @@ TEST(DataDirectory, NoDirectoryOpensNoTable) {
   test::TempDir dir;
   // A path without a separator would name the library file itself.
   std::strcpy(gEngine.dataDirectory, "libvokadic.so");
-  EXPECT_EQ(LoadResidentTables(), 0);
+  EXPECT_EQ(LoadResidentTables(gEngine), 0);
   gEngine.dataDirectory[0] = '\0';
-  EXPECT_EQ(LoadResidentTables(), 0);
+  EXPECT_EQ(LoadResidentTables(gEngine), 0);
   ResetEngineState();
 }
 

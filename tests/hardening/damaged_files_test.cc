@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "hardening/sweep_dictionary.h"
 #include "store/format.h"
 #include "store/ordinals.h"
@@ -49,8 +50,8 @@ Layout ReadLayout(const std::string& folder) {
   layout.wordTextFileSize = Bytes(folder, kWordTextFile).size();
   for (const writer::WordEntry& word : SweepDictionary().words) {
     const auto length = static_cast<int32_t>(word.headword.size());
-    const PointerRecord pointer = ReadWordPointer(WordOrdinal(length, FindWord(word.headword.c_str())));
-    const DirectoryRecord directory = ReadWordDirectory(pointer.directoryOffset);
+    const PointerRecord pointer = ReadWordPointer(gEngine, WordOrdinal(gEngine, length, FindWord(gEngine, word.headword.c_str())));
+    const DirectoryRecord directory = ReadWordDirectory(gEngine, pointer.directoryOffset);
     if (word.headword == "apple") layout.appleDirectory = pointer.directoryOffset;
     if (directory.textOffset + directory.textLength == layout.wordTextFileSize) {
       layout.lastTextWord = word.headword;
@@ -59,8 +60,8 @@ Layout ReadLayout(const std::string& folder) {
     if (pointer.directoryOffset == 0) layout.textAtDirectoryZero = word.text;
   }
   const std::string china = sweep::kZhong + sweep::kGuo;
-  layout.chinaOrdinal = ChineseOrdinal(4, FindChineseWord(china.c_str()));
-  layout.lookAfterOrdinal = PhraseOrdinal(10, FindPhrase("look after"));
+  layout.chinaOrdinal = ChineseOrdinal(gEngine, 4, FindChineseWord(gEngine, china.c_str()));
+  layout.lookAfterOrdinal = PhraseOrdinal(gEngine, 10, FindPhrase(gEngine, "look after"));
   return layout;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "lookup/chinese.h"
 #include "lookup_fixture.h"
 #include "store/format.h"
@@ -56,7 +57,7 @@ ChineseLookup LookUp(const std::string& query, int32_t cursor, int32_t wholeWord
   GuardedBuffer queryBuffer(static_cast<int32_t>(query.size()) + 1, query);
   GuardedBuffer output(size);
   ChineseLookup l;
-  l.result = LookupChinese(queryBuffer.data(), cursor, wholeWord, output.data(), size);
+  l.result = LookupChinese(gEngine, queryBuffer.data(), cursor, wholeWord, output.data(), size);
   l.untouched = output.Untouched();
   if (!l.untouched) l.output = output.Text();
   EXPECT_TRUE(queryBuffer.Untouched());
@@ -186,7 +187,7 @@ TEST_F(ChineseTest, EntryKeepsOutOfTheLastTenBytes) {
   };
   for (const SizeCase& c : cases) {
     GuardedBuffer output(c.size);
-    EXPECT_EQ(RenderChineseEntry(Text("AB").c_str(), output.data(), c.size), c.result) << c.size;
+    EXPECT_EQ(RenderChineseEntry(gEngine, Text("AB").c_str(), output.data(), c.size), c.result) << c.size;
     EXPECT_EQ(output.Text(), c.output) << c.size;
     if (c.size > kChineseOutputReserve) {
       EXPECT_TRUE(output.UntouchedFrom(c.size - kChineseOutputReserve)) << c.size;
@@ -197,7 +198,7 @@ TEST_F(ChineseTest, EntryKeepsOutOfTheLastTenBytes) {
 TEST_F(ChineseTest, WordNotInTableLeavesOutputUntouched) {
   Attach(ChineseDictionary({"AB"}));
   GuardedBuffer output(64);
-  EXPECT_EQ(RenderChineseEntry(Text("BA").c_str(), output.data(), 64), 0);
+  EXPECT_EQ(RenderChineseEntry(gEngine, Text("BA").c_str(), output.data(), 64), 0);
   EXPECT_TRUE(output.Untouched());
 }
 
@@ -217,7 +218,7 @@ TEST_F(ChineseTest, AnEntryWhoseTextCannotBeReadAnswersOnlyWithItsLabel) {
   // Room for the label line of "A" (10 bytes) but not of "AB" (12): the
   // text of "AB" would fit, but nothing of it arrives.
   GuardedBuffer output(22);
-  EXPECT_EQ(RenderChineseEntry(Text("AB").c_str(), output.data(), 22), 0);
+  EXPECT_EQ(RenderChineseEntry(gEngine, Text("AB").c_str(), output.data(), 22), 0);
   EXPECT_EQ(output.Text(), "");
   const ChineseLookup l = LookUp(Text("AB"), 0, 0, 22);
   EXPECT_EQ(l.result, 1);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/engine_state.h"
 #include "lookup/buffers.h"
 #include "lookup/english_word.h"
 #include "lookup_fixture.h"
@@ -56,7 +57,7 @@ Lookup LookUp(const std::string& word, const std::string& context,
   GuardedBuffer contextBuffer(kContextBufferBytes, context);
   GuardedBuffer output(size);
   Lookup l;
-  l.result = LookupEnglishWord(wordBuffer.data(), contextBuffer.data(), cursor,
+  l.result = LookupEnglishWord(gEngine, wordBuffer.data(), contextBuffer.data(), cursor,
                                output.data(), output.size());
   l.untouched = output.Untouched();
   if (!l.untouched) l.output = output.Text();
@@ -249,7 +250,7 @@ TEST_F(EnglishWordTest, ContextWithoutTerminatorIsReadWithinItsBuffer) {
   GuardedBuffer word(kQueryBufferBytes, "take");
   GuardedBuffer context(kContextBufferBytes, std::string(kContextBufferBytes, 'a'), false);
   GuardedBuffer output(64);
-  EXPECT_EQ(LookupEnglishWord(word.data(), context.data(), 0, output.data(), output.size()), 1);
+  EXPECT_EQ(LookupEnglishWord(gEngine, word.data(), context.data(), 0, output.data(), output.size()), 1);
   EXPECT_EQ(output.Text(), WordAnswer("take", kTakeText));
 }
 
@@ -259,9 +260,9 @@ class DamagedLinkTest : public EnglishWordTest {
  protected:
   // Overwrites the first link of "take" in the word directory file.
   void PatchTakeLink(uint8_t phraseLength, uint32_t phraseOffset) {
-    const int32_t index = FindWord("take");
+    const int32_t index = FindWord(gEngine, "take");
     ASSERT_GE(index, 0);
-    const PointerRecord pointer = ReadWordPointer(WordOrdinal(4, index));
+    const PointerRecord pointer = ReadWordPointer(gEngine, WordOrdinal(gEngine, 4, index));
     ASSERT_EQ(pointer.count, 1);
     const std::string path = folder() + "/" + kWordDirectoryFile;
     std::string bytes = test::ReadFileBytes(path);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/engine_state.h"
 #include "lookup/buffers.h"
 #include "lookup/phrase.h"
 #include "lookup_fixture.h"
@@ -43,7 +44,7 @@ PhraseLookup LookUp(const std::string& query, int32_t size = 512) {
   GuardedBuffer queryBuffer(kQueryBufferBytes, query);
   GuardedBuffer output(size);
   PhraseLookup l;
-  l.result = LookupPhrase(queryBuffer.data(), output.data(), output.size());
+  l.result = LookupPhrase(gEngine, queryBuffer.data(), output.data(), output.size());
   l.untouched = output.Untouched();
   if (!l.untouched) l.output = output.Text();
   l.query = queryBuffer.Text();

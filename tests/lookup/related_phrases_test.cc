@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/engine_state.h"
 #include "lookup/buffers.h"
 #include "lookup/phrase.h"
 #include "lookup_fixture.h"
@@ -55,7 +56,7 @@ Appended Append(const std::string& word, int32_t room,
   GuardedBuffer wordBuffer(kMaxCleanedBytes + 1, word);
   GuardedBuffer output(static_cast<int32_t>(before.size()) + room, before);
   Appended a;
-  a.result = AppendRelatedPhrases(
+  a.result = AppendRelatedPhrases(gEngine, 
       wordBuffer.data(), output.data() + before.size(), room);
   a.output = output.Text();
   a.word = wordBuffer.Text();
@@ -193,8 +194,8 @@ TEST_F(RelatedPhrasesTest, LinksTheFileDoesNotHoldAreAbsent) {
   d.words = {Word("go", "g", {{"go ahead", 0}}), Word("take", "t", {{"take off", 0}})};
   d.phrases = {{"take a", "a"}, {"go ahead", "o"}, {"take off", "f"}};
   Attach(d);
-  const int32_t ordinal = WordOrdinal(4, FindWord("take"));
-  const PointerRecord pointer = ReadWordPointer(ordinal);
+  const int32_t ordinal = WordOrdinal(gEngine, 4, FindWord(gEngine, "take"));
+  const PointerRecord pointer = ReadWordPointer(gEngine, ordinal);
   const std::string directory = test::ReadFileBytes(folder() + "/" + kWordDirectoryFile);
   ASSERT_EQ(directory.size(), pointer.directoryOffset + kDirectoryRecordBytes +
                                   size_t{kPhraseLinkBytes});

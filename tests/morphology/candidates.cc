@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/engine_state.h"
 #include "morphology/lexicon.h"
 
 namespace vokadic::test {
@@ -28,7 +29,7 @@ std::vector<std::string> NearMisses(const CandidateCase& c) {
 // work copy holds afterwards.
 std::pair<int32_t, std::string> Run(RuleFunction rule, const std::string& form) {
   WorkCopy work = MakeWorkCopy(form);
-  const int32_t index = rule(work.data());
+  const int32_t index = rule(gEngine, work.data());
   return {index, std::string(work.data())};
 }
 

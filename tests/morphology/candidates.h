@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "store/dictionary.h"
+
 namespace vokadic::test {
 
-using RuleFunction = int32_t (*)(char*);
+using RuleFunction = int32_t (*)(const Dictionary&, char*);
 
 struct CandidateCase {
   std::string form;

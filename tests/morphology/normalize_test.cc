@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "morphology/lexicon.h"
 #include "morphology/normalize.h"
 
@@ -25,7 +26,7 @@ Normalized Normalize(const std::string& text, int32_t cursor,
                      size_t capacity = kNormalizedBufferBytes) {
   std::vector<char> buffer(capacity + kGuardBytes, kGuard);
   std::memcpy(buffer.data(), text.c_str(), std::min(text.size() + 1, capacity));
-  NormalizeSentence(buffer.data(), capacity, &cursor);
+  NormalizeSentence(gEngine, buffer.data(), capacity, &cursor);
   for (size_t i = capacity; i < buffer.size(); ++i) {
     if (buffer[i] != kGuard) {
       ADD_FAILURE() << "text buffer of " << capacity << " bytes written at " << i;
@@ -117,7 +118,7 @@ TEST(NormalizeSentence, TextWithoutTerminatorStaysInsideTheBuffer) {
 TEST(NormalizeSentence, NothingWrittenIntoAnEmptyBuffer) {
   char text[] = "cats";
   int32_t cursor = 2;
-  NormalizeSentence(text, 0, &cursor);
+  NormalizeSentence(gEngine, text, 0, &cursor);
   EXPECT_STREQ(text, "cats");
   EXPECT_EQ(cursor, 2);
 }

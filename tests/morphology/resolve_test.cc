@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "morphology/headword.h"
 #include "morphology/lexicon.h"
 
@@ -50,7 +51,7 @@ TEST_P(Resolve, FindsAndRewritesTheBuffer) {
   const ResolveCase& c = GetParam();
   const Lexicon lexicon(c.headwords);
   WordBuffer buffer = MakeBuffer(c.word);
-  const int32_t index = ResolveHeadword(buffer.data());
+  const int32_t index = ResolveHeadword(gEngine, buffer.data());
   EXPECT_EQ(index, c.found.empty() ? -1 : lexicon.IndexOf(c.found));
   EXPECT_EQ(Window(buffer), Padded(c.after));
   for (size_t i = kWordWindowBytes; i < kBufferBytes; ++i) {
@@ -108,13 +109,13 @@ TEST(ResolveHeadword, LowerCasesOnlyTheFirstThirtyBytes) {
   {
     const Lexicon lexicon({});
     WordBuffer buffer = MakeBuffer(word);
-    EXPECT_EQ(ResolveHeadword(buffer.data()), -1);
+    EXPECT_EQ(ResolveHeadword(gEngine, buffer.data()), -1);
     EXPECT_EQ(std::string(buffer.data()), stem + "stAILXY");
   }
   {
     const Lexicon lexicon({stem});
     WordBuffer buffer = MakeBuffer(word);
-    EXPECT_EQ(ResolveHeadword(buffer.data()), lexicon.IndexOf(stem));
+    EXPECT_EQ(ResolveHeadword(gEngine, buffer.data()), lexicon.IndexOf(stem));
     // The headword and NUL fill the window; the rest of the word stays.
     EXPECT_EQ(Window(buffer), Padded(stem));
     EXPECT_EQ(std::string(buffer.data() + kWordWindowBytes), "AILXY");
@@ -127,7 +128,7 @@ TEST(ResolveHeadword, RulesSeeOnlyTheFirstTwentyNineCharacters) {
   const std::string head = std::string(28, 'c') + "n";
   const Lexicon lexicon({head});
   WordBuffer buffer = MakeBuffer(head + "XYZ");
-  EXPECT_EQ(ResolveHeadword(buffer.data()), lexicon.IndexOf(head));
+  EXPECT_EQ(ResolveHeadword(gEngine, buffer.data()), lexicon.IndexOf(head));
   EXPECT_EQ(Window(buffer), Padded(head));
   EXPECT_EQ(std::string(buffer.data() + kWordWindowBytes), "YZ");
 }
@@ -139,7 +140,7 @@ TEST(ResolveHeadword, LowerCasesTheWindowBehindTheTerminator) {
   std::memcpy(buffer.data() + 3, "CD", 2);
   buffer[kWordWindowBytes - 1] = 'E';
   buffer[kWordWindowBytes] = 'F';
-  EXPECT_EQ(ResolveHeadword(buffer.data()), -1);
+  EXPECT_EQ(ResolveHeadword(gEngine, buffer.data()), -1);
   EXPECT_EQ(std::string(buffer.data()), "ab");
   EXPECT_EQ(std::string(buffer.data() + 3), "cd");
   EXPECT_EQ(buffer[kWordWindowBytes - 1], 'e');
@@ -150,14 +151,14 @@ TEST(ResolveHeadword, ReducedWordClearsTheWindowBehindIt) {
   const Lexicon lexicon({"city"});
   WordBuffer buffer = MakeBuffer("cities");
   std::memcpy(buffer.data() + 7, "GARBAGE", 7);
-  EXPECT_EQ(ResolveHeadword(buffer.data()), lexicon.IndexOf("city"));
+  EXPECT_EQ(ResolveHeadword(gEngine, buffer.data()), lexicon.IndexOf("city"));
   EXPECT_EQ(Window(buffer), Padded("city"));
 }
 
 TEST(ResolveHeadword, EmptyTableFindsNothing) {
   // No dictionary attached at all: every lookup fails.
   WordBuffer buffer = MakeBuffer("Cities.");
-  EXPECT_EQ(ResolveHeadword(buffer.data()), -1);
+  EXPECT_EQ(ResolveHeadword(gEngine, buffer.data()), -1);
   EXPECT_EQ(std::string(buffer.data()), "cities");
 }
 

@@ -14,7 +14,7 @@ TEST(PlatformFile, OpenSeekReadAndLength) {
   test::TempDir dir;
   test::WriteFileBytes(dir.File("f"), "0123456789");
   const std::string path = dir.File("f");
-  FileHandle file = OpenFile(path.c_str());
+  FileHandle file = OpenFile(nullptr, path.c_str());
   ASSERT_NE(file, kInvalidFile);
   EXPECT_EQ(FileLength(file), 10);
   EXPECT_EQ(SeekFile(file, 7), 7);
@@ -29,7 +29,7 @@ TEST(PlatformFile, OpenSeekReadAndLength) {
 
 TEST(PlatformFile, MissingFileCannotBeOpened) {
   test::TempDir dir;
-  EXPECT_EQ(OpenFile(dir.File("none").c_str()), kInvalidFile);
+  EXPECT_EQ(OpenFile(nullptr, dir.File("none").c_str()), kInvalidFile);
   char buffer[4];
   EXPECT_EQ(ReadFile(kInvalidFile, buffer, 4), -1);
   EXPECT_EQ(FileLength(kInvalidFile), -1);

@@ -23,8 +23,8 @@ std::string ReadAll(FileHandle file, int32_t offset, int32_t count) {
   return bytes;
 }
 
-std::string ReadPath(const std::string& path, int32_t count = 16) {
-  const FileHandle file = OpenFile(path.c_str());
+std::string ReadPath(HeldFileSet held, const std::string& path, int32_t count = 16) {
+  const FileHandle file = OpenFile(held, path.c_str());
   if (file == kInvalidFile) return "no file";
   std::string bytes = ReadAll(file, 0, count);
   CloseFile(file);
@@ -33,15 +33,17 @@ std::string ReadPath(const std::string& path, int32_t count = 16) {
 
 class HeldFiles : public ::testing::Test {
  protected:
-  void TearDown() override { ReleaseFiles(); }
+  ~HeldFiles() override { DestroyHeldFiles(held_); }
+  void TearDown() override { ReleaseFiles(held_); }
   test::TempDir dir_;
+  HeldFileSet held_ = CreateHeldFiles();
 };
 
 TEST_F(HeldFiles, HandlesOfOnePathKeepTheirOwnPositions) {
   test::WriteFileBytes(dir_.File("f"), "abcdefghij");
   const std::string path = dir_.File("f");
-  const FileHandle first = OpenFile(path.c_str());
-  const FileHandle second = OpenFile(path.c_str());
+  const FileHandle first = OpenFile(held_, path.c_str());
+  const FileHandle second = OpenFile(held_, path.c_str());
   ASSERT_NE(first, kInvalidFile);
   ASSERT_NE(second, kInvalidFile);
   EXPECT_EQ(ReadAll(first, 2, 3), "cde");
@@ -65,7 +67,7 @@ TEST_F(HeldFiles, ReadsInPlaceDeliverWhatReadFileDelivers) {
     std::string bytes;
   };
   const Case cases[] = {{0, 4, "abcd"}, {6, 10, "ghij"}, {10, 3, ""}, {12, 1, ""}, {3, 0, ""}};
-  const FileHandle file = OpenFile(path.c_str());
+  const FileHandle file = OpenFile(held_, path.c_str());
   ASSERT_NE(file, kInvalidFile);
   for (const Case& c : cases) {
     EXPECT_EQ(ReadAll(file, c.offset, c.count), c.bytes) << c.offset;
@@ -84,44 +86,64 @@ TEST_F(HeldFiles, ReadsInPlaceDeliverWhatReadFileDelivers) {
     }
   }
   CloseFile(file);
-  ReleaseFiles();
+  ReleaseFiles(held_);
   UseMappedReads(false);
-  const FileHandle preading = OpenFile(path.c_str());
+  const FileHandle preading = OpenFile(held_, path.c_str());
   int32_t available = -1;
   EXPECT_EQ(ReadInPlace(preading, 4, &available), nullptr);
   EXPECT_EQ(available, 0);
   CloseFile(preading);
-  ReleaseFiles();
+  ReleaseFiles(held_);
   UseMappedReads(true);
 }
 
 TEST_F(HeldFiles, FileReplacedByRenameIsSeenOnlyAfterRelease) {
   const std::string path = dir_.File("f");
   test::WriteFileBytes(path, "old contents");
-  EXPECT_EQ(ReadPath(path), "old contents");
+  EXPECT_EQ(ReadPath(held_, path), "old contents");
   test::WriteFileBytes(dir_.File("new"), "new!");
   ASSERT_EQ(std::rename(dir_.File("new").c_str(), path.c_str()), 0);
-  EXPECT_EQ(ReadPath(path), "old contents");
-  const FileHandle file = OpenFile(path.c_str());
+  EXPECT_EQ(ReadPath(held_, path), "old contents");
+  const FileHandle file = OpenFile(held_, path.c_str());
   EXPECT_EQ(FileLength(file), 12);  // the length of what is read, too
   CloseFile(file);
-  ReleaseFiles();
-  EXPECT_EQ(ReadPath(path), "new!");
+  ReleaseFiles(held_);
+  EXPECT_EQ(ReadPath(held_, path), "new!");
+}
+
+// Each set holds its own files: an engine opened after a rebuild reads the
+// new files while one opened before goes on reading the old, and letting
+// one set go leaves the other's files open.
+TEST_F(HeldFiles, EachSetHoldsItsOwnFiles) {
+  const std::string path = dir_.File("f");
+  test::WriteFileBytes(path, "old contents");
+  ASSERT_NE(held_, nullptr);
+  EXPECT_EQ(ReadPath(held_, path), "old contents");
+  test::WriteFileBytes(dir_.File("new"), "new!");
+  ASSERT_EQ(std::rename(dir_.File("new").c_str(), path.c_str()), 0);
+  HeldFileSet later = CreateHeldFiles();
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(ReadPath(later, path), "new!");
+  EXPECT_EQ(ReadPath(held_, path), "old contents");
+  DestroyHeldFiles(later);
+  EXPECT_EQ(ReadPath(held_, path), "old contents");
+  // Without a set every handle opens the file as it is now.
+  EXPECT_EQ(ReadPath(nullptr, path), "new!");
 }
 
 TEST_F(HeldFiles, FailedOpenIsTriedAgain) {
   const std::string path = dir_.File("later");
-  EXPECT_EQ(ReadPath(path), "no file");
+  EXPECT_EQ(ReadPath(held_, path), "no file");
   test::WriteFileBytes(path, "here now");
-  EXPECT_EQ(ReadPath(path), "here now");
+  EXPECT_EQ(ReadPath(held_, path), "here now");
 }
 
 TEST_F(HeldFiles, OnlyRegularFilesOpenAndNothingWaits) {
   const std::string fifo = dir_.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(OpenFile(fifo.c_str()), kInvalidFile);  // without a writer: returns at once
-  EXPECT_EQ(OpenFile(dir_.path().c_str()), kInvalidFile);
-  EXPECT_EQ(OpenFile("/dev/zero"), kInvalidFile);
+  EXPECT_EQ(OpenFile(held_, fifo.c_str()), kInvalidFile);  // without a writer: returns at once
+  EXPECT_EQ(OpenFile(held_, dir_.path().c_str()), kInvalidFile);
+  EXPECT_EQ(OpenFile(held_, "/dev/zero"), kInvalidFile);
 }
 
 TEST_F(HeldFiles, ManyPathsAndManyHandlesAtOnce) {
@@ -132,7 +154,7 @@ TEST_F(HeldFiles, ManyPathsAndManyHandlesAtOnce) {
   for (int i = 0; i < kPaths; ++i) {
     const std::string path = dir_.File("f" + std::to_string(i));
     test::WriteFileBytes(path, "file " + std::to_string(i));
-    open.push_back(OpenFile(path.c_str()));
+    open.push_back(OpenFile(held_, path.c_str()));
     ASSERT_NE(open.back(), kInvalidFile) << i;
   }
   for (int i = 0; i < kPaths; ++i) {
@@ -162,8 +184,8 @@ TEST_F(HeldFiles, ThreadsOpeningAtOnceEachReadTheirOwnBytes) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < kRounds; ++round) {
         const int a = (t + round) % kPaths, b = (t * 7 + round * 3) % kPaths;
-        const FileHandle first = OpenFile(paths[a].c_str());
-        const FileHandle second = OpenFile(paths[b].c_str());
+        const FileHandle first = OpenFile(held_, paths[a].c_str());
+        const FileHandle second = OpenFile(held_, paths[b].c_str());
         const int32_t at = round % 60;
         if (ReadAll(first, at, 4) != std::string(4, static_cast<char>('A' + a))) ++wrong[t];
         if (ReadAll(second, 64, 3) != "end") ++wrong[t];

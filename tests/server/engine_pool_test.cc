@@ -9,12 +9,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/engine_pool.h"
+#include "store/format.h"
 #include "server_process.h"
 #include "writer/link_derivation.h"
 
@@ -121,6 +124,43 @@ TEST(EnginePool, AnswersAsOneEngineDoes) {
   }
 }
 
+// The most engines, each a stack of three dictionaries: every engine reads
+// the files in place, so a read-only, empty TMPDIR is no obstacle, nothing
+// is made there, and the process holds twelve descriptors an engine and no
+// engine library.
+TEST(Server, EightStacksOfThreeAnswerWithAReadOnlyEmptyTmpdir) {
+  DictionaryFolder folder(ServerDictionary());
+  TempDir temporary;
+  const std::filesystem::path readOnly = std::filesystem::path(temporary.path()) / "read-only";
+  std::filesystem::create_directory(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  constexpr int kEngines = 8;
+  constexpr int kStacked = 3;
+  ServerProcess server(folder.path(),
+                       {"--engines", std::to_string(kEngines), "--dict", folder.path(), "--dict", folder.path()},
+                       {"TMPDIR=" + readOnly.string()});
+  ASSERT_TRUE(server.started());
+  Client http(server.httpPort());
+  http.Send("GET /api/lookup?q=apple HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  const HttpReply reply = ReadHttpReply(&http);
+  EXPECT_EQ(reply.status, 200u);
+  EXPECT_NE(reply.body.find("apple"), std::string::npos) << reply.body;
+
+  int dataFiles = 0;
+  const std::string proc = "/proc/" + std::to_string(server.child().pid());
+  for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd")) {
+    std::error_code gone;
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), gone);
+    if (!gone && target.filename().string().starts_with("VOKADIC")) ++dataFiles;
+  }
+  EXPECT_EQ(dataFiles, kEngines * kStacked * static_cast<int>(kDataFileCount));
+  std::ifstream maps(proc + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(mapped.find("libvokadic"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(readOnly));
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
 // Engine counts the server cannot load are usage errors, said before any
 // engine is loaded.
 struct BadEngines {
@@ -144,10 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     Server, EngineCounts,
     ::testing::Values(BadEngines{"None", {"--engines", "0"}, "--engines"},
                       BadEngines{"OverTheTop", {"--engines", "9"}, "--engines"},
-                      BadEngines{"NotANumber", {"--engines", "many"}, "--engines"},
-                      // Six engines of three dictionaries: 18 private folders.
-                      BadEngines{"MoreFoldersThanAProcessHas", {"--engines", "6", "--dict", "DIR", "--dict", "DIR"},
-                                 "private folders"}),
+                      BadEngines{"NotANumber", {"--engines", "many"}, "--engines"}),
     [](const ::testing::TestParamInfo<BadEngines>& info) { return std::string(info.param.name); });
 
 // A browse after another that filled the engine's list: the answer must be

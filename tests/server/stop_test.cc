@@ -44,8 +44,8 @@ TEST_P(Stop, AnswersWhatIsUnderWayThenEnds) {
   TempDir temporary;
   ServerProcess server(folder.path(), {}, {"TMPDIR=" + temporary.path()});
   ASSERT_TRUE(server.started());
-  // The engine is loaded through a private folder under TMPDIR.
-  EXPECT_FALSE(std::filesystem::is_empty(temporary.path()));
+  // The engines read the dictionary in place: nothing is made under TMPDIR.
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 
   Client dict(server.dictPort());
   dict.ReadLine();

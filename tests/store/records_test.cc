@@ -2,6 +2,8 @@
 // and short files, and the gloss cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ class RecordsTest : public ::testing::Test {
   void SetUp() override {
     const std::string directory = dir_.path() + "/";
     std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
+    gEngine.heldFiles = platform::CreateHeldFiles();
   }
   void Write(const char* name, const std::string& bytes) {
     test::WriteFileBytes(dir_.File(name), bytes);
@@ -60,9 +63,15 @@ TEST_F(RecordsTest, DescrambleMatchesKeyByteModTenAtEveryLength) {
     for (int32_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
     std::vector<uint8_t> expected = bytes;
     for (int32_t i = 0; i < length; ++i) expected[i] ^= kScrambleKey[i % kScrambleKeyLength];
-    std::vector<uint8_t> copied(bytes.size());
-    DescrambleCopy(copied.data(), bytes.data(), length);
-    EXPECT_EQ(copied, expected) << "copied, length " << length;
+    // Words are read and written at any alignment of either buffer.
+    for (const size_t shift : {size_t{0}, size_t{1}, size_t{3}}) {
+      std::vector<uint8_t> from(bytes.size() + shift);
+      std::copy(bytes.begin(), bytes.end(), from.begin() + static_cast<ptrdiff_t>(shift));
+      std::vector<uint8_t> to(bytes.size() + 2 * shift);
+      DescrambleCopy(to.data() + 2 * shift, from.data() + shift, length);
+      EXPECT_EQ(std::vector<uint8_t>(to.begin() + static_cast<ptrdiff_t>(2 * shift), to.end()), expected)
+          << "copied, length " << length << ", shift " << shift;
+    }
     Descramble(bytes.data(), length);
     EXPECT_EQ(bytes, expected) << "length " << length;
   }
@@ -72,31 +81,31 @@ TEST_F(RecordsTest, PointerAndDirectoryFieldsAtTheirOffsets) {
   Write(kWordPointerFile, Le16(7) + Le32(100) + Le16(2) + Le32(6));
   Write(kWordDirectoryFile, Le16(0) + Le32(0) + Le16(5) + Le32(40) +
                                 std::string(8, '\0'));
-  const PointerRecord second = ReadWordPointer(1);
+  const PointerRecord second = ReadWordPointer(gEngine, 1);
   EXPECT_EQ(second.count, 2);
   EXPECT_EQ(second.directoryOffset, 6u);
-  EXPECT_EQ(ReadWordPointer(0).count, 7);
-  const DirectoryRecord directory = ReadWordDirectory(6);
+  EXPECT_EQ(ReadWordPointer(gEngine, 0).count, 7);
+  const DirectoryRecord directory = ReadWordDirectory(gEngine, 6);
   EXPECT_EQ(directory.textLength, 5);
   EXPECT_EQ(directory.textOffset, 40u);
 }
 
 TEST_F(RecordsTest, FieldsThatCannotBeReadAreZero) {
   // No word pointer file: every word has no links and directory offset 0.
-  const PointerRecord missing = ReadWordPointer(3);
+  const PointerRecord missing = ReadWordPointer(gEngine, 3);
   EXPECT_EQ(missing.count, 0);
   EXPECT_EQ(missing.directoryOffset, 0u);
   // A pointer record cut after its count: the offset reads as 0.
   Write(kPhrasePointerFile, Le16(9) + Le32(77) + Le16(9));
-  EXPECT_EQ(ReadPhrasePointer(0), 77u);
-  EXPECT_EQ(ReadPhrasePointer(1), 0u);
-  EXPECT_EQ(ReadPhrasePointer(-1), 0u);
+  EXPECT_EQ(ReadPhrasePointer(gEngine, 0), 77u);
+  EXPECT_EQ(ReadPhrasePointer(gEngine, 1), 0u);
+  EXPECT_EQ(ReadPhrasePointer(gEngine, -1), 0u);
 }
 
 TEST_F(RecordsTest, TextIsDescrambledByItself) {
   Write(kWordTextFile, "xx" + Scrambled("hello") + Scrambled("world"));
   char out[6] = {};
-  ReadWordText(7, 5, out);
+  ReadWordText(gEngine, 7, 5, out);
   EXPECT_STREQ(out, "world");  // key restarts at the text's first byte
 }
 
@@ -104,10 +113,10 @@ TEST_F(RecordsTest, TextBeyondTheFileEndArrivesAsNul) {
   Write(kChineseTextFile, Scrambled("abc"));
   char out[9];
   std::memset(out, '#', sizeof out);
-  ReadChineseText(0, 8, out);
+  ReadChineseText(gEngine, 0, 8, out);
   EXPECT_EQ(std::string(out, 8), std::string("abc") + std::string(5, '\0'));
   std::memset(out, '#', sizeof out);
-  ReadPhraseText(0, 8, out);  // no phrase text file at all
+  ReadPhraseText(gEngine, 0, 8, out);  // no phrase text file at all
   EXPECT_EQ(std::string(out, 8), std::string(8, '\0'));
 }
 
@@ -118,7 +127,7 @@ TEST_F(RecordsTest, LinksFollowTheDirectoryRecordAndCutLinksDoNotCount) {
   PhraseLink links[2];
   // Whatever the array held before: the cut link comes back all zeros.
   std::memset(links, 0xAB, sizeof links);
-  EXPECT_EQ(ReadPhraseLinks(0, 2, links), 1);
+  EXPECT_EQ(ReadPhraseLinks(gEngine, 0, 2, links), 1);
   EXPECT_EQ(std::memcmp(&links[0], link1.data(), kPhraseLinkBytes), 0);
   EXPECT_EQ(links[0].phraseLength, 8);
   EXPECT_EQ(links[0].firstByte, 't');
@@ -127,7 +136,7 @@ TEST_F(RecordsTest, LinksFollowTheDirectoryRecordAndCutLinksDoNotCount) {
             std::string(kPhraseLinkBytes, '\0'));
   // Links past the end of the file, and a directory with none, are zeros too.
   std::memset(links, 0xAB, sizeof links);
-  EXPECT_EQ(ReadPhraseLinks(1000, 2, links), 0);
+  EXPECT_EQ(ReadPhraseLinks(gEngine, 1000, 2, links), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(links), sizeof links),
             std::string(sizeof links, '\0'));
 }
@@ -156,10 +165,10 @@ class PhraseRecordsTest : public RecordsTest {
 TEST_F(PhraseRecordsTest, GlossIsCutTo196BytesDescrambledAsAWhole) {
   char phrase[kPhraseBufferBytes];
   char gloss[kGlossBufferBytes];
-  ReadPhraseGloss(5, phrase, gloss);  // "look after", ordinal 1 -> dir 0
+  ReadPhraseGloss(gEngine, 5, phrase, gloss);  // "look after", ordinal 1 -> dir 0
   EXPECT_STREQ(phrase, "look after");
   EXPECT_EQ(std::string(gloss), gloss_.substr(0, kMaxGlossRead));
-  ReadPhraseGloss(0, phrase, gloss);  // "go on", ordinal 0 -> dir 6
+  ReadPhraseGloss(gEngine, 0, phrase, gloss);  // "go on", ordinal 0 -> dir 6
   EXPECT_STREQ(phrase, "go on");
   EXPECT_STREQ(gloss, "on");
 }
@@ -170,8 +179,8 @@ TEST_F(PhraseRecordsTest, OffsetInNoGroupOpensNoFile) {
   std::memset(phrase, 'x', sizeof phrase);
   std::memset(gloss, 'x', sizeof gloss);
   const uint64_t before = platform::Counters().filesOpened;
-  ReadPhraseGloss(15, phrase, gloss);
-  ReadPhraseAt(-4, phrase);
+  ReadPhraseGloss(gEngine, 15, phrase, gloss);
+  ReadPhraseAt(gEngine, -4, phrase);
   EXPECT_EQ(platform::Counters().filesOpened, before);
   EXPECT_EQ(phrase[0], '\0');
   EXPECT_EQ(gloss[0], '\0');
@@ -179,9 +188,9 @@ TEST_F(PhraseRecordsTest, OffsetInNoGroupOpensNoFile) {
 
 TEST_F(PhraseRecordsTest, PhraseAtReadsTheWholeEntry) {
   char phrase[kPhraseBufferBytes];
-  ReadPhraseAt(5, phrase);
+  ReadPhraseAt(gEngine, 5, phrase);
   EXPECT_STREQ(phrase, "look after");
-  ReadPhraseAt(7, phrase);  // inside the entry: that entry's length from p
+  ReadPhraseAt(gEngine, 7, phrase);  // inside the entry: that entry's length from p
   EXPECT_EQ(std::string(phrase), std::string("ok after"));
 }
 

@@ -52,7 +52,7 @@ inline void InstallChinese(const std::vector<std::string>& words) {
 struct CleanEngine {
   CleanEngine() { ResetEngineState(); }
   ~CleanEngine() {
-    FreeResidentTables();
+    FreeResidentTables(gEngine);
     ResetEngineState();
   }
 };

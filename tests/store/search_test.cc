@@ -29,7 +29,7 @@ class FindWordTest : public ::testing::TestWithParam<WordCase> {};
 TEST_P(FindWordTest, FindsTheIndexWithinItsLengthGroup) {
   CleanEngine clean;
   InstallWords(GetParam().table);
-  EXPECT_EQ(FindWord(GetParam().query.c_str()), GetParam().expected);
+  EXPECT_EQ(FindWord(gEngine, GetParam().query.c_str()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,8 +56,8 @@ TEST(FindWord, UnloadedTableFindsNothing) {
   CleanEngine clean;
   gEngine.wordGroups[0] = 0;
   gEngine.wordGroups[1] = 3;  // a group that claims entries, no body
-  EXPECT_EQ(FindWord("a"), -1);
-  EXPECT_EQ(FindWordPrefix("a", 1), -1);
+  EXPECT_EQ(FindWord(gEngine, "a"), -1);
+  EXPECT_EQ(FindWordPrefix(gEngine, "a", 1), -1);
 }
 
 TEST(FindWord, GroupTablePointingPastTheBodyNeverProbesOutside) {
@@ -65,20 +65,20 @@ TEST(FindWord, GroupTablePointingPastTheBodyNeverProbesOutside) {
   InstallWords({"ant", "bee", "cat"});
   // The length-3 group claims far more than the 9-byte body holds.
   gEngine.wordGroups[3] = 9 + 3 * 1000;
-  EXPECT_EQ(FindWord("cat"), 2);
-  EXPECT_EQ(FindWord("zzz"), -1);
+  EXPECT_EQ(FindWord(gEngine, "cat"), 2);
+  EXPECT_EQ(FindWord(gEngine, "zzz"), -1);
   gEngine.wordGroups[2] = 5000;  // a group that starts past the end
   gEngine.wordGroups[3] = 6000;
-  EXPECT_EQ(FindWord("ant"), -1);
+  EXPECT_EQ(FindWord(gEngine, "ant"), -1);
   gEngine.wordGroups[2] = -300;  // negative start
-  EXPECT_EQ(FindWord("ant"), -1);
+  EXPECT_EQ(FindWord(gEngine, "ant"), -1);
 }
 
 TEST(FindWord, DecreasingGroupFindsNothing) {
   CleanEngine clean;
   InstallWords({"ant", "bee"});
   gEngine.wordGroups[3] = gEngine.wordGroups[2] - 3;
-  EXPECT_EQ(FindWord("ant"), -1);
+  EXPECT_EQ(FindWord(gEngine, "ant"), -1);
 }
 
 struct PrefixCase {
@@ -94,7 +94,7 @@ class FindWordPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
 TEST_P(FindWordPrefixTest, FindsTheFirstEntryOfTheRun) {
   CleanEngine clean;
   InstallWords(GetParam().table);
-  EXPECT_EQ(FindWordPrefix(GetParam().prefix.c_str(), GetParam().length),
+  EXPECT_EQ(FindWordPrefix(gEngine, GetParam().prefix.c_str(), GetParam().length),
             GetParam().expected);
 }
 
@@ -118,21 +118,21 @@ TEST(FindChinese, ExactAndPrefixOverCharacterGroups) {
   CleanEngine clean;
   // 中 (D6D0), 中国 (D6D0 B9FA), 中文 (D6D0 CEC4), 人 (C8CB)
   InstallChinese({"\xC8\xCB", "\xD6\xD0", "\xD6\xD0\xB9\xFA", "\xD6\xD0\xCE\xC4"});
-  EXPECT_EQ(FindChineseWord("\xD6\xD0"), 1);
-  EXPECT_EQ(FindChineseWord("\xD6\xD0\xCE\xC4"), 1);
-  EXPECT_EQ(FindChineseWord("\xD6\xD0\xCE"), -1);  // odd length
-  EXPECT_EQ(FindChineseWord(""), -1);
-  EXPECT_EQ(FindChineseWord(std::string(100, '\xB0').c_str()), -1);
-  EXPECT_EQ(FindChinesePrefix("\xD6\xD0", 4), 0);
-  EXPECT_EQ(FindChinesePrefix("\xD6\xD0", 3), -1);
-  EXPECT_EQ(FindChinesePrefix("\xC8\xCB", 4), -1);
+  EXPECT_EQ(FindChineseWord(gEngine, "\xD6\xD0"), 1);
+  EXPECT_EQ(FindChineseWord(gEngine, "\xD6\xD0\xCE\xC4"), 1);
+  EXPECT_EQ(FindChineseWord(gEngine, "\xD6\xD0\xCE"), -1);  // odd length
+  EXPECT_EQ(FindChineseWord(gEngine, ""), -1);
+  EXPECT_EQ(FindChineseWord(gEngine, std::string(100, '\xB0').c_str()), -1);
+  EXPECT_EQ(FindChinesePrefix(gEngine, "\xD6\xD0", 4), 0);
+  EXPECT_EQ(FindChinesePrefix(gEngine, "\xD6\xD0", 3), -1);
+  EXPECT_EQ(FindChinesePrefix(gEngine, "\xC8\xCB", 4), -1);
 }
 
 TEST(FindChinese, UnloadedTableFindsNothing) {
   CleanEngine clean;
   gEngine.chineseGroups[1] = 2;
-  EXPECT_EQ(FindChineseWord("\xD6\xD0"), -1);
-  EXPECT_EQ(FindChinesePrefix("\xD6\xD0", 2), -1);
+  EXPECT_EQ(FindChineseWord(gEngine, "\xD6\xD0"), -1);
+  EXPECT_EQ(FindChinesePrefix(gEngine, "\xD6\xD0", 2), -1);
 }
 
 // The phrase table on disk, laid out by hand: GroupTable, then the body.
@@ -150,6 +150,7 @@ class FindPhraseTest : public ::testing::Test {
     std::memcpy(gEngine.phraseGroups, groups, sizeof groups);
     const std::string directory = dir_.path() + "/";
     std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
+    gEngine.heldFiles = platform::CreateHeldFiles();
     test::WriteFileBytes(dir_.File(kPhraseTableFile), file_);
   }
 
@@ -160,18 +161,18 @@ class FindPhraseTest : public ::testing::Test {
 };
 
 TEST_F(FindPhraseTest, FindsPhrasesOnDisk) {
-  EXPECT_EQ(FindPhrase("go on"), 0);
-  EXPECT_EQ(FindPhrase("put on"), 0);
-  EXPECT_EQ(FindPhrase("give up"), 0);
-  EXPECT_EQ(FindPhrase("take off"), 0);
-  EXPECT_EQ(FindPhrase("look after"), 0);
-  EXPECT_EQ(FindPhrase("go up"), -1);
-  EXPECT_EQ(FindPhrase(""), -1);
+  EXPECT_EQ(FindPhrase(gEngine, "go on"), 0);
+  EXPECT_EQ(FindPhrase(gEngine, "put on"), 0);
+  EXPECT_EQ(FindPhrase(gEngine, "give up"), 0);
+  EXPECT_EQ(FindPhrase(gEngine, "take off"), 0);
+  EXPECT_EQ(FindPhrase(gEngine, "look after"), 0);
+  EXPECT_EQ(FindPhrase(gEngine, "go up"), -1);
+  EXPECT_EQ(FindPhrase(gEngine, ""), -1);
 }
 
 TEST_F(FindPhraseTest, MissingTableFindsNothing) {
   std::remove(dir_.File(kPhraseTableFile).c_str());
-  EXPECT_EQ(FindPhrase("go on"), -1);
+  EXPECT_EQ(FindPhrase(gEngine, "go on"), -1);
 }
 
 TEST_F(FindPhraseTest, EntryCutOffByTheFileEndIsNotCompared) {
@@ -179,8 +180,8 @@ TEST_F(FindPhraseTest, EntryCutOffByTheFileEndIsNotCompared) {
   // so nothing may compare equal by chance.
   test::WriteFileBytes(dir_.File(kPhraseTableFile),
                        file_.substr(0, file_.size() - 8));
-  EXPECT_EQ(FindPhrase("look after"), -1);
-  EXPECT_EQ(FindPhrase("go on"), 0);
+  EXPECT_EQ(FindPhrase(gEngine, "look after"), -1);
+  EXPECT_EQ(FindPhrase(gEngine, "go on"), 0);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ AttachedEngine::AttachedEngine(const std::string& dir) {
     return;
   }
   std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
-  LoadResidentTables();
+  gEngine.heldFiles = platform::CreateHeldFiles();
+  LoadResidentTables(gEngine);
   gEngine.wordList = platform::CreateList(nullptr);
 }
 
@@ -74,7 +75,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 uint32_t CallerCode() { return kCallerCode; }
 
-Answer Call(SearchFunction search, const std::string& source, int32_t mode,
+Answer Call(const SearchCall& search, const std::string& source, int32_t mode,
             uint32_t flags, int32_t size, size_t sourceCapacity) {
   constexpr size_t kGuardBytes = 64;
   constexpr char kGuard = '\x5A';

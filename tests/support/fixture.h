@@ -4,6 +4,7 @@
 #define VOKADIC_TESTS_SUPPORT_FIXTURE_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ struct Answer {
 };
 // With the library's calling convention: __stdcall on 32-bit Windows.
 using SearchFunction = int32_t(VOKADIC_CALL*)(char*, char*, int32_t, int32_t, uint32_t);
-Answer Call(SearchFunction search, const std::string& source, int32_t mode,
+// The library's function or anything called as it is (an Engine's Search).
+using SearchCall = std::function<int32_t(char*, char*, int32_t, int32_t, uint32_t)>;
+Answer Call(const SearchCall& search, const std::string& source, int32_t mode,
             uint32_t flags, int32_t size = 1024, size_t sourceCapacity = 0);
 
 }  // namespace vokadic::test

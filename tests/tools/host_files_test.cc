@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "frontend/host_config.h"
+#include "text/engine/host_config.h"
 #include "tool_fixture.h"
 
 namespace vokadic::test {

@@ -125,15 +125,17 @@ TEST(HostInput, PathsTooLongForTheSystemAreCalledSo) {
   }
 }
 
-TEST(HostInput, AnUnusableTmpdirIsReported) {
+// The dictionary is read in place, so a TMPDIR that is not a folder at all
+// changes nothing.
+TEST(HostInput, AnUnusableTmpdirChangesNothing) {
   DictionaryFolder dict;
   TempDir scratch;
+  const Finished plain = RunTool(HostProgram(), {"--dict", dict.path(), "apple"});
   const Finished run = RunTool(HostProgram(), {"--dict", dict.path(), "apple"}, "",
                                {"TMPDIR=" + scratch.File("absent")});
-  EXPECT_EQ(run.status, kTrouble);
-  EXPECT_NE(run.err.find("TMPDIR=" + scratch.File("absent") + " is not usable"),
-            std::string::npos)
-      << run.err;
+  EXPECT_EQ(run.status, kFound) << run.err;
+  EXPECT_EQ(run.out, plain.out);
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // in UTF-8, answers and exit statuses out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -345,25 +346,47 @@ TEST_F(Host, JsonForPagesAndNeighbours) {
   EXPECT_EQ(next["result"], 1);
 }
 
-TEST_F(Host, PrivateFolderIsRemovedOnExitAndOnSignals) {
+// The engine reads the dictionary in place: a read-only, empty TMPDIR
+// changes nothing, and while the host runs it holds the dictionary's twelve
+// files and no copy or link of the library or of them.
+TEST_F(Host, AnswersWithAReadOnlyEmptyTmpdirAndReadsTheFilesInPlace) {
   TempDir temporary;
-  const std::vector<std::string> environment{"TMPDIR=" + temporary.path()};
-  EXPECT_EQ(Vokadic({"apple"}, "", environment).status, kFound);
-  EXPECT_TRUE(fs::is_empty(temporary.path()));
+  const fs::path readOnly = fs::path(temporary.path()) / "read-only";
+  fs::create_directory(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::vector<std::string> environment{"TMPDIR=" + readOnly.string()};
+  const Finished beside = RunTool(HostProgram(), {"Take off your coat"}, "", environment);
+  EXPECT_EQ(beside.status, kFound) << beside.err;
+  EXPECT_EQ(beside.out.rfind("词组: take off\n", 0), 0u) << beside.out;
+  const Finished given = Vokadic({"apple"}, "", environment);
+  EXPECT_EQ(given.status, kFound) << given.err;
+  const Finished stacked = Vokadic({"--dict", dictionary_.path(), "apple"}, "", environment);
+  EXPECT_EQ(stacked.status, kFound) << stacked.err;
+  EXPECT_EQ(stacked.out, given.out);
 
   ChildProcess child({HostProgram(), "--dict", dictionary_.path(), "-"}, environment);
   child.Write("apple\n");
   ASSERT_TRUE(child.WaitForOutput("\f\n", 10));
-  // While it runs, the engine reads the dictionary through the links.
-  std::vector<fs::path> staged;
-  for (const auto& entry : fs::directory_iterator(temporary.path())) staged.push_back(entry.path());
-  ASSERT_EQ(staged.size(), 1u);
-  EXPECT_TRUE(fs::is_symlink(staged[0] / kWordTableFile));
-  EXPECT_EQ(fs::read_symlink(staged[0] / kWordTableFile),
-            fs::canonical(dictionary_.File(kWordTableFile)));
+  std::vector<std::string> held;
+  const fs::path descriptors = "/proc/" + std::to_string(child.pid()) + "/fd";
+  for (const auto& entry : fs::directory_iterator(descriptors)) {
+    std::error_code gone;
+    const fs::path target = fs::read_symlink(entry.path(), gone);
+    if (!gone && target.filename().string().starts_with("VOKADIC")) held.push_back(target.string());
+  }
+  std::sort(held.begin(), held.end());
+  std::vector<std::string> expected;
+  for (const char* name : kDataFileNames) expected.push_back(fs::canonical(dictionary_.File(name)).string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(held, expected);
+  // The engine is linked in: no engine library is mapped.
+  std::ifstream maps("/proc/" + std::to_string(child.pid()) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(mapped.find("libvokadic"), std::string::npos);
   child.Signal(SIGTERM);
   EXPECT_EQ(child.Wait().status, 128 + SIGTERM);
-  EXPECT_TRUE(fs::is_empty(temporary.path()));
+  EXPECT_TRUE(fs::is_empty(readOnly));
+  fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 TEST(HostDictionary, AnswersFromTheDictionaryBesideTheLibrary) {

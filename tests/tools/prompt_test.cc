@@ -157,8 +157,8 @@ TEST_F(Terminal, ChineseBrowsingGoesOnIntoTheNextFirstCharacter) {
   EXPECT_TRUE(WaitForScreen("单词: 苹果\nn. apple\n", 2));
 }
 
-TEST_F(Terminal, EndOfInputLeavesAndRemovesThePrivateFolder) {
-  EXPECT_FALSE(fs::is_empty(temporary_.path()));
+TEST_F(Terminal, EndOfInputLeavesAndNothingIsMadeUnderTmpdir) {
+  EXPECT_TRUE(fs::is_empty(temporary_.path()));
   Leave();
   EXPECT_TRUE(fs::is_empty(temporary_.path()));
 }

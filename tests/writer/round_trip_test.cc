@@ -74,20 +74,20 @@ TEST_F(RoundTrip, EveryWordWithTextAndLinks) {
   std::vector<int32_t> ordinals;
   for (const writer::WordEntry& word : dictionary_.words) {
     SCOPED_TRACE(word.headword.substr(0, 20));
-    const int32_t index = FindWord(word.headword.c_str());
+    const int32_t index = FindWord(gEngine, word.headword.c_str());
     ASSERT_GE(index, 0);
-    const int32_t ordinal = WordOrdinal(static_cast<int32_t>(word.headword.size()), index);
+    const int32_t ordinal = WordOrdinal(gEngine, static_cast<int32_t>(word.headword.size()), index);
     ordinals.push_back(ordinal);
-    const PointerRecord pointer = ReadWordPointer(ordinal);
+    const PointerRecord pointer = ReadWordPointer(gEngine, ordinal);
     EXPECT_EQ(pointer.count, word.links.size());
-    const DirectoryRecord directory = ReadWordDirectory(pointer.directoryOffset);
+    const DirectoryRecord directory = ReadWordDirectory(gEngine, pointer.directoryOffset);
     ASSERT_EQ(directory.textLength, word.text.size());
     std::string text(word.text.size(), '\0');
-    ReadWordText(directory.textOffset, directory.textLength, text.data());
+    ReadWordText(gEngine, directory.textOffset, directory.textLength, text.data());
     EXPECT_EQ(text, word.text);
 
     std::vector<PhraseLink> links(word.links.size());
-    EXPECT_EQ(ReadPhraseLinks(pointer.directoryOffset, static_cast<int32_t>(links.size()),
+    EXPECT_EQ(ReadPhraseLinks(gEngine, pointer.directoryOffset, static_cast<int32_t>(links.size()),
                               links.data()),
               static_cast<int32_t>(links.size()));
     for (size_t i = 0; i < links.size(); ++i) {
@@ -97,7 +97,7 @@ TEST_F(RoundTrip, EveryWordWithTextAndLinks) {
       EXPECT_EQ(links[i].firstByte, static_cast<uint8_t>(wanted.phrase.front()));
       EXPECT_EQ(links[i].lastByte, static_cast<uint8_t>(wanted.phrase.back()));
       char phrase[kPhraseBufferBytes];
-      ReadPhraseAt(static_cast<int32_t>(PhraseLinkOffset(links[i])), phrase);
+      ReadPhraseAt(gEngine, static_cast<int32_t>(PhraseLinkOffset(links[i])), phrase);
       EXPECT_EQ(phrase, wanted.phrase) << "link " << i;
     }
   }
@@ -111,23 +111,23 @@ TEST_F(RoundTrip, EveryPhraseWithGloss) {
   for (const writer::PhraseEntry& entry : dictionary_.phrases) {
     SCOPED_TRACE(entry.phrase.substr(0, 20));
     const auto length = static_cast<int32_t>(entry.phrase.size());
-    const int32_t index = FindPhrase(entry.phrase.c_str());
+    const int32_t index = FindPhrase(gEngine, entry.phrase.c_str());
     ASSERT_GE(index, 0);
-    const int32_t ordinal = PhraseOrdinal(length, index);
-    const PhraseLocation located = LocatePhraseOffset(PhraseOffset(length, index));
+    const int32_t ordinal = PhraseOrdinal(gEngine, length, index);
+    const PhraseLocation located = LocatePhraseOffset(gEngine, PhraseOffset(length, index));
     EXPECT_TRUE(located.found);
     EXPECT_EQ(located.length, length);
     EXPECT_EQ(located.ordinal, ordinal);
 
-    const DirectoryRecord directory = ReadPhraseDirectory(ReadPhrasePointer(ordinal));
+    const DirectoryRecord directory = ReadPhraseDirectory(gEngine, ReadPhrasePointer(gEngine, ordinal));
     ASSERT_EQ(directory.textLength, entry.gloss.size());
     std::string gloss(entry.gloss.size(), '\0');
-    ReadPhraseText(directory.textOffset, directory.textLength, gloss.data());
+    ReadPhraseText(gEngine, directory.textOffset, directory.textLength, gloss.data());
     EXPECT_EQ(gloss, entry.gloss);
 
     char phrase[kPhraseBufferBytes];
     char cut[kGlossBufferBytes];
-    ReadPhraseGloss(PhraseOffset(length, index), phrase, cut);
+    ReadPhraseGloss(gEngine, PhraseOffset(length, index), phrase, cut);
     EXPECT_EQ(phrase, entry.phrase);
     EXPECT_EQ(cut, entry.gloss.substr(0, kMaxGlossRead));
   }
@@ -137,13 +137,13 @@ TEST_F(RoundTrip, EveryChineseWordWithText) {
   AttachedEngine engine(dir_.path());
   for (const writer::ChineseEntry& entry : dictionary_.chinese) {
     SCOPED_TRACE(entry.word.size());
-    const int32_t index = FindChineseWord(entry.word.c_str());
+    const int32_t index = FindChineseWord(gEngine, entry.word.c_str());
     ASSERT_GE(index, 0);
-    const int32_t ordinal = ChineseOrdinal(static_cast<int32_t>(entry.word.size()), index);
-    const DirectoryRecord directory = ReadChineseDirectory(ReadChinesePointer(ordinal));
+    const int32_t ordinal = ChineseOrdinal(gEngine, static_cast<int32_t>(entry.word.size()), index);
+    const DirectoryRecord directory = ReadChineseDirectory(gEngine, ReadChinesePointer(gEngine, ordinal));
     ASSERT_EQ(directory.textLength, entry.text.size());
     std::string text(entry.text.size(), '\0');
-    ReadChineseText(directory.textOffset, directory.textLength, text.data());
+    ReadChineseText(gEngine, directory.textOffset, directory.textLength, text.data());
     EXPECT_EQ(text, entry.text);
   }
 }
@@ -151,11 +151,11 @@ TEST_F(RoundTrip, EveryChineseWordWithText) {
 TEST_F(RoundTrip, KeysNotWrittenAreNotFound) {
   AttachedEngine engine(dir_.path());
   for (const char* word : {"b", "ca", "takes", "Take", "bus", "caf"}) {
-    EXPECT_EQ(FindWord(word), -1) << word;
+    EXPECT_EQ(FindWord(gEngine, word), -1) << word;
   }
-  EXPECT_EQ(FindPhrase("take of"), -1);
-  EXPECT_EQ(FindPhrase("go  up"), -1);
-  EXPECT_EQ(FindChineseWord("\xC4\xC4"), -1);
+  EXPECT_EQ(FindPhrase(gEngine, "take of"), -1);
+  EXPECT_EQ(FindPhrase(gEngine, "go  up"), -1);
+  EXPECT_EQ(FindChineseWord(gEngine, "\xC4\xC4"), -1);
 }
 
 // A dictionary with nothing in it is still a well-formed set of files.
@@ -163,9 +163,9 @@ TEST(RoundTripEmpty, EmptyDictionaryFindsNothing) {
   TempDir dir;
   WriteFixture(Dictionary{}, dir.path());
   AttachedEngine engine(dir.path());
-  EXPECT_EQ(FindWord("a"), -1);
-  EXPECT_EQ(FindPhrase("go up"), -1);
-  EXPECT_EQ(FindChineseWord("\xC4\xC3"), -1);
+  EXPECT_EQ(FindWord(gEngine, "a"), -1);
+  EXPECT_EQ(FindPhrase(gEngine, "go up"), -1);
+  EXPECT_EQ(FindChineseWord(gEngine, "\xC4\xC3"), -1);
   for (int g = 0; g < kGroupCount; ++g) EXPECT_EQ(gEngine.wordGroups[g], 0);
 }
 

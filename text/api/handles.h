@@ -26,9 +26,6 @@ struct vokadic_text_dictionary {
   std::unique_ptr<vokadic::frontend::LazyHeadwordIndex> headwords;
   std::unique_ptr<vokadic::frontend::Session> session;
   std::vector<std::string> folders;
-  // This handle's engines were loaded through links to the library (see
-  // LinkedEngines in text_api.cc), not copies.
-  bool linked = false;
 };
 
 struct vokadic_text_answer {

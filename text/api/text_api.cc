@@ -27,24 +27,6 @@ constexpr char kBesideTheLibrary[] = "the dictionary beside the library";
 
 static_assert(VOKADIC_TEXT_MIN_HALF == kMinHalf && VOKADIC_TEXT_MAX_HALF == kMaxHalf);
 
-// Engines loaded through links to the library share its one state in the
-// process (the loader loads a file once), so only one handle at a time
-// may have them; the others load copies.
-std::mutex gLinkLock;
-bool gLinkTaken = false;
-
-bool TakeLink() {
-  std::lock_guard<std::mutex> hold(gLinkLock);
-  if (gLinkTaken) return false;
-  gLinkTaken = true;
-  return true;
-}
-
-void GiveLinkBack() {
-  std::lock_guard<std::mutex> hold(gLinkLock);
-  gLinkTaken = false;
-}
-
 int Fail(int status, std::string detail, vokadic_text_error** error) {
   if (error != nullptr) {
     *error = new (std::nothrow) vokadic_text_error{status, std::move(detail)};
@@ -86,10 +68,8 @@ int Open(const char* const* folders, size_t count, uint32_t flags, vokadic_text_
     choice = ChooseDictionaries({}, config, kProcessEnvironment);
   }
   auto handle = std::make_unique<vokadic_text_dictionary>();
-  handle->linked = TakeLink();
   std::string why;
-  if (!OpenStacks(choice, 1, /*firstOwnCopies=*/!handle->linked, &handle->opened, &why)) {
-    if (handle->linked) GiveLinkBack();
+  if (!OpenStacks(choice, 1, &handle->opened, &why)) {
     return Fail(VOKADIC_TEXT_NO_DICTIONARY, why, error);
   }
   const EngineStack& stack = *handle->opened.stacks.front();
@@ -222,10 +202,7 @@ int vokadic_text_open(const char* const* folders, size_t count, uint32_t flags,
 }
 
 void vokadic_text_close(vokadic_text_dictionary* dictionary) {
-  if (dictionary == nullptr) return;
-  const bool linked = dictionary->linked;
   delete dictionary;
-  if (linked) GiveLinkBack();
 }
 
 size_t vokadic_text_dictionary_count(const vokadic_text_dictionary* dictionary) {

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "data_files/folder_probe.h"
-#include "text/engine/module_path.h"
 #include "store/format.h"
+#include "text/engine/host_system.h"
+#include "text/engine/module_path.h"
 
 namespace vokadic::frontend {
 namespace {
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 constexpr const char* kLibraryFolders[] = {VOKADIC_FRONTEND_INSTALLED_LIBRARY_DIR,
                                            VOKADIC_FRONTEND_BUILD_LIBRARY_DIR};
 constexpr char kLibraryName[] = VOKADIC_FRONTEND_LIBRARY_NAME;
-constexpr char kEntryPoint[] = "SearchWords";
 
 bool FindLibrary(std::string* path, std::string* error) {
   // A shared library of ours has the engine beside it, whatever program
@@ -50,12 +50,10 @@ bool FindLibrary(std::string* path, std::string* error) {
 
 }  // namespace
 
-bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error, bool ownCopy) {
-  if (!FindLibrary(&libraryPath_, error)) return false;
-  std::string loadPath = libraryPath_;
+bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error) {
   std::string why;
-  std::error_code failure;
   if (dictionaryFolder.empty()) {
+    if (!FindLibrary(&libraryPath_, error)) return false;
     dictionaryFolder_ = fs::path(libraryPath_).parent_path().string();
     if (!data_files::ProbeDictionaryFolder(dictionaryFolder_, &why)) {
       *error = "no dictionary beside the library " + libraryPath_ + ": " + why +
@@ -63,36 +61,27 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
       return false;
     }
   } else {
+    // Only --info shows the library; a dictionary given by folder needs none.
+    std::string ignored;
+    if (!FindLibrary(&libraryPath_, &ignored)) libraryPath_.clear();
     dictionaryFolder_ = dictionaryFolder;
     if (!data_files::ProbeDictionaryFolder(dictionaryFolder, &why)) {
       *error = why;
       return false;
     }
   }
-  // A copy of the library needs a folder of its own even for the
-  // dictionary beside the library, since the engine reads the files
-  // beside the file it was loaded from.
-  if (!dictionaryFolder.empty() || ownCopy) {
-    const fs::path library = fs::canonical(libraryPath_, failure);
-    const fs::path data = fs::canonical(dictionaryFolder_, failure);
-    if (failure) {
-      *error = "cannot resolve " + dictionaryFolder_ + ": " + failure.message();
-      return false;
-    }
-    if (!staging_.Create(error)) return false;
-    if (ownCopy ? !staging_.Copy(library.string(), kLibraryName, error)
-                : !staging_.Link(library.string(), kLibraryName, error)) {
-      return false;
-    }
-    for (const char* name : kDataFileNames) {
-      if (!staging_.Link((data / name).string(), name, error)) return false;
-    }
-    loadPath = staging_.path() + "/" + kLibraryName;
+  // The files are held from their absolute folder, so that nothing the
+  // program does later (a change of directory) moves them.
+  std::error_code failure;
+  const fs::path data = fs::canonical(dictionaryFolder_, failure);
+  if (failure) {
+    *error = "cannot resolve " + dictionaryFolder_ + ": " + failure.message();
+    return false;
   }
-  if (!library_.Load(loadPath, error)) return false;
-  search_ = reinterpret_cast<SearchFunction>(library_.Symbol(kEntryPoint));
-  if (search_ == nullptr) {
-    *error = libraryPath_ + " does not export " + kEntryPoint;
+  engine_ = std::make_unique<Engine>();
+  if (!engine_->Open(data.string().c_str())) {
+    *error = "the path of " + data.string() + " is too long for the engine";
+    engine_.reset();
     return false;
   }
   phraseOrder_ = std::make_unique<LazyPhraseOrder>(dictionaryFolder_);
@@ -102,12 +91,12 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   return true;
 }
 
-bool EngineStack::Open(const std::vector<std::string>& folders, std::string* error, bool ownCopies) {
+bool EngineStack::Open(const std::vector<std::string>& folders, std::string* error) {
   engines_.clear();
   const std::vector<std::string> each = folders.empty() ? std::vector<std::string>{""} : folders;
-  for (size_t i = 0; i < each.size(); ++i) {
+  for (const std::string& folder : each) {
     auto engine = std::make_unique<EngineLibrary>();
-    if (!engine->Open(each[i], error, /*ownCopy=*/ownCopies || i > 0)) return false;
+    if (!engine->Open(folder, error)) return false;
     engines_.push_back(std::move(engine));
   }
   return true;

@@ -1,5 +1,6 @@
-// The engine as a host meets it: libvokadic.so loaded at run time, which
-// reads its dictionary from its own folder when it is loaded.
+// The engine as the front ends meet it: an engine of their own on each
+// dictionary folder, linked in (src/engine/engine.h), answering as
+// libvokadic.so answers beside the same files.
 #ifndef VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_
 #define VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_
 
@@ -7,13 +8,35 @@
 #include <string>
 #include <vector>
 
-#include "text/engine/host_system.h"
+#include "engine/engine.h"
 #include "text/headwords/phrase_order.h"
 #include "vokadic.h"
 
 namespace vokadic::frontend {
 
-using SearchFunction = decltype(&SearchWords);
+// One engine's search, called as SearchWords is: an Engine of a stack, or
+// an exported function of that type (the library's own, a test's).
+class SearchFunction {
+ public:
+  using Exported = decltype(&SearchWords);
+  SearchFunction() = default;
+  SearchFunction(Exported exported) : exported_(exported) {}
+  explicit SearchFunction(Engine* engine) : engine_(engine) {}
+
+  int32_t operator()(char* source, char* destination, int32_t size,
+                     int32_t mode, uint32_t flags) const {
+    return engine_ != nullptr
+               ? engine_->Search(source, destination, size, mode, flags)
+               : exported_(source, destination, size, mode, flags);
+  }
+  explicit operator bool() const {
+    return engine_ != nullptr || exported_ != nullptr;
+  }
+
+ private:
+  Engine* engine_ = nullptr;
+  Exported exported_ = nullptr;
+};
 
 // A dictionary folder holding this file is a supplement (names and jargon
 // beside a main dictionary): in a stack it answers only for the words it
@@ -24,22 +47,17 @@ inline constexpr char kSupplementFileName[] = "supplement.txt";
 
 class EngineLibrary {
  public:
-  // Loads the engine. With an empty `dictionaryFolder` it reads the
-  // dictionary beside the library. Otherwise the library is loaded through
-  // a private temporary folder holding links to it and to the twelve files
-  // of `dictionaryFolder`, so that the engine's own rule (its data is
-  // beside its file) finds them there; the folder goes when this object
-  // does, or the process. A folder that lacks files or holds no usable
-  // dictionary is refused, `error` saying why.
-  // With `ownCopy` the private folder holds a copy of the library instead
-  // of a link (for the dictionary beside the library too), so that each of
-  // several engines loaded in one process has its own state: the loader
-  // loads a file it already has only once.
-  bool Open(const std::string& dictionaryFolder, std::string* error, bool ownCopy = false);
+  // Opens an engine on the dictionary of `dictionaryFolder`, or with an
+  // empty folder on the dictionary installed beside the library (found as
+  // the host has always found the library). A folder that lacks files or
+  // holds no usable dictionary is refused, `error` saying why. Nothing is
+  // made on disk: the engine reads the folder's twelve files in place.
+  bool Open(const std::string& dictionaryFolder, std::string* error);
 
-  SearchFunction search() const { return search_; }
-  // The library file that was found, and the folder whose dictionary the
-  // engine reads.
+  SearchFunction search() const { return SearchFunction(engine_.get()); }
+  // The library file found beside this program (empty when there is none
+  // and a folder was given), and the folder whose dictionary the engine
+  // reads.
   const std::string& libraryPath() const { return libraryPath_; }
   const std::string& dictionaryFolder() const { return dictionaryFolder_; }
   // The dictionary's phrase-order.txt, read on first use (once Open has
@@ -49,10 +67,7 @@ class EngineLibrary {
   bool supplement() const { return supplement_; }
 
  private:
-  // Declared before the library, so the library is unloaded first.
-  PrivateFolder staging_;
-  SharedLibrary library_;
-  SearchFunction search_ = nullptr;
+  std::unique_ptr<Engine> engine_;
   std::string libraryPath_;
   std::string dictionaryFolder_;
   std::unique_ptr<LazyPhraseOrder> phraseOrder_;
@@ -62,11 +77,10 @@ class EngineLibrary {
 // Several dictionaries, each in an engine of its own, looked up in order.
 class EngineStack {
  public:
-  // Loads one engine per folder, the first through a link and the others
-  // each through a copy of the library; with no folders, the one engine
-  // on the dictionary beside the library. With `ownCopies` the first is a
-  // copy too, so that the stack shares no engine with another stack.
-  bool Open(const std::vector<std::string>& folders, std::string* error, bool ownCopies = false);
+  // Opens one engine per folder; with no folders, the one engine on the
+  // dictionary beside the library. Every engine has a state of its own, so
+  // that stacks never share one.
+  bool Open(const std::vector<std::string>& folders, std::string* error);
 
   std::vector<SearchFunction> searches() const;
   // The folders whose dictionaries the engines read, in order.

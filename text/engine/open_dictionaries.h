@@ -21,18 +21,15 @@ struct OpenedDictionaries {
   std::vector<std::unique_ptr<EngineStack>> stacks;
 };
 
-// Opens `copies` stacks of `choice`'s dictionaries: the first through
-// links unless `firstOwnCopies`, the others each on copies of the
-// library. False with `error` saying why, and where the choice came from
-// when it was not the dictionary beside the library.
-bool OpenStacks(const DictionaryChoice& choice, size_t copies, bool firstOwnCopies,
-                OpenedDictionaries* opened, std::string* error);
+// Opens `copies` stacks of `choice`'s dictionaries, each engine in a state
+// of its own. False with `error` saying why, and where the choice came
+// from when it was not the dictionary beside the library.
+bool OpenStacks(const DictionaryChoice& choice, size_t copies, OpenedDictionaries* opened,
+                std::string* error);
 
 // The dictionaries a host uses (ChooseDictionaries: `flagFolders`, then
 // VOKADIC_DICT, the config file, the data folder, the one beside the
-// library), opened as OpenStacks does. Each stack loads every dictionary
-// through a private folder of its own, so more than a process may hold
-// are refused before any is opened.
+// library), opened as OpenStacks does.
 bool ChooseAndOpen(const std::vector<std::string>& flagFolders, const HostConfig& config,
                    const Environment& environment, size_t copies, OpenedDictionaries* opened,
                    std::string* error);

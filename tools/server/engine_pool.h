@@ -1,7 +1,7 @@
-// The engines and the threads that call them. An engine keeps
-// process-wide state (the word list and the previous browse flags) and its
-// list belongs to the thread that filled it, so each engine of the pool is
-// a copy of the library loaded on its own, and each is only ever called
+// The engines and the threads that call them. An engine keeps state
+// between calls (the word list and the previous browse flags) and its list
+// belongs to the thread that filled it, so each engine of the pool has a
+// state of its own (frontend::EngineStack), and each is only ever called
 // from one thread, one call at a time. That thread is either one of the
 // pool's own, taking jobs from a queue that every network thread submits
 // to, or a network thread that holds the engine for good and runs its own

@@ -16,8 +16,7 @@ inline constexpr char kLoopback[] = "127.0.0.1";
 inline constexpr uint16_t kDictPort = 2628;  // RFC 2229
 inline constexpr uint16_t kHttpPort = 8628;
 inline constexpr std::string_view kListenOff = "off";
-// Each engine loads its dictionaries through private folders, of which a
-// process has a fixed number (frontend::kMaxPrivateFolders).
+// Each engine costs its own resident tables and held files (docs/engine.md).
 inline constexpr int kMaxEngines = 8;
 
 // The engines, and the network threads that hold them, unless told: one
@@ -56,7 +55,7 @@ struct ServerConfig {
   std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
   // As many as the engines, each holds one (docs/server.md).
   int networkThreads = DefaultEngines();
-  // Engines, each a copy of the library called from one thread only.
+  // Engines, each with a state of its own, called from one thread only.
   int engines = DefaultEngines();
 };
 

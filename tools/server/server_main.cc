@@ -143,8 +143,7 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
     for (const LazyPhraseOrder* order : orders) order->Get();
     pool.set_phrase_orders(orders);
     pool.set_supplements(first.supplements());
-    // Built after the libraries, so its SIGINT and SIGTERM handling (a
-    // graceful stop) replaces the library folders'.
+    // Its SIGINT and SIGTERM handling is the graceful stop.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
     std::string error;
     // Counted once the engines and listeners hold theirs.

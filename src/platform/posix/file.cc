@@ -85,13 +85,14 @@ int32_t ReadDescriptor(int descriptor, int64_t offset, char* at, int32_t count) 
 
 }  // namespace
 
-FileHandle OpenFile(const char* path) {
-  // Calls into the engine take turns, so the count is exact; a caller
-  // opening files from several threads at once (as a test does) may lose a
-  // count, but never races.
-  std::atomic_ref<uint64_t> opened(Counters().filesOpened);
-  opened.store(opened.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  const posix::KeptFile* kept = posix::KeepFile(path);
+FileHandle OpenFile(HeldFileSet held, const char* path) {
+  // Calls into one engine take turns, so its count is exact; callers
+  // opening files from several threads at once may lose a count.
+  Tally(Counters().filesOpened);
+  const posix::KeptFile* kept =
+      held != nullptr
+          ? posix::KeepFile(static_cast<posix::KeptTable*>(held), path)
+          : nullptr;
   int own = -1;
   if (kept == nullptr) {
     own = posix::OpenRegularFile(path);
@@ -167,9 +168,21 @@ void CloseFile(FileHandle file) {
   GiveBack(cursor);
 }
 
-void HoldFile(const char* path) { posix::KeepFile(path); }
+HeldFileSet CreateHeldFiles() { return posix::CreateKeptTable(); }
 
-void ReleaseFiles() { posix::ReleaseKeptFiles(); }
+void DestroyHeldFiles(HeldFileSet held) {
+  posix::DestroyKeptTable(static_cast<posix::KeptTable*>(held));
+}
+
+void HoldFile(HeldFileSet held, const char* path) {
+  if (held != nullptr)
+    posix::KeepFile(static_cast<posix::KeptTable*>(held), path);
+}
+
+void ReleaseFiles(HeldFileSet held) {
+  if (held != nullptr)
+    posix::ReleaseKeptFiles(static_cast<posix::KeptTable*>(held));
+}
 
 void UseMappedReads(bool mapped) { posix::SetMappedReads(mapped); }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -27,22 +28,7 @@ struct Slot {
   KeptFile file;
 };
 
-// A slot is filled under `lock` and then published by raising `used`
-// (release); a lookup reads `used` (acquire) and the slots below it without
-// the lock, so finding a file already held costs no atomic write. Slots
-// change again only after ReleaseKeptFiles, at unload, when no call is
-// running.
-struct Table {
-  std::mutex lock;
-  Slot slots[kKeptSlots];
-  std::atomic<size_t> used{0};
-  bool mappedReads = true;
-};
-
-Table& Kept() {
-  static Table table;
-  return table;
-}
+std::atomic<bool> gMappedReads{true};
 
 // Paths in the table share their folder and differ in the name at the end,
 // so a slot is told apart by its path's last eight bytes before anything
@@ -70,6 +56,25 @@ const uint8_t* MapWhole(int descriptor, int64_t length) {
 
 }  // namespace
 
+// A slot is filled under `lock` and then published by raising `used`
+// (release); a lookup reads `used` (acquire) and the slots below it without
+// the lock, so finding a file already held costs no atomic write. Slots
+// change again only after ReleaseKeptFiles, at unload, when no call is
+// running.
+struct KeptTable {
+  std::mutex lock;
+  Slot slots[kKeptSlots];
+  std::atomic<size_t> used{0};
+};
+
+KeptTable* CreateKeptTable() { return new (std::nothrow) KeptTable; }
+
+void DestroyKeptTable(KeptTable* table) {
+  if (table == nullptr) return;
+  ReleaseKeptFiles(table);
+  delete table;
+}
+
 int OpenRegularFile(const char* path, int64_t* length) {
   int descriptor;
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
@@ -86,11 +91,11 @@ int OpenRegularFile(const char* path, int64_t* length) {
   return descriptor;
 }
 
-const KeptFile* KeepFile(const char* path) {
+const KeptFile* KeepFile(KeptTable* held, const char* path) {
   const size_t length = strnlen(path, kKeptPathCapacity);
   if (length >= kKeptPathCapacity) return nullptr;
   const uint64_t tail = NameTail(path, length);
-  Table& table = Kept();
+  KeptTable& table = *held;
   size_t used = table.used.load(std::memory_order_acquire);
   for (size_t i = 0; i < used; ++i)
     if (SamePath(table.slots[i], path, length, tail)) return &table.slots[i].file;
@@ -111,7 +116,7 @@ const KeptFile* KeepFile(const char* path) {
   slot.pathLength = length;
   slot.tail = tail;
   slot.file = {descriptor, nullptr, 0};
-  if (table.mappedReads) {
+  if (gMappedReads.load(std::memory_order_relaxed)) {
     slot.file.mapping = MapWhole(descriptor, fileLength);
     if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
   }
@@ -119,8 +124,8 @@ const KeptFile* KeepFile(const char* path) {
   return &slot.file;
 }
 
-void ReleaseKeptFiles() {
-  Table& table = Kept();
+void ReleaseKeptFiles(KeptTable* held) {
+  KeptTable& table = *held;
   std::lock_guard<std::mutex> hold(table.lock);
   const size_t used = table.used.load(std::memory_order_relaxed);
   table.used.store(0, std::memory_order_release);
@@ -134,9 +139,7 @@ void ReleaseKeptFiles() {
 }
 
 void SetMappedReads(bool mapped) {
-  Table& table = Kept();
-  std::lock_guard<std::mutex> hold(table.lock);
-  table.mappedReads = mapped;
+  gMappedReads.store(mapped, std::memory_order_relaxed);
 }
 
 }  // namespace vokadic::platform::posix

@@ -25,16 +25,25 @@ struct KeptFile {
 // is. Returns the descriptor (and its length in `length` when given), or -1.
 int OpenRegularFile(const char* path, int64_t* length = nullptr);
 
-// The held file for `path`, opening and holding it on first use; nullptr
-// when it cannot be opened or no slot is free (the caller then opens it for
-// this use only).
-const KeptFile* KeepFile(const char* path);
+// One dictionary's held files.
+struct KeptTable;
 
-// Closes and unmaps every held file.
-void ReleaseKeptFiles();
+// A new, empty table; nullptr when memory is short.
+KeptTable* CreateKeptTable();
+// Releases the table's files and frees it; nullptr is ignored.
+void DestroyKeptTable(KeptTable* table);
+
+// The held file for `path` in `table`, opening and holding it on first use;
+// nullptr when it cannot be opened or no slot is free (the caller then opens
+// it for this use only).
+const KeptFile* KeepFile(KeptTable* table, const char* path);
+
+// Closes and unmaps every file the table holds.
+void ReleaseKeptFiles(KeptTable* table);
 
 // Whether new holds map their files (reads copy from the mapping) or keep
-// only the descriptor (reads are one pread). Already held files keep theirs.
+// only the descriptor (reads are one pread), in every table of the process.
+// Already held files keep theirs.
 void SetMappedReads(bool mapped);
 
 }  // namespace vokadic::platform::posix

@@ -1,6 +1,6 @@
 // Loader notifications for the shared library: the dynamic loader runs
 // these when the library is mapped into and out of a process.
-#include "engine/engine_state.h"
+#include "platform/loader_entry.h"
 #include "platform/platform.h"
 
 namespace {

@@ -122,7 +122,7 @@ SortedList* Ready(ListHandle handle) {
 }  // namespace
 
 ListHandle CreateList(ModuleHandle) {
-  ++Counters().listsCreated;
+  Tally(Counters().listsCreated);
   return new (std::nothrow) SortedList;
 }
 
@@ -154,7 +154,7 @@ int32_t ListAdd(ListHandle handle, const char* text) {
     std::string entry(text);
     const size_t index = InsertPlace(list->entries, entry, TextOf);
     list->entries.insert(list->entries.begin() + static_cast<ptrdiff_t>(index), std::move(entry));
-    ++Counters().entriesAdded;
+    Tally(Counters().entriesAdded);
     return static_cast<int32_t>(index);
   } catch (const std::bad_alloc&) {
     return -1;
@@ -168,7 +168,7 @@ void ListAddMany(ListHandle handle, const char* const* texts, int32_t count) {
     list->pending.reserve(list->pending.size() + static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
       list->pending.emplace_back(texts[i]);
-      ++Counters().entriesAdded;
+      Tally(Counters().entriesAdded);
     }
   } catch (const std::bad_alloc&) {
     // An entry that cannot be stored is left out; the fill goes on.

@@ -1,7 +1,7 @@
 // The loader's entry point of vokadic.dll: every notification goes to
 // LibraryEntry with the module handle, which attaches on process attach
 // and detaches on process detach.
-#include "engine/engine_state.h"
+#include "platform/loader_entry.h"
 #include "platform/platform.h"
 #include "platform/win32/windows_api.h"
 

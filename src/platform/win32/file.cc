@@ -10,7 +10,7 @@ HFILE AsHfile(FileHandle file) { return static_cast<HFILE>(file); }
 
 }  // namespace
 
-FileHandle OpenFile(const char* path) {
+FileHandle OpenFile(HeldFileSet, const char* path) {
   ++Counters().filesOpened;
   const HFILE file = ::_lopen(path, OF_READ);
   return file == HFILE_ERROR ? kInvalidFile : static_cast<FileHandle>(file);
@@ -57,8 +57,12 @@ void CloseFile(FileHandle file) {
 
 // Every handle opens the file anew: a host may replace the files while the
 // DLL is loaded, and a file held open would block that.
-void HoldFile(const char*) {}
+HeldFileSet CreateHeldFiles() { return nullptr; }
 
-void ReleaseFiles() {}
+void DestroyHeldFiles(HeldFileSet) {}
+
+void HoldFile(HeldFileSet, const char*) {}
+
+void ReleaseFiles(HeldFileSet) {}
 
 }  // namespace vokadic::platform

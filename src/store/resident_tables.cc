@@ -2,16 +2,16 @@
 // once at attach.
 #include <cstring>
 
-#include "engine/engine_state.h"
 #include "store/data_file.h"
+#include "store/dictionary.h"
 
 namespace vokadic {
 namespace {
 
-platform::FileHandle OpenTable(const char* name) {
+platform::FileHandle OpenTable(const Dictionary& dictionary, const char* name) {
   char path[kDataPathCapacity];
-  if (!BuildDataPath(name, path)) return platform::kInvalidFile;
-  return platform::OpenFile(path);
+  if (!BuildDataPath(dictionary, name, path)) return platform::kInvalidFile;
+  return platform::OpenFile(dictionary.heldFiles, path);
 }
 
 // Bytes 0..399 as 100 little-endian int32; what the file lacks stays 0.
@@ -25,7 +25,8 @@ void ReadGroupTable(platform::FileHandle file, GroupTable& groups) {
 
 // Reads the body (file offset 400 to the end) into a block as long as the
 // whole file, descrambled. False when the block cannot be had.
-bool ReadBody(platform::FileHandle file, uint8_t** body, int32_t* length) {
+bool ReadBody(platform::FileHandle file, int32_t scramble, uint8_t** body,
+              int32_t* length) {
   const int32_t fileLength = platform::FileLength(file);
   if (fileLength < 0) return false;
   auto* block = static_cast<uint8_t*>(
@@ -38,14 +39,14 @@ bool ReadBody(platform::FileHandle file, uint8_t** body, int32_t* length) {
     // Read in place where the platform can, so that the body is copied
     // and descrambled in one pass over it.
     const uint8_t* view = platform::ReadInPlace(file, wanted, &delivered);
-    if (view != nullptr && gEngine.scrambleSwitch) {
+    if (view != nullptr && scramble) {
       DescrambleCopy(block, view, delivered);
     } else if (view != nullptr) {
       std::memcpy(block, view, static_cast<size_t>(delivered));
     } else {
       delivered = platform::ReadFile(file, block, wanted);
       if (delivered < 0) delivered = 0;
-      if (gEngine.scrambleSwitch) Descramble(block, delivered);
+      if (scramble) Descramble(block, delivered);
     }
   }
   *body = block;
@@ -56,42 +57,45 @@ bool ReadBody(platform::FileHandle file, uint8_t** body, int32_t* length) {
 
 }  // namespace
 
-int32_t LoadResidentTables() {
-  if (gEngine.wordTableBody != nullptr || gEngine.chineseTableBody != nullptr)
+int32_t LoadResidentTables(Dictionary& dictionary) {
+  if (dictionary.wordTableBody != nullptr ||
+      dictionary.chineseTableBody != nullptr)
     return 1;
 
-  platform::FileHandle file = OpenTable(kWordTableFile);
+  platform::FileHandle file = OpenTable(dictionary, kWordTableFile);
   if (file == platform::kInvalidFile) return 0;
-  ReadGroupTable(file, gEngine.wordGroups);
+  ReadGroupTable(file, dictionary.wordGroups);
   const bool wordBody =
-      ReadBody(file, &gEngine.wordTableBody, &gEngine.wordTableLength);
+      ReadBody(file, dictionary.scrambleSwitch, &dictionary.wordTableBody,
+               &dictionary.wordTableLength);
   platform::CloseFile(file);
   if (!wordBody) return 0;
 
-  file = OpenTable(kPhraseTableFile);
+  file = OpenTable(dictionary, kPhraseTableFile);
   if (file == platform::kInvalidFile) return 0;
-  ReadGroupTable(file, gEngine.phraseGroups);
+  ReadGroupTable(file, dictionary.phraseGroups);
   platform::CloseFile(file);
 
-  file = OpenTable(kChineseTableFile);
+  file = OpenTable(dictionary, kChineseTableFile);
   if (file == platform::kInvalidFile) return 0;
-  ReadGroupTable(file, gEngine.chineseGroups);
+  ReadGroupTable(file, dictionary.chineseGroups);
   const bool chineseBody =
-      ReadBody(file, &gEngine.chineseTableBody, &gEngine.chineseTableLength);
+      ReadBody(file, dictionary.scrambleSwitch, &dictionary.chineseTableBody,
+               &dictionary.chineseTableLength);
   platform::CloseFile(file);
   return chineseBody ? 1 : 0;
 }
 
-void FreeResidentTables() {
-  if (gEngine.wordTableBody != nullptr) {
-    platform::HeapRelease(gEngine.wordTableBody);
-    gEngine.wordTableBody = nullptr;
-    gEngine.wordTableLength = 0;
+void FreeResidentTables(Dictionary& dictionary) {
+  if (dictionary.wordTableBody != nullptr) {
+    platform::HeapRelease(dictionary.wordTableBody);
+    dictionary.wordTableBody = nullptr;
+    dictionary.wordTableLength = 0;
   }
-  if (gEngine.chineseTableBody != nullptr) {
-    platform::HeapRelease(gEngine.chineseTableBody);
-    gEngine.chineseTableBody = nullptr;
-    gEngine.chineseTableLength = 0;
+  if (dictionary.chineseTableBody != nullptr) {
+    platform::HeapRelease(dictionary.chineseTableBody);
+    dictionary.chineseTableBody = nullptr;
+    dictionary.chineseTableLength = 0;
   }
 }
 

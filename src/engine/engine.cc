@@ -1,0 +1,29 @@
+#include "engine/engine.h"
+
+#include <cstring>
+
+namespace vokadic {
+
+bool Engine::Open(const char* folder) {
+  Close();
+  const size_t length = strnlen(folder, kDataDirectoryCapacity);
+  // The data directory ends with its separator, as the library's does.
+  const bool ends = length > 0 && folder[length - 1] == platform::kPathSeparator;
+  const size_t need = length + (ends ? 0 : 1);
+  if (length == 0 || need >= kDataDirectoryCapacity) return false;
+  std::memcpy(state_.dataDirectory, folder, length);
+  if (!ends) state_.dataDirectory[length] = platform::kPathSeparator;
+  state_.dataDirectory[need] = '\0';
+  AttachDictionary(state_, nullptr);
+  open_ = true;
+  return true;
+}
+
+void Engine::Close() {
+  if (!open_) return;
+  DetachDictionary(state_);
+  state_ = MappedEngineState();
+  open_ = false;
+}
+
+}  // namespace vokadic
