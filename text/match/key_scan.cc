@@ -38,6 +38,9 @@ bool ScanGroup(const Group& group, const KeyTest& matches, std::chrono::steady_c
 ScanOutcome ScanKeys(const HeadwordIndex& index, size_t minChars, size_t maxChars,
                      const KeyTest& matches, const ScanLimits& limits) {
   ScanOutcome outcome;
+  // The Han keys are read on first use: that is the index's reading, not
+  // the match's time.
+  index.HanWide(0);
   const auto end = std::chrono::steady_clock::now() + limits.budget;
   std::vector<Hit> hits;
   std::u32string chars;

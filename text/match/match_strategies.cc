@@ -138,11 +138,30 @@ constexpr MatchStrategy kTable[] = {
     {"word", "Match separate words within headwords", WordOf<WordPlace::kAny>},
     {"first", "Match the first word within headwords", WordOf<WordPlace::kFirst>},
     {"last", "Match the last word within headwords", WordOf<WordPlace::kLast>},
-    {"nearest", "The nearest headwords, as suggested for a miss", Nearest},
+    {"nearest", "The nearest headwords, as suggested for a miss", Nearest, false},
     // The phrases a word begins, with their glosses, come from the engine
     // rather than the index: the server answers that strategy itself.
     {"phrases", "List a word's related phrases", nullptr},
 };
+
+// Two answers in key order as one, at most `limit` headwords.
+MatchOutcome Merged(MatchOutcome a, MatchOutcome b, size_t limit) {
+  MatchOutcome out;
+  out.timedOut = a.timedOut || b.timedOut;
+  out.cut = a.cut || b.cut;
+  std::vector<std::pair<std::u32string, std::string>> keyed;
+  for (std::vector<std::string>* words : {&a.words, &b.words}) {
+    for (std::string& w : *words) keyed.emplace_back(Folded(w), std::move(w));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (keyed.size() > limit) {
+    keyed.resize(limit);
+    out.cut = true;
+  }
+  for (auto& [key, word] : keyed) out.words.push_back(std::move(word));
+  return out;
+}
 
 }  // namespace
 
@@ -157,7 +176,7 @@ std::vector<const MatchStrategy*> OfferedStrategies() {
 }
 
 const MatchStrategy* FindStrategy(std::string_view name) {
-  static constexpr MatchStrategy kDefault{kDefaultStrategy, "The host's suggestions", Nearest};
+  static constexpr MatchStrategy kDefault{kDefaultStrategy, "The host's suggestions", Nearest, false};
   if (name == kDefaultStrategy) return &kDefault;
   for (const MatchStrategy& s : kTable) {
     const bool same = std::equal(name.begin(), name.end(), s.name.begin(), s.name.end(), [](char a, char b) {
@@ -168,7 +187,7 @@ const MatchStrategy* FindStrategy(std::string_view name) {
   return nullptr;
 }
 
-MatchOutcome Match(const HeadwordIndex& index, std::string_view strategy, std::string_view word,
+MatchOutcome Match(const MatchSources& sources, std::string_view strategy, std::string_view word,
                    const MatchLimits& limits) {
   const MatchStrategy* found = FindStrategy(strategy);
   if (found == nullptr) {
@@ -176,7 +195,20 @@ MatchOutcome Match(const HeadwordIndex& index, std::string_view strategy, std::s
     outcome.error = "unknown strategy \"" + std::string(strategy) + "\"";
     return outcome;
   }
-  return found->run(index, word, limits);
+  const auto start = std::chrono::steady_clock::now();
+  MatchOutcome outcome = found->run(*sources.words, word, limits);
+  if (sources.phrases == nullptr || !found->phrasesToo || !outcome.error.empty()) return outcome;
+  // The phrases get what is left of the time.
+  MatchLimits rest = limits;
+  rest.budget = std::max(limits.budget - (std::chrono::steady_clock::now() - start),
+                         std::chrono::steady_clock::duration::zero());
+  MatchOutcome phrases = found->run(*sources.phrases, word, rest);
+  return Merged(std::move(outcome), std::move(phrases), limits.maxResults);
+}
+
+MatchOutcome Match(const HeadwordIndex& index, std::string_view strategy, std::string_view word,
+                   const MatchLimits& limits) {
+  return Match(MatchSources{&index, nullptr}, strategy, word, limits);
 }
 
 }  // namespace vokadic::match

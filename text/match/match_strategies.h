@@ -47,6 +47,16 @@ struct MatchStrategy {
   std::string_view description;
   // Null for a row kept for a strategy answered elsewhere (not offered).
   MatchFunction run;
+  // Whether the phrases are matched too (not by the suggestions, which
+  // the host ranks from the words alone).
+  bool phrasesToo = true;
+};
+
+// What a match looks through: the words and Chinese words, and the
+// phrases (none when null).
+struct MatchSources {
+  const frontend::HeadwordIndex* words = nullptr;
+  const frontend::HeadwordIndex* phrases = nullptr;
 };
 
 // Every row, in the order SHOW STRAT lists them.
@@ -57,7 +67,11 @@ std::vector<const MatchStrategy*> OfferedStrategies();
 // nullptr when none is offered by that name.
 const MatchStrategy* FindStrategy(std::string_view name);
 
-// `strategy`'s matches for `word`; an unknown strategy is an error.
+// `strategy`'s matches for `word`, words and phrases in one key order;
+// an unknown strategy is an error.
+MatchOutcome Match(const MatchSources& sources, std::string_view strategy, std::string_view word,
+                   const MatchLimits& limits = {});
+// The same over one index.
 MatchOutcome Match(const frontend::HeadwordIndex& index, std::string_view strategy,
                    std::string_view word, const MatchLimits& limits = {});
 

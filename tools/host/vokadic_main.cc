@@ -23,6 +23,7 @@
 #include "text/engine/request.h"
 #include "text/suggest/suggestions.h"
 #include "host/batch_run.h"
+#include "host/headword_requests.h"
 #include "host/line_reader.h"
 #include "host/prompt.h"
 #include "host/ranking_pool.h"
@@ -52,6 +53,8 @@ constexpr char kExamples[] = R"(Examples:
   vokadic --json apple              the answer as a JSON object
   vokadic --prefix tak              the headwords that begin with "tak"
   vokadic --glob 'app?e'            the headwords that match a wildcard pattern
+  vokadic --match suffix ness       the headwords that a matching strategy finds
+  vokadic --all apple               every dictionary's answer, each under its name
   vokadic --dict ~/dict apple       the dictionary in ~/dict instead of the default one
   vokadic --dict ~/mine --dict ~/dict apple
                                     a stack: ~/mine first, then ~/dict
@@ -239,8 +242,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   std::vector<std::string> dictionaries;
-  bool json = false, info = false;
-  std::string prefix, glob;
+  bool json = false, info = false, all = false;
+  std::string prefix, glob, strategy;
   Options options;
   app.add_option("--dict", dictionaries,
                  "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, "
@@ -253,6 +256,10 @@ int main(int argc, char** argv) {
   app.add_option("--glob", glob,
                  "List the headwords that match PATTERN: * any run, ? one character, [a-z]")
       ->type_name("PATTERN");
+  app.add_option("--match", strategy, "List the headwords that STRATEGY matches with TEXT: exact, prefix, "
+                 "substring, suffix, re, regexp, soundex, lev, word, first, last, nearest, or . (suggestions)")
+      ->type_name("STRATEGY");
+  app.add_flag("--all", all, "lookup: show every dictionary's answer, each under its name");
   app.add_flag("--json", json, "Print each answer as one line of JSON");
   app.add_flag("--whole", options.whole,
                "lookup: translate the whole text, not its first word; Chinese text as one word");
@@ -330,7 +337,11 @@ int main(int argc, char** argv) {
                  ModeName(command.mode));
     return kTrouble;
   }
-  if (!CheckOptions(app, command.mode, options, prompt, &error)) {
+  const bool matching = app.count("--match") != 0;
+  all = app.count("--all") != 0 ? all : config.all.value_or(false) && !readInput && !matching;
+  if (!CheckOptions(app, command.mode, options, prompt, &error) ||
+      !CheckMatchAndAll(matching, all, command.explicitMode && command.mode != Mode::kLookup, readInput,
+                        listing || info, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
@@ -352,11 +363,13 @@ int main(int argc, char** argv) {
       const bool byPattern = app.count("--glob") != 0;
       return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
     }
+    const size_t suggestions = static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions));
+    if (matching) return RunMatch(&headwords, strategy, TrimSpaces(Join(command.words)), json, suggestions);
     Session session(engines.searches(), &headwords);
     session.set_phrase_orders(engines.phraseOrders());
     session.set_supplements(engines.supplements());
-    session.set_suggestion_limit(
-        static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
+    session.set_suggestion_limit(suggestions);
+    if (all) return RunAll(engines, &session, options, TrimSpaces(Join(command.words)), json);
     if (prompt) {
       PromptSetup setup{options, json, StateFolder(environment) + "/history", &headwords};
       return RunPrompt(&session, setup);

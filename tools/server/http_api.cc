@@ -28,7 +28,7 @@ struct Endpoint {
 };
 
 const Endpoint kEndpoints[] = {
-    {"/api/lookup", Mode::kLookup, "q", {"whole", "related"}},
+    {"/api/lookup", Mode::kLookup, "q", {"whole", "related", "all"}},
     {"/api/list", Mode::kPage, "word", {"half", "phrases"}},
     {"/api/next", Mode::kNext, "word", {"related", "phrases", "translate"}},
     {"/api/prev", Mode::kPrevious, "word", {"related", "phrases", "translate"}},
@@ -100,7 +100,8 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
       !ReadFlag(parameters, "related", &options.related, &error) ||
       !ReadFlag(parameters, "phrases", &options.phrases, &error) ||
       !ReadFlag(parameters, "translate", &options.translate, &error) ||
-      !ReadHalf(parameters, &options.half, &error)) {
+      !ReadHalf(parameters, &options.half, &error) ||
+      !ReadFlag(parameters, "all", &action.eachDictionary, &error)) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
   }

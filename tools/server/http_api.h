@@ -46,6 +46,8 @@ struct HttpAction {
   // When set, `lookup` goes to an engine thread instead, and
   // LookupAnswer makes the answer from its reply.
   std::optional<Lookup> lookup;
+  // With the lookup: ask each dictionary of the stack on its own (all=1).
+  bool eachDictionary = false;
 };
 
 // The answer to `method` on `target` ("/api/lookup?q=apple").

@@ -17,6 +17,7 @@
 #include "text/engine/engine_library.h"
 #include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
+#include "server/dict_databases.h"
 #include "server/engine_pool.h"
 #include "server/server.h"
 #include "server/server_config.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     stacks.push_back(std::move(stack));
   }
   LazyHeadwordIndex headwords(stacks.front()->indexedFolders());
+  const StackDatabases databases(stacks.front()->folders(), &headwords);
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
     // Built after the libraries, so its SIGINT and SIGTERM handling (a
     // graceful stop) replaces the library folders'.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
+    server.set_databases(databases);
     if (!server.Listen(&error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
