@@ -33,6 +33,21 @@ bool ScanGroup(const Group& group, const KeyTest& matches, std::chrono::steady_c
   return true;
 }
 
+// Adds the headwords [from, to) that a lookup can find; false, marking the
+// outcome cut, when one more would pass the limit.
+bool AddWords(const HeadwordIndex& index, uint32_t from, uint32_t to, size_t limit, ScanOutcome* outcome) {
+  for (uint32_t word = from; word < to; ++word) {
+    const std::string_view text = index.Text(word);
+    if (!frontend::FoundByLookup(text)) continue;
+    if (outcome->words.size() == limit) {
+      outcome->cut = true;
+      return false;
+    }
+    outcome->words.emplace_back(text);
+  }
+  return true;
+}
+
 }  // namespace
 
 ScanOutcome ScanKeys(const HeadwordIndex& index, size_t minChars, size_t maxChars,
@@ -54,16 +69,28 @@ ScanOutcome ScanKeys(const HeadwordIndex& index, size_t minChars, size_t maxChar
   std::sort(hits.begin(), hits.end(),
             [](const Hit& a, const Hit& b) { return frontend::CompareKeys(a.key, b.key) < 0; });
   for (const Hit& hit : hits) {
-    for (uint32_t word = hit.from; word < hit.to; ++word) {
-      const std::string_view text = index.Text(word);
-      if (!frontend::FoundByLookup(text)) continue;
-      if (outcome.words.size() == limits.maxResults) {
-        outcome.cut = true;
-        return outcome;
-      }
-      outcome.words.emplace_back(text);
-    }
+    if (!AddWords(index, hit.from, hit.to, limits.maxResults, &outcome)) break;
   }
+  return outcome;
+}
+
+ScanOutcome ScanKeysWithPrefix(const HeadwordIndex& index, std::u32string_view prefix,
+                               const KeyTest& matches, const ScanLimits& limits) {
+  ScanOutcome outcome;
+  index.HanWide(0);
+  const auto end = std::chrono::steady_clock::now() + limits.budget;
+  size_t seen = 0;
+  std::u32string chars;
+  // The keys come in key order: the first headwords found are the answer.
+  index.ForEachWithPrefix(prefix, [&](const KeyView& key, uint32_t from, uint32_t to) {
+    if (seen++ % kKeysPerClockRead == 0 && std::chrono::steady_clock::now() > end) {
+      outcome.timedOut = true;
+      return false;
+    }
+    chars.resize(key.length);
+    for (size_t i = 0; i < key.length; ++i) chars[i] = key[i];
+    return !matches(chars) || AddWords(index, from, to, limits.maxResults, &outcome);
+  });
   return outcome;
 }
 

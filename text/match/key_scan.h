@@ -38,6 +38,13 @@ using KeyTest = std::function<bool(std::u32string_view key)>;
 ScanOutcome ScanKeys(const frontend::HeadwordIndex& index, size_t minChars, size_t maxChars,
                      const KeyTest& matches, const ScanLimits& limits);
 
+// The same over the keys that begin with `prefix` (folded, as keys are)
+// alone, found by the index's order: for a strategy whose matches all
+// begin with a known text (exact, first, a regular expression anchored
+// on a literal beginning).
+ScanOutcome ScanKeysWithPrefix(const frontend::HeadwordIndex& index, std::u32string_view prefix,
+                               const KeyTest& matches, const ScanLimits& limits);
+
 }  // namespace vokadic::match
 
 #endif  // VOKADIC_TEXT_MATCH_KEY_SCAN_H_

@@ -5,23 +5,29 @@
 namespace vokadic::match {
 namespace {
 
-bool IsSeparator(char32_t c) { return c == U' ' || c == U'-'; }
+// Words are parted by spaces and by ASCII punctuation (mother-in-law,
+// sailor's-choice); letters and digits of any script belong to a word.
+bool IsSeparator(char32_t c) {
+  constexpr char32_t kFirstNonAscii = 0x80;
+  if (c >= kFirstNonAscii) return false;
+  const bool letterOrDigit = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+  return !letterOrDigit;
+}
 
 }  // namespace
 
 bool HasWordAt(std::u32string_view key, std::u32string_view word, WordPlace place) {
-  size_t start = 0;
-  while (start <= key.size()) {
-    size_t end = start;
-    while (end < key.size() && !IsSeparator(key[end])) ++end;
-    const bool first = start == 0, last = end == key.size();
-    if (key.substr(start, end - start) == word &&
-        (place == WordPlace::kAny || (place == WordPlace::kFirst && first) ||
-         (place == WordPlace::kLast && last))) {
-      return true;
-    }
-    if (place == WordPlace::kFirst) return false;
-    start = end + 1;
+  if (word.empty() || word.size() > key.size()) return false;
+  // Where `word` stands whole: at an end of the key or beside a separator
+  // (a word may hold separators itself: light-years).
+  const auto whole = [&](size_t at) {
+    const size_t end = at + word.size();
+    return (at == 0 || IsSeparator(key[at - 1])) && (end == key.size() || IsSeparator(key[end]));
+  };
+  if (place == WordPlace::kFirst) return key.starts_with(word) && whole(0);
+  if (place == WordPlace::kLast) return key.ends_with(word) && whole(key.size() - word.size());
+  for (size_t at = key.find(word); at != std::u32string_view::npos; at = key.find(word, at + 1)) {
+    if (whole(at)) return true;
   }
   return false;
 }

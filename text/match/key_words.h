@@ -1,5 +1,5 @@
 // The parts of a key that the word strategies compare: its words (split
-// at spaces and hyphens) and one edit between two keys.
+// at spaces and ASCII punctuation) and one edit between two keys.
 #ifndef VOKADIC_TEXT_MATCH_KEY_WORDS_H_
 #define VOKADIC_TEXT_MATCH_KEY_WORDS_H_
 

@@ -40,8 +40,8 @@ MatchOutcome Scan(const HeadwordIndex& index, size_t minChars, const KeyTest& ma
 MatchOutcome Exact(const HeadwordIndex& index, std::string_view word, const MatchLimits& limits) {
   const std::u32string key = Folded(word);
   if (key.empty()) return {};
-  return FromScan(ScanKeys(index, key.size(), key.size(),
-                           [&key](std::u32string_view k) { return k == key; }, ScanLimitsOf(limits)));
+  return FromScan(ScanKeysWithPrefix(index, key, [&key](std::u32string_view k) { return k == key; },
+                                     ScanLimitsOf(limits)));
 }
 
 MatchOutcome Prefix(const HeadwordIndex& index, std::string_view word, const MatchLimits& limits) {
@@ -75,10 +75,13 @@ MatchOutcome Pattern(const HeadwordIndex& index, std::string_view word, Syntax s
   Regex regex;
   if (!regex.Compile(word, syntax, &outcome.error)) return outcome;
   std::string text;
-  return Scan(index, 0, [&](std::u32string_view k) {
+  const KeyTest matches = [&](std::u32string_view k) {
     text = frontend::ToUtf8(k);
     return regex.Matches(text);
-  }, limits);
+  };
+  const std::u32string beginning = LiteralBeginning(word, syntax);
+  if (!beginning.empty()) return FromScan(ScanKeysWithPrefix(index, beginning, matches, ScanLimitsOf(limits)));
+  return Scan(index, 0, matches, limits);
 }
 
 MatchOutcome Extended(const HeadwordIndex& index, std::string_view word, const MatchLimits& limits) {
@@ -111,8 +114,10 @@ template <WordPlace place>
 MatchOutcome WordOf(const HeadwordIndex& index, std::string_view word, const MatchLimits& limits) {
   const std::u32string key = Folded(word);
   if (key.empty()) return {};
-  return Scan(index, key.size(), [&key](std::u32string_view k) { return HasWordAt(k, key, place); },
-              limits);
+  const KeyTest matches = [&key](std::u32string_view k) { return HasWordAt(k, key, place); };
+  // A first word begins its key.
+  if (place == WordPlace::kFirst) return FromScan(ScanKeysWithPrefix(index, key, matches, ScanLimitsOf(limits)));
+  return Scan(index, key.size(), matches, limits);
 }
 
 // The host's suggestions for a miss: ranked by edits, or what begins as

@@ -33,7 +33,7 @@ class InUtf8 {
 };
 
 // One step through a pattern: what the next token is.
-enum class Token { kOpen, kClose, kRepeat, kBound, kBackReference, kAtom };
+enum class Token { kOpen, kClose, kRepeat, kBound, kBackReference, kAlternative, kAtom };
 
 struct Scanner {
   std::string_view p;
@@ -89,6 +89,7 @@ struct Scanner {
         if (e == '(') return Token::kOpen;
         if (e == ')') return Token::kClose;
         if (e == '+' || e == '?') return Token::kRepeat;
+        if (e == '|') return Token::kAlternative;
         if (e == '{') {
           *boundTooLarge = !BoundInRange();
           return Token::kBound;
@@ -101,6 +102,7 @@ struct Scanner {
       if (c == '(') return Token::kOpen;
       if (c == ')') return Token::kClose;
       if (c == '+' || c == '?') return Token::kRepeat;
+      if (c == '|') return Token::kAlternative;
       if (c == '{') {
         *boundTooLarge = !BoundInRange();
         return Token::kBound;
@@ -145,12 +147,63 @@ std::string RegexRefusal(std::string_view pattern, Syntax syntax) {
         if (closedRepeating) return "a repeated group that repeats inside (nested quantifiers)";
         repeats.back() = true;
         break;
+      case Token::kAlternative:
       case Token::kAtom:
         break;
     }
     closedRepeating = false;
   }
   return {};
+}
+
+namespace {
+
+// Whether `pattern` has an alternative outside every group.
+bool AlternativeAtTop(std::string_view pattern, Syntax syntax) {
+  Scanner scanner{pattern, syntax};
+  size_t depth = 0;
+  while (scanner.at < pattern.size()) {
+    bool ignored = false;
+    switch (scanner.Next(&ignored)) {
+      case Token::kOpen:
+        ++depth;
+        break;
+      case Token::kClose:
+        if (depth > 0) --depth;
+        break;
+      case Token::kAlternative:
+        if (depth == 0) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::u32string LiteralBeginning(std::string_view pattern, Syntax syntax) {
+  std::u32string literal;
+  if (pattern.empty() || pattern[0] != '^' || AlternativeAtTop(pattern, syntax)) return literal;
+  size_t at = 1;
+  for (; at < pattern.size(); ++at) {
+    const auto c = static_cast<unsigned char>(pattern[at]);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+    if (!plain) break;
+    literal += static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  // A repetition after the run makes its last character optional.
+  if (at < pattern.size() && !literal.empty()) {
+    const char next = pattern[at];
+    const bool escaped = next == '\\' && at + 1 < pattern.size();
+    const char after = escaped ? pattern[at + 1] : next;
+    const bool repeats = syntax == Syntax::kExtended
+                             ? (next == '*' || next == '?' || next == '+' || next == '{')
+                             : (next == '*' || (escaped && (after == '{' || after == '?' || after == '+')));
+    if (repeats) literal.pop_back();
+  }
+  return literal;
 }
 
 bool Regex::Compile(std::string_view pattern, Syntax syntax, std::string* error) {

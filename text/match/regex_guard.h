@@ -28,6 +28,12 @@ enum class Syntax { kExtended, kBasic };
 // shape that blows a search up; a bound over kMaxRepeatCount.
 std::string RegexRefusal(std::string_view pattern, Syntax syntax);
 
+// The text every match of `pattern` begins with, in lower case, when it
+// is anchored (^) and begins with letters, digits or spaces that no
+// repetition or alternative makes optional; empty otherwise. Only keys
+// that begin with it need be tried.
+std::u32string LiteralBeginning(std::string_view pattern, Syntax syntax);
+
 // A compiled pattern, matched with letter case aside and characters read
 // as UTF-8, whatever the process's locale.
 class Regex {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ frontend::HeadwordIndex SmallIndex() {
   frontend::HeadwordIndex index;
   index.Assign({"apple", "Apple", "apply", "applet", "ape", "pineapple", "take", "take off", "take on",
                 "mistake", "give up", "mother-in-law", "robert", "rupert", "rubin", "receive", "relieve",
-                "café", "人民", "人民币", "中国人民", "苹果", "中华人民共和国"});
+                "café", "sailor's-choice", "人民", "人民币", "中国人民", "苹果", "中华人民共和国"});
   return index;
 }
 
@@ -56,6 +57,10 @@ TEST(MatchStrategies, EachStrategyGivesItsKnownAnswers) {
       {"lev", "人", {"人民"}},
       {"word", "take", {"take", "take off", "take on"}},
       {"word", "in", {"mother-in-law"}},
+      {"word", "choice", {"sailor's-choice"}},  // apostrophes and hyphens part words
+      {"word", "in-law", {"mother-in-law"}},     // and a word may hold them
+      {"word", "the", {}},                       // not inside another word
+      {"last", "in-law", {"mother-in-law"}},
       {"first", "take", {"take", "take off", "take on"}},
       {"first", "off", {}},
       {"last", "off", {"take off"}},
@@ -137,6 +142,24 @@ TEST(RegexRefusal, TakesOrdinaryPatterns) {
   }
   EXPECT_NE(RegexRefusal(std::string(kMaxPatternBytes + 1, 'a'), Syntax::kExtended), "");
   EXPECT_EQ(RegexRefusal(std::string(kMaxPatternBytes, 'a'), Syntax::kExtended), "");
+}
+
+TEST(LiteralBeginning, IsWhatEveryMatchBeginsWith) {
+  const std::tuple<const char*, Syntax, std::u32string> cases[] = {
+      {"^App(le|ly)", Syntax::kExtended, U"app"},
+      {"^take o", Syntax::kExtended, U"take o"},
+      {"^ab*c", Syntax::kExtended, U"a"},       // b may not be there
+      {"^ab?", Syntax::kExtended, U"a"},
+      {"^ab{0,1}", Syntax::kExtended, U"a"},
+      {"^ab\\{0,1\\}", Syntax::kBasic, U"a"},
+      {"^ab+", Syntax::kBasic, U"ab"},          // + is literal in basic syntax
+      {"^a|b", Syntax::kExtended, U""},          // an alternative need not begin so
+      {"app", Syntax::kExtended, U""},           // not anchored
+      {"^.pp", Syntax::kExtended, U""},
+  };
+  for (const auto& [pattern, syntax, beginning] : cases) {
+    EXPECT_EQ(LiteralBeginning(pattern, syntax), beginning) << pattern;
+  }
 }
 
 TEST(Soundex, CodesAsTheAmericanRulesHaveThem) {
