@@ -193,6 +193,26 @@ TEST_F(Stack, MatchAllFirstAndOne) {
   EXPECT_EQ(Ask("MATCH " + one + " exact pear"), "552 No match\r\n");
 }
 
+// The Debian dict client, which nobody here wrote, naming a database.
+TEST_F(Stack, TheDictClientAsksOneDatabaseOrAll) {
+  const auto dict = [](std::vector<std::string> args) {
+    args.insert(args.begin(), {"-h", "127.0.0.1", "-p", std::to_string(server_->dictPort())});
+    return RunTool(VOKADIC_DICT_CLIENT, args);
+  };
+  const std::string two = Name(second_);
+  const Finished one = dict({"-d", two, "apple"});
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_NE(one.out.find("1 definition found"), std::string::npos) << one.out;
+  EXPECT_NE(one.out.find("[" + two + "]"), std::string::npos) << one.out;
+  const Finished all = dict({"-d", "*", "apple"});
+  EXPECT_NE(all.out.find("2 definitions found"), std::string::npos) << all.out;
+  const Finished matched = dict({"-d", two, "-m", "-s", "suffix", "ear"});
+  EXPECT_NE(matched.out.find("pear"), std::string::npos) << matched.out;
+  const Finished databases = dict({"-D"});
+  EXPECT_NE(databases.out.find(Name(first_)), std::string::npos) << databases.out;
+  EXPECT_NE(databases.out.find(two), std::string::npos) << databases.out;
+}
+
 TEST_F(Stack, HttpAllListsEveryDictionarysAnswer) {
   const HttpReply reply = HttpGet(server_->httpPort(), "/api/lookup?q=apple&all=1");
   ASSERT_TRUE(reply.complete);
