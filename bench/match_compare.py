@@ -62,7 +62,6 @@ class Dict:
             text = self.line()
             if text == ".":
                 break
-            _, _, rest = text.partition(" ")
             text = text[1:] if text.startswith("..") else text  # dot-stuffed
             _, _, rest = text.partition(" ")
             words.append(rest.strip().strip('"'))
