@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Dict, ShowsStrategiesInfoServerHelpAndStatus) {
   const std::string strategies = Ask("SHOW STRAT");
-  EXPECT_TRUE(strategies.starts_with("111 5 strategies available\r\n")) << strategies;
-  for (const char* name : {"\r\nexact \"", "\r\nprefix \"", "\r\nlev \"", "\r\nnearest \"", "\r\nphrases \""}) {
+  EXPECT_TRUE(strategies.starts_with("111 ")) << strategies;
+  for (const char* name : {"\r\nexact \"", "\r\nprefix \"", "\r\nsubstring \"", "\r\nsuffix \"",
+                           "\r\nre \"", "\r\nregexp \"", "\r\nsoundex \"", "\r\nlev \"", "\r\nword \"",
+                           "\r\nfirst \"", "\r\nlast \"", "\r\nnearest \"", "\r\nphrases \""}) {
     EXPECT_NE(strategies.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(Ask("SHOW STRATEGIES"), strategies);
@@ -181,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownDatabase", "DEFINE wordnet apple", "550 Invalid database"},
         Refusal{"UnknownDatabaseInMatch", "MATCH wordnet exact apple", "550 Invalid database"},
         Refusal{"InfoOfAllDatabases", "SHOW INFO *", "550 Invalid database"},
-        Refusal{"UnknownStrategy", "MATCH * soundex apple", "551 Invalid strategy"},
+        Refusal{"UnknownStrategy", "MATCH * bogus apple", "551 Invalid strategy"},
+        Refusal{"NestedQuantifiersRefused", "MATCH * re \"(a+)+$\"", "501 cannot match"},
+        Refusal{"BackReferenceRefused", "MATCH * regexp \"\\\\(a\\\\)\\\\1\"", "501 cannot match"},
         Refusal{"NoDefinition", "DEFINE * zzzz", "552 No match"},
         Refusal{"NoExactMatch", "MATCH * exact zzzz", "552 No match"},
         Refusal{"NoPrefixMatch", "MATCH * prefix zzzz", "552 No match"}),

@@ -168,13 +168,13 @@ bool ReadHostConfig(const std::string& path, const Environment& environment, Hos
     }
     if (name == "dictionary") {
       config->dictionaries.push_back(ExpandFolder(value, base, environment));
-    } else if (name == "json" || name == "related") {
+    } else if (name == "json" || name == "related" || name == "all") {
       const std::optional<bool> yes = ParseYesNo(value);
       if (!yes) {
         *error = where + name + " is yes or no, not \"" + value + "\"";
         return false;
       }
-      (name == "json" ? config->json : config->related) = yes;
+      (name == "json" ? config->json : name == "related" ? config->related : config->all) = yes;
     } else if (name == "suggestions") {
       int count = -1;
       const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), count);

@@ -21,6 +21,7 @@ using Environment = std::function<const char*(const char*)>;
 //   dictionary = FOLDER      may repeat: a stack, looked up in order
 //   json = yes|no            print JSON
 //   related = yes|no         append the related phrases to lookups
+//   all = yes|no             a lookup shows every dictionary's answer
 //   suggestions = N          at most N suggestions for a miss (0 to 100)
 // A FOLDER beginning with ~/ is under $HOME; a relative one is taken from
 // the config file's folder.
@@ -30,6 +31,7 @@ struct HostConfig {
   std::vector<std::string> dictionaries;
   std::optional<bool> json;
   std::optional<bool> related;
+  std::optional<bool> all;
   std::optional<int> suggestions;
 };
 

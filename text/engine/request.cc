@@ -95,16 +95,16 @@ EngineCalls::EngineCalls(std::vector<SearchFunction> searches, Browsing browsing
       fresh_(browsing == Browsing::kFresh ? searches_.size() : 0),
       destination_(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(kDestinationBytes))) {}
 
-EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
+EngineAnswer EngineCalls::Ask(const Prepared& prepared, size_t only) {
   for (size_t i = 0; i < prepared.before.size(); ++i) {
     const Prepared& join = prepared.before[i];
-    EngineAnswer joined = AskEngines(join.reply, join.source, join.exactWord);
+    EngineAnswer joined = AskEngines(join.reply, join.source, join.exactWord, only);
     if (joined.found) {
       joined.reading = i;
       return joined;
     }
   }
-  EngineAnswer out = AskEngines(prepared.reply, prepared.source, prepared.exactWord);
+  EngineAnswer out = AskEngines(prepared.reply, prepared.source, prepared.exactWord, only);
   // Every cased reading is the first word in another case: the answer is
   // for the word itself when it is for any of them, case aside.
   if (prepared.cased.empty() || (out.found && AnswersWord(out.answer, prepared.cased.front().exact, false))) {
@@ -113,7 +113,7 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
   for (size_t i = 0; i < prepared.cased.size(); ++i) {
     const std::string source = Recased(prepared.source, prepared.cased[i].exact);
     if (source.empty()) continue;
-    EngineAnswer cased = AskEngines(prepared.reply, source, prepared.cased[i].exact);
+    EngineAnswer cased = AskEngines(prepared.reply, source, prepared.cased[i].exact, only);
     if (cased.found) {
       cased.reading = prepared.before.size() + i;
       return cased;
@@ -123,10 +123,11 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared) {
 }
 
 EngineAnswer EngineCalls::AskEngines(const Reply& reply, const std::string& source,
-                                     const std::string& exactWord) {
+                                     const std::string& exactWord, size_t only) {
   const int32_t mode = ModeValue(reply.mode, reply.options);
   EngineAnswer out;
   for (size_t i = 0; i < searches_.size(); ++i) {
+    if (only != kEveryDictionary && i != only) continue;
     char buffer[kSourceBytes] = {};
     const size_t length = std::min(source.size(), kMaxSourceBytes);
     std::memcpy(buffer, source.data(), length);
@@ -182,9 +183,10 @@ std::string EngineCalls::AskOne(size_t engine, std::string_view source, int32_t 
   return *result != 0 ? std::string(destination_.get()) : std::string();
 }
 
-size_t EngineCalls::AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer) {
+size_t EngineCalls::AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer,
+                             size_t only) {
   for (size_t i = 0; i < alternatives.size(); ++i) {
-    EngineAnswer tried = Ask(alternatives[i]);
+    EngineAnswer tried = Ask(alternatives[i], only);
     if (tried.found) {
       *answer = std::move(tried);
       return i;

@@ -119,13 +119,17 @@ class EngineCalls {
   // caller whose browses come from many clients.
   enum class Browsing { kReusedList, kFresh };
   explicit EngineCalls(std::vector<SearchFunction> searches, Browsing browsing = Browsing::kReusedList);
+  // Which engines a call asks: all of them in turn, or only the one of
+  // this number in the stack (for a client that names a dictionary).
+  static constexpr size_t kEveryDictionary = std::string::npos;
   // Sends `prepared.source` to the engines in turn, until one finds; its
   // `before` readings first, and its `cased` ones after a miss or an
   // answer for another word, when one of those answers as itself.
-  EngineAnswer Ask(const Prepared& prepared);
+  EngineAnswer Ask(const Prepared& prepared, size_t only = kEveryDictionary);
   // Asks each of `alternatives` in turn until one finds: its index, with
   // its answer in `answer`, or npos.
-  size_t AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer);
+  size_t AskFirst(const std::vector<Prepared>& alternatives, EngineAnswer* answer,
+                  size_t only = kEveryDictionary);
   // Which engines of the stack are supplements (EngineStack::supplements):
   // a lookup takes theirs only for a word they hold (SupplementMayAnswer).
   void set_supplements(std::vector<bool> supplements) { supplements_ = std::move(supplements); }
@@ -133,7 +137,8 @@ class EngineCalls {
  private:
   // `source` alone, to each engine until one finds (one that answers for
   // `exactWord` itself, when that is set).
-  EngineAnswer AskEngines(const Reply& reply, const std::string& source, const std::string& exactWord);
+  EngineAnswer AskEngines(const Reply& reply, const std::string& source, const std::string& exactWord,
+                          size_t only);
   // `source` looked up by engine `engine` alone, as a lookup with `mode`
   // and `flags`: its answer, empty when it finds nothing.
   std::string AskOne(size_t engine, std::string_view source, int32_t mode, uint32_t flags, int32_t* result);

@@ -24,6 +24,7 @@
 #include "text/engine/request.h"
 #include "text/suggest/suggestions.h"
 #include "host/batch_run.h"
+#include "host/headword_requests.h"
 #include "host/line_reader.h"
 #include "host/prompt.h"
 #include "host/ranking_pool.h"
@@ -53,6 +54,8 @@ constexpr char kExamples[] = R"(Examples:
   vokadic --json apple              the answer as a JSON object
   vokadic --prefix tak              the headwords that begin with "tak"
   vokadic --glob 'app?e'            the headwords that match a wildcard pattern
+  vokadic --match suffix ness       the headwords that a matching strategy finds
+  vokadic --all apple               every dictionary's answer, each under its name
   vokadic --dict ~/dict apple       the dictionary in ~/dict instead of the default one
   vokadic --dict ~/mine --dict ~/dict apple
                                     a stack: ~/mine first, then ~/dict
@@ -231,8 +234,8 @@ int RunInfo(const EngineStack& engines, const DictionaryChoice& choice, const Ho
 // What the command line asks for.
 struct Arguments {
   std::vector<std::string> dictionaries;
-  bool json = false, info = false;
-  std::string prefix, glob;
+  bool json = false, info = false, all = false;
+  std::string prefix, glob, strategy;
   Options options;
   Command command;
 };
@@ -249,6 +252,11 @@ void AddOptions(CLI::App* app, Arguments* args) {
   app->add_option("--glob", args->glob,
                   "List the headwords that match PATTERN: * any run, ? one character, [a-z]")
       ->type_name("PATTERN");
+  app->add_option("--match", args->strategy, "List the headwords that STRATEGY matches with TEXT: exact, "
+                  "prefix, substring, suffix, re, regexp, soundex, lev, word, first, last, nearest, or . "
+                  "(suggestions)")
+      ->type_name("STRATEGY");
+  app->add_flag("--all", args->all, "lookup: show every dictionary's answer, each under its name");
   app->add_flag("--json", args->json, "Print each answer as one line of JSON");
   Options& options = args->options;
   app->add_flag("--whole", options.whole,
@@ -306,6 +314,7 @@ int Parse(int argc, char** argv, CLI::App* app, Arguments* args) {
 // What the host does once its dictionaries are open.
 struct Plan {
   bool listing = false;
+  bool matching = false;
   bool readInput = false;
   bool prompt = false;
 };
@@ -321,11 +330,16 @@ int Run(const CLI::App& app, const Arguments& args, const Plan& plan, const Host
     const bool byPattern = app.count("--glob") != 0;
     return RunList(&headwords, byPattern, byPattern ? args.glob : args.prefix, args.json);
   }
+  const Command& command = args.command;
+  const size_t suggestions = static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions));
+  if (plan.matching) {
+    return RunMatch(&headwords, args.strategy, TrimSpaces(Join(command.words)), args.json, suggestions);
+  }
   Session session(engines.searches(), &headwords);
   session.set_phrase_orders(engines.phraseOrders());
   session.set_supplements(engines.supplements());
-  session.set_suggestion_limit(static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
-  const Command& command = args.command;
+  session.set_suggestion_limit(suggestions);
+  if (args.all) return RunAll(engines, &session, args.options, TrimSpaces(Join(command.words)), args.json);
   if (plan.prompt) {
     PromptSetup setup{args.options, args.json, StateFolder(environment) + "/history", &headwords};
     return RunPrompt(&session, setup);
@@ -384,8 +398,13 @@ int main(int argc, char** argv) {
                  ModeName(command.mode));
     return kTrouble;
   }
+  plan.matching = app.count("--match") != 0;
+  args.all = app.count("--all") != 0 ? args.all
+                                      : config.all.value_or(false) && !plan.readInput && !plan.matching;
   OpenedDictionaries opened;
   if (!CheckOptions(app, command.mode, args.options, plan.prompt, &error) ||
+      !CheckMatchAndAll(plan.matching, args.all, command.explicitMode && command.mode != Mode::kLookup,
+                        plan.readInput, plan.listing || args.info, &error) ||
       !ChooseAndOpen(args.dictionaries, config, environment, 1, &opened, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;

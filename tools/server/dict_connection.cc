@@ -94,6 +94,14 @@ void DictConnection::Next() {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     DictAction action = protocol_.Handle(line);
+    if (!action.each.empty()) {
+      LookUpEachThen(context_->engine, stream_.get_executor(), std::move(action.each),
+                     [self = shared_from_this(), answer = std::move(action.answerEach)](
+                         std::vector<std::optional<frontend::Reply>> replies) {
+                       self->Send(answer(std::move(replies)), false);
+                     });
+      return;
+    }
     if (!action.lookup) {
       Send(std::move(action.reply), action.close);
       return;

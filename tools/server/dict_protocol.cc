@@ -7,7 +7,7 @@
 #include "text/output/answer.h"
 #include "text/output/report.h"
 #include "server/dict_command.h"
-#include "server/word_matches.h"
+#include "server/dict_lookups.h"
 
 namespace vokadic::server {
 namespace {
@@ -17,12 +17,6 @@ using frontend::Options;
 using frontend::Reply;
 
 constexpr std::string_view kCrlf = "\r\n";
-constexpr char kDatabase[] = "vokadic";
-constexpr char kDatabaseDescription[] = "vokadic English-Chinese dictionary";
-// "*": every database; "!": the first that has an answer. With one
-// database both name it.
-constexpr std::string_view kAllDatabases = "*";
-constexpr std::string_view kFirstMatch = "!";
 constexpr char kMimeHeader[] =
     "Content-type: text/plain; charset=utf-8\r\nContent-transfer-encoding: 8bit\r\n\r\n";
 constexpr char kRelatedHeading[] = "Related phrases:";
@@ -30,7 +24,8 @@ constexpr char kRelatedIndent[] = "  ";
 constexpr char kRelatedGap[] = "  ";
 // What the line after the shown phrases says: how many more, and the MATCH
 // that lists them all.
-constexpr char kMoreRelated[] = " more: MATCH vokadic phrases ";
+constexpr char kMoreRelated[] = " more: MATCH ";
+constexpr char kPhrasesStrategyWord[] = " phrases ";
 // Room left for a status line's text within the line limit.
 constexpr size_t kMaxStatusText = kMaxCommandLine - 8;
 constexpr uint8_t kFirstPrintable = 0x20;
@@ -53,50 +48,13 @@ constexpr char kHelpText[] =
     "OPTION MIME                  -- MIME headers before each text\n"
     "HELP                         -- this text\n"
     "QUIT                         -- end the connection\n"
-    "Databases: vokadic, or * and ! for all of them. Quote words that hold\n"
-    "spaces: DEFINE * \"take off\".\n";
-
-constexpr char kDatabaseInfo[] =
-    "vokadic: an English-Chinese dictionary of English headwords, phrases and\n"
-    "Chinese words.\n"
-    "\n"
-    "DEFINE resolves the word as a whole, as the engine does: an inflected\n"
-    "form reaches its headword (running -> run), a phrase its entry\n"
-    "(\"take off\"), and Chinese text is looked up as one Chinese word. A\n"
-    "definition is the headword line, the entry text, and then, when the\n"
-    "word has any, the first phrases that begin with it (the most used first)\n"
-    "and their glosses; MATCH vokadic phrases word lists all of them.\n";
-
-std::string Ok() { return StatusLine(dict::kOk, "ok"); }
-
-bool IsDatabase(const std::string& name) {
-  return name == kAllDatabases || name == kFirstMatch || name == kDatabase;
-}
-
-std::string InvalidDatabase() {
-  return StatusLine(dict::kInvalidDatabase, "Invalid database, use \"SHOW DB\" for list of databases");
-}
-
-std::string IllegalParameters() {
-  return StatusLine(dict::kIllegalParameters, "Syntax error, illegal parameters");
-}
-
-// A block of text after its status line, with the MIME header when asked.
-void AppendText(bool mime, std::string_view text, std::string* out) {
-  if (mime) *out += kMimeHeader;
-  AppendTextBlock(text, out);
-}
-
-std::string Text(bool mime, std::string_view text) {
-  std::string block;
-  AppendText(mime, text, &block);
-  return block;
-}
+    "Databases: SHOW DB lists them; * for all of them, ! for the first that\n"
+    "has an answer. Quote words that hold spaces: DEFINE * \"take off\".\n";
 
 // The definition's lines, before they are framed as a text block: the
 // entry and its first kDictRelatedShown related phrases, then, when it has
 // more, a line saying how many and how to list them.
-std::string DefinitionText(const frontend::TranslationView& entry) {
+std::string DefinitionText(const frontend::TranslationView& entry, const std::string& database) {
   const size_t shown = std::min(entry.related.size(), kDictRelatedShown);
   // The parts, and an indent, a gap and a line break for each phrase.
   size_t bytes = entry.headword.size() + entry.text.size() + kStatusLinesBytes;
@@ -119,6 +77,8 @@ std::string DefinitionText(const frontend::TranslationView& entry) {
       text.append(kRelatedIndent)
           .append(std::to_string(entry.related.size() - shown))
           .append(kMoreRelated)
+          .append(database)
+          .append(kPhrasesStrategyWord)
           .append(QuoteWord(entry.headword))
           .append("\n");
     }
@@ -126,43 +86,58 @@ std::string DefinitionText(const frontend::TranslationView& entry) {
   return text;
 }
 
-Lookup DefineLookup(const std::string& word) {
-  Lookup lookup{.mode = Mode::kLookup, .options = {}, .text = word};
+}  // namespace
+
+Lookup DefineLookup(const std::string& word, size_t dictionary) {
+  Lookup lookup{.mode = Mode::kLookup, .options = {}, .text = word, .dictionary = dictionary};
   lookup.options.whole = true;
   lookup.options.related = true;
   return lookup;
 }
 
-std::string Failed() { return StatusLine(dict::kUnavailable, "Server temporarily unavailable"); }
-
-std::string Define(const Reply& reply, bool mime) {
-  if (!reply.error.empty()) return StatusLine(dict::kIllegalParameters, reply.error);
-  if (!reply.found) return StatusLine(dict::kNoMatch, "No match");
+std::string DefinitionBlock(const Reply& reply, bool mime, const DictDatabase& database) {
   const frontend::TranslationView entry = frontend::ReadTranslation(reply.answer, true);
   const std::string_view headword = entry.headword.empty() ? std::string_view(reply.request) : entry.headword;
   // A definition found in another form of the word says which, as the
   // host does.
-  const std::string text = frontend::ReadingNote(reply) + DefinitionText(entry);
-  std::string out = StatusLine(dict::kDefinitions, "1 definitions retrieved");
+  const std::string text = frontend::ReadingNote(reply) + DefinitionText(entry, database.name);
+  std::string out;
   // The block's line ends and stuffed dots, and the lines around it.
   out.reserve(text.size() + text.size() / kBytesPerLineGuess + kStatusLinesBytes);
   out += StatusLine(dict::kDefinition,
-                    QuoteWord(headword) + " " + kDatabase + " " + QuoteWord(kDatabaseDescription));
+                    QuoteWord(headword) + " " + database.name + " " + QuoteWord(database.description));
   AppendText(mime, text, &out);
-  out += Ok();
   return out;
 }
 
-std::string Match(const Matches& matches, bool mime) {
-  if (!matches.error.empty()) return StatusLine(dict::kIllegalParameters, matches.error);
-  if (matches.words.empty()) return StatusLine(dict::kNoMatch, "No match");
-  std::string lines;
-  for (const std::string& m : matches.words) lines += std::string(kDatabase) + " " + QuoteWord(m) + "\n";
-  return StatusLine(dict::kMatches, std::to_string(matches.words.size()) + " matches found") +
-         Text(mime, lines) + Ok();
+const std::vector<DictDatabase>& DatabasesOf(const DictServerInfo& info) {
+  if (!info.databases.empty()) return info.databases;
+  // A server given no databases (as tests make them) has the one.
+  thread_local std::vector<DictDatabase> whole;
+  whole = WholeDatabase(info.headwords);
+  return whole;
 }
 
-}  // namespace
+std::string Ok() { return StatusLine(dict::kOk, "ok"); }
+
+std::string InvalidDatabase() {
+  return StatusLine(dict::kInvalidDatabase, "Invalid database, use \"SHOW DB\" for list of databases");
+}
+
+std::string IllegalParameters() {
+  return StatusLine(dict::kIllegalParameters, "Syntax error, illegal parameters");
+}
+
+void AppendText(bool mime, std::string_view text, std::string* out) {
+  if (mime) *out += kMimeHeader;
+  AppendTextBlock(text, out);
+}
+
+std::string Text(bool mime, std::string_view text) {
+  std::string block;
+  AppendText(mime, text, &block);
+  return block;
+}
 
 std::string StatusLine(int code, std::string_view text) {
   std::string line = std::to_string(code) + " ";
@@ -204,24 +179,14 @@ std::string DictProtocol::Banner() const {
 std::string DictProtocol::Show(const std::vector<std::string>& words) const {
   if (words.size() < 2) return IllegalParameters();
   const std::string what = AsciiLower(words[1]);
-  if ((what == "db" || what == "databases") && words.size() == 2) {
-    return StatusLine(dict::kDatabases, "1 databases present") +
-           Text(mime_, std::string(kDatabase) + " " + QuoteWord(kDatabaseDescription) + "\n") + Ok();
-  }
-  if ((what == "strat" || what == "strategies") && words.size() == 2) {
-    std::string lines;
-    for (const Strategy& s : kStrategies) lines += std::string(s.name) + " " + QuoteWord(s.description) + "\n";
-    return StatusLine(dict::kStrategies, std::to_string(std::size(kStrategies)) + " strategies available") +
-           Text(mime_, lines) + Ok();
-  }
-  if (what == "info" && words.size() == 3) {
-    if (words[2] != kDatabase) return InvalidDatabase();
-    return StatusLine(dict::kDatabaseInfo, "database information follows") +
-           Text(mime_, kDatabaseInfo) + Ok();
-  }
+  if ((what == "db" || what == "databases") && words.size() == 2) return ShowDatabases(*info_, mime_);
+  if ((what == "strat" || what == "strategies") && words.size() == 2) return ShowStrategies(mime_);
+  if (what == "info" && words.size() == 3) return ShowDatabaseInfo(*info_, words[2], mime_);
   if (what == "server" && words.size() == 2) {
-    const std::string text = "vokadic-server " + info_->version + " on " + info_->host +
-                             "\nOne database (vokadic); idle connections are closed after " +
+    const size_t databases = DatabasesOf(*info_).size();
+    const std::string text = "vokadic-server " + info_->version + " on " + info_->host + "\n" +
+                             std::to_string(databases) + (databases == 1 ? " database" : " databases") +
+                             "; idle connections are closed after " +
                              std::to_string(info_->idleTimeout.count()) + " s.\n";
     return StatusLine(dict::kServerInfo, "server information follows") + Text(mime_, text) + Ok();
   }
@@ -242,40 +207,10 @@ DictAction DictProtocol::Handle(std::string_view line) {
   const std::string command = AsciiLower(words[0]);
   const bool mime = mime_;
   if (command == "define") {
-    if (words.size() != 3) {
-      action.reply = IllegalParameters();
-    } else if (!IsDatabase(words[1])) {
-      action.reply = InvalidDatabase();
-    } else {
-      action.lookup = DefineLookup(words[2]);
-      action.answer = [mime](std::optional<Reply> reply) {
-        return reply ? Define(*reply, mime) : Failed();
-      };
-    }
+    action = words.size() == 3 ? DefineCommand(*info_, words[1], words[2], mime) : DictAction{IllegalParameters()};
   } else if (command == "match") {
-    const std::string strategy = words.size() == 4 ? AsciiLower(words[2]) : std::string();
-    if (words.size() != 4) {
-      action.reply = IllegalParameters();
-    } else if (!IsDatabase(words[1])) {
-      action.reply = InvalidDatabase();
-    } else if (!IsStrategy(strategy)) {
-      action.reply = StatusLine(dict::kInvalidStrategy,
-                                "Invalid strategy, use \"SHOW STRAT\" for a list of strategies");
-    } else {
-      if (strategy == "exact") {
-        action.lookup = ExactLookup(words[3]);
-        action.answer = [mime](std::optional<Reply> reply) {
-          return reply ? Match(ExactMatches(*reply), mime) : Failed();
-        };
-      } else if (strategy == kPhrasesStrategy) {
-        action.lookup = DefineLookup(words[3]);
-        action.answer = [mime](std::optional<Reply> reply) {
-          return reply ? Match(PhraseMatches(*reply), mime) : Failed();
-        };
-      } else {
-        action.reply = Match(ListMatches(info_->headwords, strategy, words[3]), mime);
-      }
-    }
+    action = words.size() == 4 ? MatchCommand(*info_, words[1], words[2], words[3], mime)
+                               : DictAction{IllegalParameters()};
   } else if (command == "show") {
     action.reply = Show(words);
   } else if (command == "client") {

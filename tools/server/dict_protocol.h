@@ -13,6 +13,7 @@
 
 #include "text/headwords/headword_index.h"
 #include "text/engine/request.h"
+#include "server/dict_databases.h"
 #include "server/engine_lookup.h"
 
 namespace vokadic::server {
@@ -57,6 +58,11 @@ struct DictServerInfo {
   std::string version;   // the server's version
   std::chrono::steady_clock::time_point started;
   std::chrono::seconds idleTimeout{0};
+  // The databases offered; none given, the one database on `headwords`.
+  std::vector<DictDatabase> databases;
+  // The whole stack, for the HTTP API's match routes; none given, the
+  // first database.
+  std::optional<DictDatabase> whole;
 };
 
 struct DictAction {
@@ -66,6 +72,10 @@ struct DictAction {
   // lookup failed).
   std::optional<Lookup> lookup;
   std::function<std::string(std::optional<frontend::Reply>)> answer;
+  // When not empty, these go to the engines one after another instead,
+  // and `answerEach` makes the reply from their replies, in order.
+  std::vector<Lookup> each;
+  std::function<std::string(std::vector<std::optional<frontend::Reply>>)> answerEach;
   bool close = false;  // close the connection after the answer
 };
 
@@ -97,6 +107,19 @@ std::string StatusLine(int code, std::string_view text);
 std::string LineTooLong();
 std::string Unavailable();
 std::string ShuttingDown();
+
+// The databases `info` offers.
+const std::vector<DictDatabase>& DatabasesOf(const DictServerInfo& info);
+// The lookup DEFINE makes of `word` in `dictionary` of the stack.
+Lookup DefineLookup(const std::string& word, size_t dictionary);
+// One definition found in `database`: its 151 line and its text block.
+std::string DefinitionBlock(const frontend::Reply& reply, bool mime, const DictDatabase& database);
+// A text block after its status line, with the MIME header when asked.
+void AppendText(bool mime, std::string_view text, std::string* out);
+std::string Text(bool mime, std::string_view text);
+std::string Ok();
+std::string IllegalParameters();
+std::string InvalidDatabase();
 
 // Appends `text` to `out` as a DICT text block: CRLF lines, a "." doubled
 // at the start of a line, ended by ".\r\n".

@@ -83,8 +83,10 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
     return;
   }
   OnEngine(
-      engine, executor, [prepared](frontend::EngineCalls& calls) { return calls.Ask(*prepared); },
-      [engine, executor, prepared, deliver = std::move(deliver)](std::optional<EngineAnswer> answer) {
+      engine, executor,
+      [prepared, only = lookup.dictionary](frontend::EngineCalls& calls) { return calls.Ask(*prepared, only); },
+      [engine, executor, prepared, only = lookup.dictionary,
+       deliver = std::move(deliver)](std::optional<EngineAnswer> answer) {
         if (!answer) {
           deliver(std::nullopt);
           return;
@@ -96,9 +98,9 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
           if (!alternatives->empty()) {
             OnEngine(
                 engine, executor,
-                [alternatives](frontend::EngineCalls& calls) {
+                [alternatives, only](frontend::EngineCalls& calls) {
                   EngineAnswer found;
-                  const size_t which = calls.AskFirst(*alternatives, &found);
+                  const size_t which = calls.AskFirst(*alternatives, &found, only);
                   return std::make_pair(which, std::move(found));
                 },
                 [prepared, alternatives, missed = std::move(*answer),
@@ -115,6 +117,39 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
         }
         deliver(ThreadConverter().Finish(std::move(*prepared), std::move(*answer)));
       });
+}
+
+namespace {
+
+// What LookUpEachThen has done so far.
+struct EachState {
+  std::vector<Lookup> lookups;
+  std::vector<std::optional<frontend::Reply>> replies;
+  DeliverEach deliver;
+};
+
+void LookUpNext(EnginePool* engine, const boost::asio::any_io_executor& executor,
+                std::shared_ptr<EachState> state) {
+  const size_t next = state->replies.size();
+  if (next == state->lookups.size()) {
+    state->deliver(std::move(state->replies));
+    return;
+  }
+  LookUpThen(engine, executor, state->lookups[next],
+             [engine, executor, state](std::optional<frontend::Reply> reply) {
+               state->replies.push_back(std::move(reply));
+               LookUpNext(engine, executor, state);
+             });
+}
+
+}  // namespace
+
+void LookUpEachThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+                    std::vector<Lookup> lookups, DeliverEach deliver) {
+  auto state = std::make_shared<EachState>();
+  state->lookups = std::move(lookups);
+  state->deliver = std::move(deliver);
+  LookUpNext(engine, executor, std::move(state));
 }
 
 }  // namespace vokadic::server

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <boost/asio/any_io_executor.hpp>
 
@@ -22,6 +23,8 @@ struct Lookup {
   frontend::Mode mode = frontend::Mode::kLookup;
   frontend::Options options;
   std::string text;
+  // Which dictionary of the stack to ask; all of them in turn by default.
+  size_t dictionary = frontend::EngineCalls::kEveryDictionary;
 };
 
 // Receives the reply, or nothing when the engine calls threw.
@@ -34,6 +37,12 @@ using Deliver = std::function<void(std::optional<frontend::Reply>)>;
 // is answered there at once.
 void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
                 Deliver deliver);
+
+// Each of `lookups` as LookUpThen does, one after another, and then
+// `deliver` with their replies in order.
+using DeliverEach = std::function<void(std::vector<std::optional<frontend::Reply>>)>;
+void LookUpEachThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+                    std::vector<Lookup> lookups, DeliverEach deliver);
 
 }  // namespace vokadic::server
 

@@ -29,7 +29,7 @@ struct Endpoint {
 };
 
 const Endpoint kEndpoints[] = {
-    {"/api/lookup", Mode::kLookup, "q", {"whole", "related", "offset", "limit"}},
+    {"/api/lookup", Mode::kLookup, "q", {"whole", "related", "offset", "limit", "all"}},
     {"/api/list", Mode::kPage, "word", {"half", "phrases"}},
     {"/api/next", Mode::kNext, "word", {"related", "phrases", "translate", "offset", "limit"}},
     {"/api/prev", Mode::kPrevious, "word", {"related", "phrases", "translate", "offset", "limit"}},
@@ -109,7 +109,8 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
       !ReadFlag(parameters, "phrases", &options.phrases, &error) ||
       !ReadFlag(parameters, "translate", &options.translate, &error) ||
       !ReadNumber(parameters, "half", frontend::kMinHalf, frontend::kMaxHalf, &options.half, &error) ||
-      !ReadPage(parameters, &action.page, &error)) {
+      !ReadPage(parameters, &action.page, &error) ||
+      !ReadFlag(parameters, "all", &action.eachDictionary, &error)) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
   }

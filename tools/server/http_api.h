@@ -49,6 +49,8 @@ struct HttpAction {
   // LookupAnswer makes the answer from its reply.
   std::optional<Lookup> lookup;
   RelatedPage page;  // the related phrases its answer shows (offset, limit)
+  // With the lookup: ask each dictionary of the stack on its own (all=1).
+  bool eachDictionary = false;
 };
 
 // The furthest `offset` a request may give.

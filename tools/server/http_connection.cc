@@ -12,6 +12,8 @@
 #include <boost/beast/http/write.hpp>
 
 #include "server/http_head.h"
+#include "server/http_headwords.h"
+#include "server/query_string.h"
 #include "server/stream_close.h"
 
 namespace vokadic::server {
@@ -211,6 +213,22 @@ void HttpConnection::OnRequest(beast::error_code error) {
   }
   const bool keepAlive = request.keep_alive() && !stopping_;
   HttpAction action = RouteRequest(request.method_string(), request.target());
+  const Target target = SplitTarget(request.target());
+  const DictServerInfo& info = context_->dictInfo;
+  if (auto listed = HeadwordListAnswer(target.path, target.query, info.whole ? *info.whole : DatabasesOf(info).front());
+      listed && (request.method() == http::verb::get || head_)) {
+    Send(std::move(*listed), keepAlive);
+    return;
+  }
+  if (action.lookup && action.eachDictionary) {
+    std::vector<DictDatabase> databases = DatabasesOf(context_->dictInfo);
+    LookUpEachThen(context_->engine, stream_.get_executor(), EachDictionaryLookups(*action.lookup, databases),
+                   [self = shared_from_this(), keepAlive, text = action.lookup->text,
+                    databases](std::vector<std::optional<frontend::Reply>> replies) {
+                     self->Send(EachDictionaryAnswer(text, std::move(replies), databases), keepAlive);
+                   });
+    return;
+  }
   if (!action.lookup) {
     Send(std::move(action.answer), keepAlive);
     return;

@@ -33,6 +33,12 @@ class Server {
   void Run();
   // Stops accepting and asks each connection to finish; any thread.
   void Stop();
+  // The DICT databases, and the dictionaries an HTTP all=1 lists (before
+  // Listen); without them, one database on the headwords given.
+  void set_databases(const StackDatabases& databases) {
+    context_.dictInfo.databases = databases.list();
+    context_.dictInfo.whole = databases.whole();
+  }
 
  private:
   enum class Protocol { kDict, kHttp };

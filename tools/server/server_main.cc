@@ -17,6 +17,7 @@
 #include "text/engine/host_config.h"
 #include "text/engine/open_dictionaries.h"
 #include "server/descriptor_room.h"
+#include "server/dict_databases.h"
 #include "server/engine_pool.h"
 #include "server/server.h"
 #include "server/server_config.h"
@@ -129,6 +130,7 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
   for (const auto& stack : opened.stacks) engines.push_back(stack->searches());
   const EngineStack& first = *opened.stacks.front();
   LazyHeadwordIndex headwords(first.indexedFolders());
+  const StackDatabases databases(first.folders(), &headwords);
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
@@ -145,6 +147,7 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
     pool.set_supplements(first.supplements());
     // Its SIGINT and SIGTERM handling is the graceful stop.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
+    server.set_databases(databases);
     std::string error;
     // Counted once the engines and listeners hold theirs.
     if (!server.Listen(&error) || !MakeRoomForConnections(config.maxConnections, &error)) {

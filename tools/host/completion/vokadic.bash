@@ -17,7 +17,7 @@ _vokadic_at_first_word() {
   local i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      --dict|--half|--prefix|--glob) ((i++)) ;;
+      --dict|--half|--prefix|--glob|--match) ((i++)) ;;
       -*) ;;
       *) return 1 ;;
     esac
@@ -29,10 +29,12 @@ _vokadic() {
   case $prev in
     --dict) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     --half) COMPREPLY=($(compgen -W "2 3 5 10 20" -- "$cur")); return ;;
+    --match) COMPREPLY=($(compgen -W "exact prefix substring suffix re regexp soundex lev word first
+                                     last nearest ." -- "$cur")); return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "--dict --json --whole --related --phrases --translate --half
-                             --prefix --glob --info --help --version" -- "$cur"))
+                             --prefix --glob --match --all --info --help --version" -- "$cur"))
     return
   fi
   local options
