@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -64,11 +65,17 @@ class DefaultInstall : public ::testing::Test {
   // empty, at the `step`-th of those calls in any of its processes.
   Finished Install(const std::string& pair, const std::string& home, const std::string& calls = "", int step = 0) {
     std::vector<std::string> argv{"/bin/bash", Script(), "--install-only", "--out", pair, "--build", BuildFolder()};
+    std::vector<std::string> environment = Environment(home);
     if (!calls.empty()) {
+      // A sanitized program's leak check clones at its exit, which would
+      // count among the script's commands; the builder's own tests check
+      // its leaks.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      environment.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
       argv.insert(argv.begin(), {kStrace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
                                  "inject=" + calls + ":signal=SIGKILL:when=" + std::to_string(step)});
     }
-    return RunProgram(argv, "", Environment(home));
+    return RunProgram(argv, "", environment);
   }
 
   // What the host says it uses with no --dict, `home` written as HOME.
