@@ -166,13 +166,13 @@ def main():
     results = {}
     # The servers take turns, a repeat at a time; medians of the repeats.
     for _ in range(a.repeat):
-        for spec in a.server:
-            name, program = spec.split("=", 1)
+        for given in a.server:
+            name, program = given.split("=", 1)
             for engines in counts:
                 memory, (total, data) = measure_server(program, a.dict, engines, a.threads, environment)
                 results.setdefault((name, engines), []).append((memory, total, data))
-    for spec in a.server:
-        name = spec.split("=", 1)[0]
+    for given in a.server:
+        name = given.split("=", 1)[0]
         first = None
         for engines in counts:
             runs = results[(name, engines)]

@@ -22,11 +22,12 @@ class Engine {
   // Attaches the dictionary of `folder`, as the library attaches the one
   // beside it: the twelve data files held (a missing one is opened when
   // first read, as the library does), the resident tables read and an
-  // empty word list made. A relative folder is taken from the working
-  // directory as it is now for the files found now. False, with nothing
-  // attached, only when the folder's path does not fit the data directory;
-  // a folder without a usable dictionary answers nothing, as the library
-  // does. An open engine is closed first.
+  // empty word list made. A relative folder names one in the working
+  // directory, at open and at every later first read, so callers pass an
+  // absolute one. False, with nothing attached, only when the folder's
+  // path does not fit the data directory; a folder without a usable
+  // dictionary answers nothing, as the library does. An open engine is
+  // closed first.
   bool Open(const char* folder);
   // Lets the dictionary go; a closed engine answers nothing.
   void Close();

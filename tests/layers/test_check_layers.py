@@ -1,15 +1,14 @@
 #!/usr/bin/env python3
 """The layer check finds what breaks the order and nothing else."""
-import importlib.util
 import pathlib
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check_layers.py"
-spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+check_layers = types.SimpleNamespace(**runpy.run_path(str(SCRIPT)))
 
 
 def tree_with(files):
