@@ -158,7 +158,7 @@ def targets(r, check):
     return rows
 
 
-def section(r, dictionary, engines, check, cpus, load):
+def section(r, dictionary, engines, check, cpus, load, before=None):
     e = r["engine"]
     server_cpus, client_cpus = cpus
     lines = [BEGIN, "## vokadic-server under load", "",
@@ -293,8 +293,45 @@ def section(r, dictionary, engines, check, cpus, load):
                   "used first, and a line naming `MATCH vokadic phrases WORD` for the rest; "
                   "dictd's dictfmt entry holds the entry alone: the lookups are the same, the "
                   "answers are not (the bytes above)."]
+    if before:
+        lines += before_after(before, r, check)
     lines.append(END)
     return "\n".join(lines) + "\n"
+
+
+def before_after(before, after, check):
+    """The same clients against the server built before related phrases
+    were paged (--server of scripts/server-load.sh), beside this run."""
+    old, old_check = before
+    rows = []
+    for label, key, field, form in [
+            ("HTTP alone, requests/s", "http_64", "per_second", rate),
+            ("HTTP alone, server CPU µs a request", "http_64", "cpu_us_per_request", "{:.1f}".format),
+            ("HTTP alone, bytes of an answer", "http_64", "answer_bytes", rate)]:
+        if key in old["phases"] and key in after["phases"]:
+            rows.append((label, form(old["phases"][key][field]), form(after["phases"][key][field])))
+    held_old, held_new = old.get("dict_comparison", {}), after.get("dict_comparison", {})
+    if "vokadic" in held_old and "vokadic" in held_new:
+        for label, field, form in [("requests/s", "per_second", rate),
+                                   ("server CPU µs a request", "cpu_us_per_request", "{:.1f}".format),
+                                   ("bytes of an answer", "answer_bytes", rate)]:
+            if field in held_old["vokadic"] and field in held_new["vokadic"]:
+                rows.append((f"DICT held open, first client, {label}", form(held_old["vokadic"][field]),
+                             form(held_new["vokadic"][field])))
+    if "vokadic" in old_check and "vokadic" in check:
+        for label, field, form in [("requests/s", "per_second", rate),
+                                   ("server CPU µs a request", "cpu_us_per_request", "{:.1f}".format)]:
+            rows.append((f"DICT held open, second client, {label}", form(old_check["vokadic"][field]),
+                         form(check["vokadic"][field])))
+    if not rows:
+        return []
+    lines = ["", "vokadic-server before and after related phrases were paged (DICT: the first 20 and "
+             "a line; HTTP: pages of 20 by default), the same clients, lookups and CPU sets, "
+             "the run before this one with the server built before the change "
+             "(`scripts/server-load.sh --server PROGRAM`):", "",
+             "| | before | after |", "|---|---:|---:|"]
+    lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]
+    return lines
 
 
 def main():
@@ -308,18 +345,27 @@ def main():
     parser.add_argument("--client-cpus", default="")
     parser.add_argument("--load", action="append", default=[],
                         help="the load average before and after (given twice)")
+    parser.add_argument("--before", help="result.json of a run against the server before a change")
+    parser.add_argument("--before-check", help="that run's check.json")
     parser.add_argument("--report")
     args = parser.parse_args()
     with open(args.result, encoding="utf-8") as f:
         r = json.load(f)
-    check = {}
-    if args.check:
-        with open(args.check, encoding="utf-8") as f:
-            check = check_figures([json.loads(line) for line in f if line.strip()])
+    def read_check(path):
+        if not path:
+            return {}
+        with open(path, encoding="utf-8") as f:
+            return check_figures([json.loads(line) for line in f if line.strip()])
+
+    check = read_check(args.check)
+    before = None
+    if args.before:
+        with open(args.before, encoding="utf-8") as f:
+            before = (json.load(f), read_check(args.before_check))
     every = f"0-{(os.cpu_count() or 1) - 1}"
     cpus = (args.server_cpus or every, args.client_cpus or every)
     text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines,
-                   check, cpus, args.load or ["not read"])
+                   check, cpus, args.load or ["not read"], before)
     print(text)
     if args.report:
         old = open(args.report, encoding="utf-8").read() if os.path.exists(args.report) else ""

@@ -17,7 +17,8 @@
 #   scripts/server-load.sh [--dict DIR] [--build DIR] [--work DIR]
 #                          [--seconds S] [--clients N] [--slow N]
 #                          [--lookups N] [--engines N] [--client-threads N]
-#                          [--server-cpus LIST] [--client-cpus LIST]
+#                          [--server-cpus LIST] [--client-cpus LIST] [--server PROGRAM]
+#                          [--before WORK]
 #                          [--report FILE | --no-report] [--quick] [--no-install]
 #
 # --quick: the sample dictionary, 2-second phases, 100 clients, no report
@@ -25,7 +26,9 @@
 # first (scripts/open-dictionary.sh) when DIR holds none. --engines: the
 # server's --engines (its own default without it). The CPU lists are
 # taskset's (0-7); by default the servers get the first half of the CPUs
-# and the clients the rest.
+# and the clients the rest. --server: another vokadic-server to measure
+# (one built before a change) with this build's clients; --before: the
+# --work folder of such a run, whose figures the report shows beside these.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,12 +47,14 @@ client_threads=()
 apt_packages=(dictd dictfmt)
 server_cpus=""
 client_cpus=""
+server_program=""
+before=()
 # Build jobs: the machine is shared.
 jobs=6
 # Rounds of the second client's check, the servers taking turns.
 check_rounds=2
 
-usage() { sed -n '2,27s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,32s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
@@ -63,6 +68,8 @@ while (($#)); do
     --client-threads) client_threads=(--client-threads "$2"); shift 2 ;;
     --server-cpus) server_cpus=$2; shift 2 ;;
     --client-cpus) client_cpus=$2; shift 2 ;;
+    --server) server_program=$(realpath "$2"); shift 2 ;;
+    --before) before=(--before "$2/result.json" --before-check "$2/check.json"); shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-report) report=""; shift ;;
     --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; report=""; shift ;;
@@ -87,6 +94,7 @@ logged cmake-configure cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=
 logged cmake-build cmake --build "$build" -j "$jobs" --target vokadic-server server_load \
   dict_load_check vokadic-dump vokadic_dictionary
 bin=$build/bin
+server_program=${server_program:-$bin/vokadic-server}
 
 # ---------------------------------------------------------------------------
 step 2 "the dictionary and the lookups"
@@ -145,7 +153,7 @@ forking_pid=$dictd_pid
 nofork_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 start_dictd "$work/dictd" "$nofork_port" nofork
 nofork_pid=$dictd_pid
-taskset -c "$server_cpus" "$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
+taskset -c "$server_cpus" "$server_program" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
   >"$work/logs/server.out" 2>"$work/logs/server.err" &
 server_pid=$!
 stop_all() {
@@ -192,5 +200,5 @@ step 5 "figures"
 server_engines=$(sed -n 's/^vokadic-server: \([0-9]*\) engines.*/\1/p' "$work/logs/server.err" | head -1)
 python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" --engines "${server_engines:-1}" \
   --check "$check" --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
-  --load "$load_before" --load "$load_after" ${report:+--report "$report"}
+  --load "$load_before" --load "$load_after" "${before[@]}" ${report:+--report "$report"}
 exit "$status"
