@@ -85,6 +85,13 @@ def client_ceiling(comparison, key, client_cpus):
             f"below the {DICTD_TIMES[key]}x that the target asks.")
 
 
+def clients_agree(held, check):
+    """Whether the two clients' rates agree within CLIENTS_AGREE for every
+    server both measured."""
+    both = [n for n in ("vokadic", "dictd") if n in held and n in check and check[n]["per_second"]]
+    return all(abs(held[n]["per_second"] / check[n]["per_second"] - 1) <= CLIENTS_AGREE for n in both)
+
+
 def check_figures(check):
     """The second client's rounds summed by server: rate over all its
     seconds, CPU a request over all its requests, the medians of p50/p99."""
@@ -93,6 +100,12 @@ def check_figures(check):
         by.setdefault(row["server"], []).append(row["figures"])
     out = {}
     for name, rounds in by.items():
+        failed = sum(f.get("errors", 1) for f in rounds if "per_second" not in f)
+        rounds = [f for f in rounds if "per_second" in f]
+        if not rounds:
+            out[name] = {"rounds": 0, "per_second": 0, "p50_ms": 0, "p99_ms": 0, "errors": failed,
+                         "cpu_us_per_request": 0, "client_cpu_us_per_request": 0}
+            continue
         requests = sum(f["requests"] for f in rounds)
         seconds = sum(f["seconds"] for f in rounds)
         per = max(requests, 1)
@@ -101,7 +114,7 @@ def check_figures(check):
             "per_second": requests / seconds if seconds else 0,
             "p50_ms": sorted(f["p50_ms"] for f in rounds)[len(rounds) // 2],
             "p99_ms": sorted(f["p99_ms"] for f in rounds)[len(rounds) // 2],
-            "errors": sum(f["errors"] for f in rounds),
+            "errors": failed + sum(f["errors"] for f in rounds),
             "cpu_us_per_request": sum(f["cpu_us_per_request"] * f["requests"] for f in rounds) / per,
             "client_cpu_us_per_request":
                 sum(f["client_cpu_us_per_request"] * f["requests"] for f in rounds) / per,
@@ -215,11 +228,19 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
         ceiling = client_ceiling(c, key, count_cpus(client_cpus))
         if ceiling:
             lines += ["", ceiling]
+        if key == "dict_comparison" and check and not clients_agree(c, check):
+            lines += ["", "**The two clients do not agree within 10 % here** (the targets' table "
+                      "says by how much), so this run's held-open rates are not a measurement of "
+                      "the servers alone: with other work on the machine, each client's and each "
+                      "server's threads wait their turn for a CPU, and a few threads wait more "
+                      "often than 64. The targets use the second client's figures."]
         if key == "dict_comparison" and check:
             lines += ["", "The same connections held open from the second client, "
                       "`bench/dict_load_check.c`, written apart to check the first (C, a blocking "
                       "thread for each of 64 connections, each read acknowledged at once; CPU "
-                      "from `getrusage` and `/proc/PID/stat`), each server in turn for "
+                      "from `getrusage` and `/proc/PID/stat`), run by server_load just before or "
+                      "just after its own turn on the same server (by round), so that both clients "
+                      "meet the same load from the rest of the machine; "
                       f"{check[next(iter(check))]['rounds']} rounds:", "",
                       "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
                       "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
@@ -295,6 +316,13 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                   "answers are not (the bytes above)."]
     if before:
         lines += before_after(before, r, check)
+    lines += ["", "Commands (the second with a server built from the commit before the change, "
+              "`git archive` of it configured with `-DCMAKE_BUILD_TYPE=Release` and built with "
+              "`--target vokadic-server`):", "", "```sh",
+              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --work out/server-load-before \\",
+              "  --server BEFORE/bin/vokadic-server --no-report",
+              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --before out/server-load-before",
+              "```"]
     lines.append(END)
     return "\n".join(lines) + "\n"
 
@@ -327,7 +355,7 @@ def before_after(before, after, check):
         return []
     lines = ["", "vokadic-server before and after related phrases were paged (DICT: the first 20 and "
              "a line; HTTP: pages of 20 by default), the same clients, lookups and CPU sets, "
-             "the run before this one with the server built before the change "
+             "from a run of its own with the server built before the change "
              "(`scripts/server-load.sh --server PROGRAM`):", "",
              "| | before | after |", "|---|---:|---:|"]
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]
@@ -357,11 +385,14 @@ def main():
         with open(path, encoding="utf-8") as f:
             return check_figures([json.loads(line) for line in f if line.strip()])
 
-    check = read_check(args.check)
+    # The second client's rounds, from its own file or as server_load ran
+    # them beside its own.
+    check = read_check(args.check) or check_figures(r.get("check", []))
     before = None
     if args.before:
         with open(args.before, encoding="utf-8") as f:
-            before = (json.load(f), read_check(args.before_check))
+            old = json.load(f)
+        before = (old, read_check(args.before_check) or check_figures(old.get("check", [])))
     every = f"0-{(os.cpu_count() or 1) - 1}"
     cpus = (args.server_cpus or every, args.client_cpus or every)
     text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines,

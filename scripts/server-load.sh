@@ -51,8 +51,9 @@ server_program=""
 before=()
 # Build jobs: the machine is shared.
 jobs=6
-# Rounds of the second client's check, the servers taking turns.
-check_rounds=2
+# Rounds of the DICT comparisons, the servers (and over connections held
+# open, the two clients) taking turns.
+rounds=4
 
 usage() { sed -n '2,32s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
@@ -69,10 +70,10 @@ while (($#)); do
     --server-cpus) server_cpus=$2; shift 2 ;;
     --client-cpus) client_cpus=$2; shift 2 ;;
     --server) server_program=$(realpath "$2"); shift 2 ;;
-    --before) before=(--before "$2/result.json" --before-check "$2/check.json"); shift 2 ;;
+    --before) before=(--before "$2/result.json"); shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-report) report=""; shift ;;
-    --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; report=""; shift ;;
+    --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; rounds=2; report=""; shift ;;
     --no-install) install=0; shift ;;
     -h|--help) usage 0 ;;
     *) echo "server-load: unknown argument $1" >&2; usage 2 >&2 ;;
@@ -173,32 +174,19 @@ echo "  vokadic-server pid $server_pid: DICT $dict_port, HTTP $http_port; dictd 
 # ---------------------------------------------------------------------------
 step 4 "load: ${seconds} s phases, $clients clients and $slow slow ones"
 result=$work/result.json
-check=$work/check.json
 status=0
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 taskset -c "$client_cpus" "$bin/server_load" --dict "$dict" --words "$work/words.txt" --server-pid "$server_pid" \
   --dict-port "$dict_port" --http-port "$http_port" --dictd-port "$dictd_port" \
   --dictd-nofork-port "$nofork_port" --dictd-pid "$forking_pid" --dictd-nofork-pid "$nofork_pid" \
+  --check-client "$bin/dict_load_check" --rounds "$rounds" \
   "${client_threads[@]}" --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
-# The second client: 64 connections held open, each server in turn.
-check_seconds=$(python3 -c "print(max(1, $seconds / 2))")
-: >"$check"
-for round in $(seq "$check_rounds"); do
-  order=("vokadic $dict_port $server_pid" "dictd $dictd_port $forking_pid")
-  ((round % 2)) || order=("${order[1]}" "${order[0]}")
-  for entry in "${order[@]}"; do
-    read -r name port pid <<<"$entry"
-    figures=$(taskset -c "$client_cpus" "$bin/dict_load_check" --port "$port" --pid "$pid" \
-      --words "$work/words.txt" --connections 64 --seconds "$check_seconds") || status=1
-    echo "{\"server\": \"$name\", \"round\": $round, \"figures\": $figures}" >>"$check"
-  done
-done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 # ---------------------------------------------------------------------------
 step 5 "figures"
 # The server says how many engines it ran.
 server_engines=$(sed -n 's/^vokadic-server: \([0-9]*\) engines.*/\1/p' "$work/logs/server.err" | head -1)
 python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" --engines "${server_engines:-1}" \
-  --check "$check" --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
+  --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
   --load "$load_before" --load "$load_after" "${before[@]}" ${report:+--report "$report"}
 exit "$status"
