@@ -232,8 +232,9 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
             lines += ["", "**The two clients do not agree within 10 % here** (the targets' table "
                       "says by how much), so this run's held-open rates are not a measurement of "
                       "the servers alone: with other work on the machine, each client's and each "
-                      "server's threads wait their turn for a CPU, and a few threads wait more "
-                      "often than 64. The targets use the second client's figures."]
+                      "server's threads wait their turn for a CPU, and a client or server of a few "
+                      "threads may lose more to that than one of 64. The targets' rows marked "
+                      "\"from the second client\" use its figures."]
         if key == "dict_comparison" and check:
             lines += ["", "The same connections held open from the second client, "
                       "`bench/dict_load_check.c`, written apart to check the first (C, a blocking "
@@ -353,13 +354,15 @@ def before_after(before, after, check):
                          form(check["vokadic"][field])))
     if not rows:
         return []
+    note = ("No web server serves the same answers as a peer here (the bench scripts run "
+            "none, and none is installed), so HTTP has no peer's figure to be held to.")
     lines = ["", "vokadic-server before and after related phrases were paged (DICT: the first 20 and "
              "a line; HTTP: pages of 20 by default), the same clients, lookups and CPU sets, "
              "from a run of its own with the server built before the change "
              "(`scripts/server-load.sh --server PROGRAM`):", "",
              "| | before | after |", "|---|---:|---:|"]
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]
-    return lines
+    return lines + ["", note]
 
 
 def main():
