@@ -24,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kLoopback[] = "127.0.0.1";
 constexpr size_t kReadBytes = 256 * 1024;
+// Room kept free for a read: with less, what is unparsed moves to the
+// front, or the buffer grows.
+constexpr size_t kMinRoom = 16 * 1024;
 constexpr size_t kMaxAnswerBytes = 4 * 1024 * 1024;
 constexpr int kMaxEvents = 64;
 constexpr int kPollMilliseconds = 50;
@@ -54,8 +57,12 @@ std::string DictQuote(const std::string& word) {
 struct Connection {
   int fd = -1;
   size_t next = 0;          // the next word's place in the list
-  std::string buffer;       // bytes read, from `parsed` on not yet looked at
+  // Bytes read: [0, used), from `parsed` on not yet looked at. Allocated
+  // once, never filled with zeros before a read.
+  std::vector<char> buffer = std::vector<char>(kReadBytes);
+  size_t used = 0;
   size_t parsed = 0;
+  size_t received = 0;      // bytes of the answer under way
   bool banner = true;       // waiting for the 220
   bool inText = false;      // inside a definition's text
   Clock::time_point sent;
@@ -100,10 +107,11 @@ bool SendAll(int fd, const std::string& bytes) {
 // banner) is complete, 0 when more is needed, -1 when the server answered
 // something else (`why` says what).
 int Parse(Connection* c, std::string* why) {
+  const std::string_view bytes(c->buffer.data(), c->used);
   for (;;) {
-    const size_t end = c->buffer.find("\r\n", c->parsed);
-    if (end == std::string::npos) return 0;
-    const std::string_view line(c->buffer.data() + c->parsed, end - c->parsed);
+    const size_t end = bytes.find("\r\n", c->parsed);
+    if (end == std::string_view::npos) return 0;
+    const std::string_view line(bytes.data() + c->parsed, end - c->parsed);
     c->parsed = end + 2;
     if (c->inText) {
       c->inText = line != ".";
@@ -124,7 +132,7 @@ int Parse(Connection* c, std::string* why) {
     *why = "DICT answered: " + std::string(line);
     return -1;
   }
-  *why = "DICT banner: " + c->buffer.substr(0, c->buffer.find("\r\n"));
+  *why = "DICT banner: " + std::string(bytes.substr(0, bytes.find("\r\n")));
   return -1;
 }
 
@@ -174,30 +182,33 @@ void Loop(std::vector<Connection>* connections, Shared* shared, HeldResult* mine
     for (int e = 0; e < ready; ++e) {
       Connection& c = (*connections)[events[e].data.u64];
       if (c.fd < 0) continue;
-      // Room for a large read without moving what is already there
-      // more than once an answer.
-      if (c.parsed > 0 && c.parsed == c.buffer.size()) {
-        c.buffer.clear();
-        c.parsed = 0;
+      if (c.parsed == c.used) c.parsed = c.used = 0;
+      if (c.buffer.size() - c.used < kMinRoom) {
+        if (c.parsed > 0) {
+          std::memmove(c.buffer.data(), c.buffer.data() + c.parsed, c.used - c.parsed);
+          c.used -= c.parsed;
+          c.parsed = 0;
+        } else if (c.buffer.size() < kMaxAnswerBytes) {
+          c.buffer.resize(c.buffer.size() * 2);
+        } else {
+          fail(&c, "an answer line longer than 4 MiB");
+          continue;
+        }
       }
-      const size_t had = c.buffer.size();
-      c.buffer.resize(had + kReadBytes);
-      const ssize_t got = recv(c.fd, c.buffer.data() + had, kReadBytes, 0);
-      c.buffer.resize(had + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+      const ssize_t got = recv(c.fd, c.buffer.data() + c.used, c.buffer.size() - c.used, 0);
       if (got <= 0) {
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         fail(&c, got == 0 ? "the server closed the connection" : std::strerror(errno));
         continue;
       }
+      c.used += static_cast<size_t>(got);
+      c.received += static_cast<size_t>(got);
       const int on = 1;
       setsockopt(c.fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
       std::string why;
       const bool wasBanner = c.banner;
       const int code = Parse(&c, &why);
-      if (code == 0) {
-        if (c.buffer.size() > kMaxAnswerBytes) fail(&c, "an answer longer than 4 MiB");
-        continue;
-      }
+      if (code == 0) continue;
       if (code < 0) {
         fail(&c, why);
         continue;
@@ -205,9 +216,10 @@ void Loop(std::vector<Connection>* connections, Shared* shared, HeldResult* mine
       if (!wasBanner) {
         mine->microseconds.push_back(static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - c.sent).count()));
-        mine->answerBytes += c.parsed;
+        mine->answerBytes += c.received;
       }
-      if (c.parsed < c.buffer.size()) {
+      c.received = 0;
+      if (c.parsed < c.used) {
         fail(&c, "bytes after the answer, none asked for");
         continue;
       }

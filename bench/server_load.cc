@@ -106,6 +106,7 @@ constexpr int kComparedClients = 64;
 // Connections at most in a connection-per-lookup phase: each leaves a
 // socket in TIME_WAIT, and loopback has some 28,000 ports to give.
 constexpr uint64_t kMaxSessionsPerPhase = 10000;
+constexpr size_t kCheckOutputChunk = 4096;
 
 struct Stats {
   std::vector<uint32_t> microseconds;  // one per answered request
@@ -618,6 +619,24 @@ json EngineRates(const std::string& folder, const std::vector<std::string>& word
           {"session_with_suggestions_per_second", sessionRate}};
 }
 
+// Runs the second client on `port` and returns the JSON object it
+// prints; an object with one error when it printed none.
+json RunCheckClient(const std::string& program, uint16_t port, int pid, const std::string& wordsFile,
+                    int connections, double seconds) {
+  const std::string command = program + " --port " + std::to_string(port) + " --pid " + std::to_string(pid) +
+                              " --words '" + wordsFile + "' --connections " + std::to_string(connections) +
+                              " --seconds " + std::to_string(seconds);
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[kCheckOutputChunk];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+  }
+  json figures = json::parse(out, nullptr, false);
+  if (!figures.is_object()) figures = {{"errors", 1}, {"requests", 0}, {"first_error", "no figures: " + out}};
+  return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -628,6 +647,7 @@ int main(int argc, char** argv) {
   double seconds = 10;
   uint64_t maxRequests = 5'000'000;
   int rounds = 2;
+  std::string checkClient;
   app.add_option("--dict", dictionary, "the dictionary folder the server serves")->required();
   app.add_option("--words", wordsFile, "the lookups, one a line (UTF-8)")->required();
   app.add_option("--server-pid", serverPid, "vokadic-server's process id")->required();
@@ -646,6 +666,8 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(1, kMaxDriverThreads));
   app.add_option("--rounds", rounds, "rounds of the DICT comparison, the servers taking turns");
+  app.add_option("--check-client", checkClient,
+                 "a second DICT client (bench/dict_load_check.c) run beside each held-open round");
   app.add_option("--out", out, "where the JSON goes (default: standard output)");
   CLI11_PARSE(app, argc, argv);
 
@@ -736,6 +758,17 @@ int main(int argc, char** argv) {
           Mix mix = base;
           mix.dictPort = servers[s].port;
           const int pid = servers[s].pid;
+          // The second client's turn on the same server, just before or
+          // just after this one's (by round), so that both meet the same
+          // load from the rest of the machine.
+          const bool checked = mix.dict > 0 && !checkClient.empty() && servers[s].name != "dictd_nofork";
+          const auto check = [&] {
+            report["check"].push_back({{"server", servers[s].name},
+                                       {"round", round + 1},
+                                       {"figures", RunCheckClient(checkClient, servers[s].port, pid,
+                                                                  wordsFile, mix.dict, seconds / 2)}});
+          };
+          if (checked && round % 2 == 1) check();
           const double cpuBefore = pid != 0 ? CpuMicrosecondsOnceChildrenEnd(pid) : 0;
           const double ownBefore = OwnCpuMicroseconds();
           Phase phase;
@@ -758,6 +791,7 @@ int main(int argc, char** argv) {
           if (pid != 0) serverCpu[s] += CpuMicrosecondsOnceChildrenEnd(pid) - cpuBefore;
           stats[s].Merge(phase.fast);
           spent[s] += phase.seconds;
+          if (checked && round % 2 == 0) check();
         }
       }
       json figures = {{"connections", base.dict + base.sessions}, {"rounds", rounds}};

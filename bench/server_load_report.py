@@ -85,6 +85,13 @@ def client_ceiling(comparison, key, client_cpus):
             f"below the {DICTD_TIMES[key]}x that the target asks.")
 
 
+def clients_agree(held, check):
+    """Whether the two clients' rates agree within CLIENTS_AGREE for every
+    server both measured."""
+    both = [n for n in ("vokadic", "dictd") if n in held and n in check and check[n]["per_second"]]
+    return all(abs(held[n]["per_second"] / check[n]["per_second"] - 1) <= CLIENTS_AGREE for n in both)
+
+
 def check_figures(check):
     """The second client's rounds summed by server: rate over all its
     seconds, CPU a request over all its requests, the medians of p50/p99."""
@@ -93,6 +100,12 @@ def check_figures(check):
         by.setdefault(row["server"], []).append(row["figures"])
     out = {}
     for name, rounds in by.items():
+        failed = sum(f.get("errors", 1) for f in rounds if "per_second" not in f)
+        rounds = [f for f in rounds if "per_second" in f]
+        if not rounds:
+            out[name] = {"rounds": 0, "per_second": 0, "p50_ms": 0, "p99_ms": 0, "errors": failed,
+                         "cpu_us_per_request": 0, "client_cpu_us_per_request": 0}
+            continue
         requests = sum(f["requests"] for f in rounds)
         seconds = sum(f["seconds"] for f in rounds)
         per = max(requests, 1)
@@ -101,7 +114,7 @@ def check_figures(check):
             "per_second": requests / seconds if seconds else 0,
             "p50_ms": sorted(f["p50_ms"] for f in rounds)[len(rounds) // 2],
             "p99_ms": sorted(f["p99_ms"] for f in rounds)[len(rounds) // 2],
-            "errors": sum(f["errors"] for f in rounds),
+            "errors": failed + sum(f["errors"] for f in rounds),
             "cpu_us_per_request": sum(f["cpu_us_per_request"] * f["requests"] for f in rounds) / per,
             "client_cpu_us_per_request":
                 sum(f["client_cpu_us_per_request"] * f["requests"] for f in rounds) / per,
@@ -158,7 +171,7 @@ def targets(r, check):
     return rows
 
 
-def section(r, dictionary, engines, check, cpus, load):
+def section(r, dictionary, engines, check, cpus, load, before=None):
     e = r["engine"]
     server_cpus, client_cpus = cpus
     lines = [BEGIN, "## vokadic-server under load", "",
@@ -215,11 +228,20 @@ def section(r, dictionary, engines, check, cpus, load):
         ceiling = client_ceiling(c, key, count_cpus(client_cpus))
         if ceiling:
             lines += ["", ceiling]
+        if key == "dict_comparison" and check and not clients_agree(c, check):
+            lines += ["", "**The two clients do not agree within 10 % here** (the targets' table "
+                      "says by how much), so this run's held-open rates are not a measurement of "
+                      "the servers alone: with other work on the machine, each client's and each "
+                      "server's threads wait their turn for a CPU, and a client or server of a few "
+                      "threads may lose more to that than one of 64. The targets' rows marked "
+                      "\"from the second client\" use its figures."]
         if key == "dict_comparison" and check:
             lines += ["", "The same connections held open from the second client, "
                       "`bench/dict_load_check.c`, written apart to check the first (C, a blocking "
                       "thread for each of 64 connections, each read acknowledged at once; CPU "
-                      "from `getrusage` and `/proc/PID/stat`), each server in turn for "
+                      "from `getrusage` and `/proc/PID/stat`), run by server_load just before or "
+                      "just after its own turn on the same server (by round), so that both clients "
+                      "meet the same load from the rest of the machine; "
                       f"{check[next(iter(check))]['rounds']} rounds:", "",
                       "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
                       "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
@@ -293,8 +315,54 @@ def section(r, dictionary, engines, check, cpus, load):
                   "used first, and a line naming `MATCH vokadic phrases WORD` for the rest; "
                   "dictd's dictfmt entry holds the entry alone: the lookups are the same, the "
                   "answers are not (the bytes above)."]
+    if before:
+        lines += before_after(before, r, check)
+    lines += ["", "Commands (the second with a server built from the commit before the change, "
+              "`git archive` of it configured with `-DCMAKE_BUILD_TYPE=Release` and built with "
+              "`--target vokadic-server`):", "", "```sh",
+              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --work out/server-load-before \\",
+              "  --server BEFORE/bin/vokadic-server --no-report",
+              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --before out/server-load-before",
+              "```"]
     lines.append(END)
     return "\n".join(lines) + "\n"
+
+
+def before_after(before, after, check):
+    """The same clients against the server built before related phrases
+    were paged (--server of scripts/server-load.sh), beside this run."""
+    old, old_check = before
+    rows = []
+    for label, key, field, form in [
+            ("HTTP alone, requests/s", "http_64", "per_second", rate),
+            ("HTTP alone, server CPU µs a request", "http_64", "cpu_us_per_request", "{:.1f}".format),
+            ("HTTP alone, bytes of an answer", "http_64", "answer_bytes", rate)]:
+        if key in old["phases"] and key in after["phases"]:
+            rows.append((label, form(old["phases"][key][field]), form(after["phases"][key][field])))
+    held_old, held_new = old.get("dict_comparison", {}), after.get("dict_comparison", {})
+    if "vokadic" in held_old and "vokadic" in held_new:
+        for label, field, form in [("requests/s", "per_second", rate),
+                                   ("server CPU µs a request", "cpu_us_per_request", "{:.1f}".format),
+                                   ("bytes of an answer", "answer_bytes", rate)]:
+            if field in held_old["vokadic"] and field in held_new["vokadic"]:
+                rows.append((f"DICT held open, first client, {label}", form(held_old["vokadic"][field]),
+                             form(held_new["vokadic"][field])))
+    if "vokadic" in old_check and "vokadic" in check:
+        for label, field, form in [("requests/s", "per_second", rate),
+                                   ("server CPU µs a request", "cpu_us_per_request", "{:.1f}".format)]:
+            rows.append((f"DICT held open, second client, {label}", form(old_check["vokadic"][field]),
+                         form(check["vokadic"][field])))
+    if not rows:
+        return []
+    note = ("No web server serves the same answers as a peer here (the bench scripts run "
+            "none, and none is installed), so HTTP has no peer's figure to be held to.")
+    lines = ["", "vokadic-server before and after related phrases were paged (DICT: the first 20 and "
+             "a line; HTTP: pages of 20 by default), the same clients, lookups and CPU sets, "
+             "from a run of its own with the server built before the change "
+             "(`scripts/server-load.sh --server PROGRAM`):", "",
+             "| | before | after |", "|---|---:|---:|"]
+    lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]
+    return lines + ["", note]
 
 
 def main():
@@ -308,18 +376,30 @@ def main():
     parser.add_argument("--client-cpus", default="")
     parser.add_argument("--load", action="append", default=[],
                         help="the load average before and after (given twice)")
+    parser.add_argument("--before", help="result.json of a run against the server before a change")
+    parser.add_argument("--before-check", help="that run's check.json")
     parser.add_argument("--report")
     args = parser.parse_args()
     with open(args.result, encoding="utf-8") as f:
         r = json.load(f)
-    check = {}
-    if args.check:
-        with open(args.check, encoding="utf-8") as f:
-            check = check_figures([json.loads(line) for line in f if line.strip()])
+    def read_check(path):
+        if not path:
+            return {}
+        with open(path, encoding="utf-8") as f:
+            return check_figures([json.loads(line) for line in f if line.strip()])
+
+    # The second client's rounds, from its own file or as server_load ran
+    # them beside its own.
+    check = read_check(args.check) or check_figures(r.get("check", []))
+    before = None
+    if args.before:
+        with open(args.before, encoding="utf-8") as f:
+            old = json.load(f)
+        before = (old, read_check(args.before_check) or check_figures(old.get("check", [])))
     every = f"0-{(os.cpu_count() or 1) - 1}"
     cpus = (args.server_cpus or every, args.client_cpus or every)
     text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines,
-                   check, cpus, args.load or ["not read"])
+                   check, cpus, args.load or ["not read"], before)
     print(text)
     if args.report:
         old = open(args.report, encoding="utf-8").read() if os.path.exists(args.report) else ""

@@ -17,7 +17,8 @@
 #   scripts/server-load.sh [--dict DIR] [--build DIR] [--work DIR]
 #                          [--seconds S] [--clients N] [--slow N]
 #                          [--lookups N] [--engines N] [--client-threads N]
-#                          [--server-cpus LIST] [--client-cpus LIST]
+#                          [--server-cpus LIST] [--client-cpus LIST] [--server PROGRAM]
+#                          [--before WORK]
 #                          [--report FILE | --no-report] [--quick] [--no-install]
 #
 # --quick: the sample dictionary, 2-second phases, 100 clients, no report
@@ -25,7 +26,9 @@
 # first (scripts/open-dictionary.sh) when DIR holds none. --engines: the
 # server's --engines (its own default without it). The CPU lists are
 # taskset's (0-7); by default the servers get the first half of the CPUs
-# and the clients the rest.
+# and the clients the rest. --server: another vokadic-server to measure
+# (one built before a change) with this build's clients; --before: the
+# --work folder of such a run, whose figures the report shows beside these.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,12 +46,15 @@ engines=()
 client_threads=()
 server_cpus=""
 client_cpus=""
+server_program=""
+before=()
 # Build jobs: the machine is shared.
 jobs=6
-# Rounds of the second client's check, the servers taking turns.
-check_rounds=2
+# Rounds of the DICT comparisons, the servers (and over connections held
+# open, the two clients) taking turns.
+rounds=4
 
-usage() { sed -n '2,27s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,32s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
@@ -62,9 +68,11 @@ while (($#)); do
     --client-threads) client_threads=(--client-threads "$2"); shift 2 ;;
     --server-cpus) server_cpus=$2; shift 2 ;;
     --client-cpus) client_cpus=$2; shift 2 ;;
+    --server) server_program=$(realpath "$2"); shift 2 ;;
+    --before) before=(--before "$2/result.json"); shift 2 ;;
     --report) report=$2; shift 2 ;;
     --no-report) report=""; shift ;;
-    --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; report=""; shift ;;
+    --quick) quick=1; seconds=2; clients=100; slow=6; lookups=500; rounds=2; report=""; shift ;;
     --no-install) install=0; shift ;;
     -h|--help) usage 0 ;;
     *) echo "server-load: unknown argument $1" >&2; usage 2 >&2 ;;
@@ -86,6 +94,7 @@ logged cmake-configure cmake --preset load -S "$root" -B "$build"
 logged cmake-build cmake --build "$build" -j "$jobs" --target vokadic-server server_load \
   dict_load_check vokadic-dump vokadic_dictionary
 bin=$build/bin
+server_program=${server_program:-$bin/vokadic-server}
 
 # ---------------------------------------------------------------------------
 step 2 "the dictionary and the lookups"
@@ -144,7 +153,7 @@ forking_pid=$dictd_pid
 nofork_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 start_dictd "$work/dictd" "$nofork_port" nofork
 nofork_pid=$dictd_pid
-taskset -c "$server_cpus" "$bin/vokadic-server" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
+taskset -c "$server_cpus" "$server_program" --dict "$dict" --dict-listen 127.0.0.1:0 --http-listen 127.0.0.1:0 "${engines[@]}" \
   >"$work/logs/server.out" 2>"$work/logs/server.err" &
 server_pid=$!
 stop_all() {
@@ -164,32 +173,19 @@ echo "  vokadic-server pid $server_pid: DICT $dict_port, HTTP $http_port; dictd 
 # ---------------------------------------------------------------------------
 step 4 "load: ${seconds} s phases, $clients clients and $slow slow ones"
 result=$work/result.json
-check=$work/check.json
 status=0
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 taskset -c "$client_cpus" "$bin/server_load" --dict "$dict" --words "$work/words.txt" --server-pid "$server_pid" \
   --dict-port "$dict_port" --http-port "$http_port" --dictd-port "$dictd_port" \
   --dictd-nofork-port "$nofork_port" --dictd-pid "$forking_pid" --dictd-nofork-pid "$nofork_pid" \
+  --check-client "$bin/dict_load_check" --rounds "$rounds" \
   "${client_threads[@]}" --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
-# The second client: 64 connections held open, each server in turn.
-check_seconds=$(python3 -c "print(max(1, $seconds / 2))")
-: >"$check"
-for round in $(seq "$check_rounds"); do
-  order=("vokadic $dict_port $server_pid" "dictd $dictd_port $forking_pid")
-  ((round % 2)) || order=("${order[1]}" "${order[0]}")
-  for entry in "${order[@]}"; do
-    read -r name port pid <<<"$entry"
-    figures=$(taskset -c "$client_cpus" "$bin/dict_load_check" --port "$port" --pid "$pid" \
-      --words "$work/words.txt" --connections 64 --seconds "$check_seconds") || status=1
-    echo "{\"server\": \"$name\", \"round\": $round, \"figures\": $figures}" >>"$check"
-  done
-done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 # ---------------------------------------------------------------------------
 step 5 "figures"
 # The server says how many engines it ran.
 server_engines=$(sed -n 's/^vokadic-server: \([0-9]*\) engines.*/\1/p' "$work/logs/server.err" | head -1)
 python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" --engines "${server_engines:-1}" \
-  --check "$check" --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
-  --load "$load_before" --load "$load_after" ${report:+--report "$report"}
+  --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
+  --load "$load_before" --load "$load_after" "${before[@]}" ${report:+--report "$report"}
 exit "$status"
