@@ -138,6 +138,13 @@ enum {
 VOKADIC_TEXT_API int vokadic_text_lookup(vokadic_text_dictionary* dictionary, const char* text,
                                          uint32_t flags, vokadic_text_answer** answer,
                                          vokadic_text_error** error);
+/* As vokadic_text_lookup, with `before`, the text before the word in its
+ * sentence (NULL or "" for none): the phrase the word stands in may begin
+ * there ("of" before "course"), and it tells a verb from a noun ("will"
+ * before "last"). */
+VOKADIC_TEXT_API int vokadic_text_lookup_in(vokadic_text_dictionary* dictionary, const char* before,
+                                            const char* text, uint32_t flags,
+                                            vokadic_text_answer** answer, vokadic_text_error** error);
 /* The whole of `text` as one headword or phrase (a Chinese text as one
  * word). */
 VOKADIC_TEXT_API int vokadic_text_lookup_text(vokadic_text_dictionary* dictionary, const char* text,

@@ -58,6 +58,9 @@ SAME_AS_THE_HOST = [
     (lambda d: d.chinese("人民"), ["人民"]),
     (lambda d: d.next("apple"), ["next", "apple"]),
     (lambda d: d.previous("apple", translate=True), ["prev", "--translate", "apple"]),
+    # The text before the word: the phrase it stands in, the part it is.
+    (lambda d: d.lookup("off your coat", before="please take"), ["--before", "please take", "off your coat"]),
+    (lambda d: d.lookup("take", before="the"), ["--before", "the", "take"]),
 ]
 
 
@@ -73,6 +76,15 @@ def test_a_sentence_answers_with_the_phrase_it_begins(sample):
     assert answer.senses == ["脱下(衣服); (飞机)起飞"]
     assert answer.reading is None and answer.dictionary == 0
     assert answer.report == "词组: take off\n脱下(衣服); (飞机)起飞\n"
+
+
+def test_the_text_before_the_word_finds_the_phrase_it_stands_in(sample):
+    answer = sample.lookup("off your coat", before="Please take")
+    assert (answer.label, answer.headword) == ("词组", "take off")
+    assert answer.reading == "take off"
+    # A noun after an article: the noun's sense first.
+    assert sample.lookup("take", before="the").senses[0].startswith("n.")
+    assert sample.lookup("take").senses[0].startswith("v.")
 
 
 def test_a_word_answer_in_its_parts(stack):

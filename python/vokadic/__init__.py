@@ -264,11 +264,23 @@ class Dictionary:
         finally:
             self._lib.vokadic_text_list_free(found)
 
-    def lookup(self, text: str, *, related: bool = False) -> Answer:
+    def lookup(self, text: str, *, related: bool = False, before: Optional[str] = None) -> Answer:
         """The word at the start of `text`, in its sentence: the phrase it
         begins when the dictionary holds one ("took off his coat": take
-        off). A Chinese text gives its longest first word."""
-        return self._ask("vokadic_text_lookup", text, _RELATED if related else 0)
+        off). A Chinese text gives its longest first word. `before`, the
+        text before the word in its sentence, may begin the phrase the word
+        stands in ("of" before "course, ...") and tells a verb from a noun
+        ("will" before "last")."""
+        flags = _RELATED if related else 0
+        if before:
+            handle = self._open_handle()
+            answer, error = _library.HANDLE(), _library.HANDLE()
+            status = self._lib.vokadic_text_lookup_in(handle, _encode(before), _encode(text), flags,
+                                                      ctypes.byref(answer), ctypes.byref(error))
+            if status < 0:
+                _raise(self._lib, status, error)
+            return Answer(self._lib, text, answer)
+        return self._ask("vokadic_text_lookup", text, flags)
 
     def lookup_text(self, text: str, *, related: bool = False) -> Answer:
         """The whole of `text` as one headword or phrase."""

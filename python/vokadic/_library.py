@@ -60,6 +60,7 @@ def _declare(library: ctypes.CDLL) -> None:
         "vokadic_text_dictionary_count": (c_size_t, [HANDLE]),
         "vokadic_text_dictionary_folder": (c_char_p, [HANDLE, c_size_t]),
         "vokadic_text_lookup": (c_int, [HANDLE, c_char_p, c_uint32, out, out]),
+        "vokadic_text_lookup_in": (c_int, [HANDLE, c_char_p, c_char_p, c_uint32, out, out]),
         "vokadic_text_lookup_text": (c_int, [HANDLE, c_char_p, c_uint32, out, out]),
         "vokadic_text_chinese": (c_int, [HANDLE, c_char_p, c_uint32, out, out]),
         "vokadic_text_neighbour": (c_int, [HANDLE, c_char_p, c_int, c_uint32, out, out]),

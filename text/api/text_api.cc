@@ -118,11 +118,12 @@ int CheckRequest(const vokadic_text_dictionary* dictionary, const char* text, co
 }
 
 int Lookup(vokadic_text_dictionary* dictionary, const char* text, uint32_t flags, bool whole,
-           vokadic_text_answer** out, vokadic_text_error** error) {
+           vokadic_text_answer** out, vokadic_text_error** error, const char* before = nullptr) {
   const int checked = CheckRequest(dictionary, text, out, flags, VOKADIC_TEXT_RELATED, error);
   if (checked != VOKADIC_TEXT_OK) return checked;
   Options options;
   options.whole = whole;
+  if (before != nullptr) options.before = before;
   options.related = (flags & VOKADIC_TEXT_RELATED) != 0;
   return Ask(dictionary, Mode::kLookup, options, text, out, error);
 }
@@ -215,6 +216,11 @@ const char* vokadic_text_dictionary_folder(const vokadic_text_dictionary* dictio
 int vokadic_text_lookup(vokadic_text_dictionary* dictionary, const char* text, uint32_t flags,
                         vokadic_text_answer** answer, vokadic_text_error** error) {
   return Guarded(error, [&] { return Lookup(dictionary, text, flags, false, answer, error); });
+}
+
+int vokadic_text_lookup_in(vokadic_text_dictionary* dictionary, const char* before, const char* text,
+                           uint32_t flags, vokadic_text_answer** answer, vokadic_text_error** error) {
+  return Guarded(error, [&] { return Lookup(dictionary, text, flags, false, answer, error, before); });
 }
 
 int vokadic_text_lookup_text(vokadic_text_dictionary* dictionary, const char* text, uint32_t flags,

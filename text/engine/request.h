@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ struct Options {
   bool phrases = false;    // phrase-list flag
   bool translate = false;  // translate-neighbour flag
   int32_t half = kDefaultHalf;
+  // A lookup's text before the word, in its sentence: it may begin the
+  // phrase the word stands in (of course), and it says whether the word is
+  // a verb or a noun there (will last, an upgrade).
+  std::string before;
 };
 
 struct Reply {
@@ -229,6 +234,13 @@ class Session {
   static uint32_t Flags(Mode mode, const Options& options);
 
  private:
+  // The phrase that begins in `options.before`, at most kPhraseWordsBefore
+  // words back, and goes on over the word `text` begins with: its reply,
+  // or none.
+  std::optional<Reply> PhraseFromBefore(const Options& options, const std::string& text);
+  // Answer's lookup of `text` itself, its readings and folded forms.
+  Reply AnswerAsWritten(Mode mode, const Options& options, const std::string& text);
+
   TraditionalToSimplified simplifier_;
   TextConverter converter_;
   EngineCalls calls_;

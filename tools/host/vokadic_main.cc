@@ -133,6 +133,7 @@ bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool p
   const bool lookup = mode == Mode::kLookup;
   const bool neighbour = mode == Mode::kNext || mode == Mode::kPrevious;
   const Rule rules[] = {{"--whole", lookup},
+                        {"--before", lookup && !options.whole},
                         {"--related", RelatedHasEffect(mode, options)},
                         {"--phrases", !lookup},
                         {"--translate", neighbour},
@@ -267,6 +268,10 @@ void AddOptions(CLI::App* app, Arguments* args) {
                 "next, prev, page: browse the phrases of the word instead of the headwords");
   app->add_flag("--translate", options.translate,
                 "next, prev: show the neighbour's entry instead of the headword alone");
+  app->add_option("--before", options.before,
+                  "lookup: the text before the word in its sentence (a phrase may begin there, and it "
+                  "tells a verb from a noun)")
+      ->type_name("TEXT");
   app->add_option("--half", options.half, "page: headwords on either side (default 5)")
       ->check(CLI::Range(kMinHalf, kMaxHalf));
 }

@@ -101,6 +101,15 @@ def requests(paths):
                     yield token.translate(_TYPOGRAPHY), source, sentence
 
 
+def text_before(sentence, source):
+    """What stands before `source` (a token and the rest of its sentence,
+    as requests() makes it) in `sentence`, as the host takes it with
+    --before; "" when the source is not the sentence's end as written."""
+    written = sentence.translate(_TYPOGRAPHY)
+    at = written.rfind(source)
+    return written[:at].rstrip() if at > 0 else ""
+
+
 def ask(vokadic, folders, sources):
     """source -> the host's JSON reply, for each distinct source. folders:
     the dictionary, or a stack of them (a str or a list)."""

@@ -22,6 +22,11 @@ uses), acceptable (the sense is there, not first, or the gloss is rough),
 wrong (what the reader reads first misleads), missed (no answer, or none
 in Chinese); `shares` counts them.
 
+With `--context` each token is asked with the text before it in its
+sentence as well (the host's --before), one host a token, as a reader
+pointing at a word in a page has it: the phrase it stands in may begin
+there, and it tells a verb from a noun.
+
 `pairs` asks two dictionaries (now, and `--before`) the same tokens and
 shows both answers side by side, which one is which decided at random
 row by row, so that the reader marks both without knowing; the key goes
@@ -31,10 +36,13 @@ through it.
 
 import argparse
 import collections
+import concurrent.futures
 import csv
+import json
 import os
 import random
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -53,21 +61,56 @@ def word_tokens(texts):
     return [i for i in coverage_report.requests(texts) if coverage_report.english_word(i[0])]
 
 
+# Hosts asked at once when each token is asked with its own context.
+CONTEXT_WORKERS = 12
+
+
+def ask_in_context(vokadic, folders, items):
+    """The host's reply for each item, asked with the text before the token
+    (--before) as well as the rest of its sentence, in the items' order."""
+    command = [vokadic, "--json"]
+    for folder in folders:
+        command += ["--dict", folder]
+
+    def one(item):
+        _, source, sentence = item
+        before = coverage_report.text_before(sentence, source)
+        asked = command + ([f"--before={before}"] if before else []) + ["-"]
+        done = subprocess.run(asked, input=(source + "\n").encode(), capture_output=True, check=False)
+        if done.returncode not in (0, 1):
+            raise RuntimeError(done.stderr.decode(errors="replace").strip())
+        return json.loads(done.stdout.decode().splitlines()[0])
+
+    with concurrent.futures.ThreadPoolExecutor(CONTEXT_WORKERS) as pool:
+        return list(pool.map(one, items))
+
+
+def replies_of(vokadic, folders, items, context):
+    """One reply an item, in order: asked with the text before each token
+    when `context`, else in one batch of the tokens and what follows."""
+    if context:
+        return ask_in_context(vokadic, folders, items)
+    by_source = coverage_report.ask(vokadic, folders, [source for _, source, _ in items])
+    return [by_source[source] for _, source, _ in items]
+
+
 def draw(args, phrases_only):
     items = word_tokens(args.texts)
-    replies = coverage_report.ask(args.vokadic, args.dict, [source for _, source, _ in items])
+    replies = replies_of(args.vokadic, args.dict, items, args.context)
+    numbered = list(range(len(items)))
     if phrases_only:
-        items = [i for i in items if replies[i[1]].get("label") == "词组"]
-    chosen = random.Random(args.seed).sample(items, min(args.size, len(items)))
+        numbered = [i for i in numbered if replies[i].get("label") == "词组"]
+    chosen = random.Random(args.seed).sample(numbered, min(args.size, len(numbered)))
     with open(args.output, "w", encoding="utf-8", newline="") as out:
         table = csv.writer(out, delimiter="\t", lineterminator="\n")
         table.writerow(COLUMNS)
-        for n, (token, source, sentence) in enumerate(chosen, 1):
-            reply = replies[source]
+        for n, index in enumerate(chosen, 1):
+            token, source, sentence = items[index]
+            reply = replies[index]
             lines = reply.get("text", "").split("\n")[:SHOWN_LINES] if reply.get("found") else []
             table.writerow((n, token, sentence, source, reply.get("label", ""),
                             reply.get("headword", ""), " | ".join(lines), "", ""))
-    print(f"{len(chosen)} of {len(items)} tokens -> {args.output}")
+    print(f"{len(chosen)} of {len(numbered)} tokens -> {args.output}")
 
 
 PAIR_COLUMNS = ("n", "token", "sentence", "sent", "answer 1", "answer 2",
@@ -98,11 +141,12 @@ def key_path(path):
 
 def pairs(args):
     items = word_tokens(args.texts)
-    sources = [source for _, source, _ in items]
-    now = coverage_report.ask(args.vokadic, args.dict, sources)
-    before = coverage_report.ask(args.before_vokadic, args.before_dict, sources)
     pick = random.Random(args.seed)
-    chosen = pick.sample(items, min(args.size, len(items)))
+    numbered = pick.sample(range(len(items)), min(args.size, len(items)))
+    chosen = [items[i] for i in numbered]
+    # Only the tokens drawn are asked: with context, each is a host of its own.
+    now = dict(enumerate(replies_of(args.vokadic, args.dict, chosen, args.context)))
+    before = dict(enumerate(replies_of(args.before_vokadic, args.before_dict, chosen, False)))
     with open(args.output, "w", encoding="utf-8", newline="") as out, \
             open(key_path(args.output), "w", encoding="utf-8", newline="") as key:
         table = csv.writer(out, delimiter="\t", lineterminator="\n")
@@ -112,8 +156,8 @@ def pairs(args):
         for n, (token, source, sentence) in enumerate(chosen, 1):
             first = pick.choice(SIDES)
             answers = (now, before) if first == SIDES[0] else (before, now)
-            table.writerow((n, token, sentence, source, shown(answers[0][source]),
-                            shown(answers[1][source]), "", "", ""))
+            table.writerow((n, token, sentence, source, shown(answers[0][n - 1]),
+                            shown(answers[1][n - 1]), "", "", ""))
             keys.writerow((n, first))
     print(f"{len(chosen)} of {len(items)} tokens -> {args.output}, key {key_path(args.output)}")
 
@@ -163,6 +207,8 @@ def main(argv=None):
         part.add_argument("--dict", required=True, action="append")
         part.add_argument("--size", type=int, default=DEFAULT_SIZE)
         part.add_argument("--seed", type=int, default=DEFAULT_SEED)
+        part.add_argument("--context", action="store_true",
+                          help="ask each token with the text before it too (--before)")
         part.add_argument("-o", "--output", required=True)
         part.add_argument("texts", nargs="+")
     part = sub.add_parser("pairs")
@@ -172,6 +218,8 @@ def main(argv=None):
     part.add_argument("--before-dict", required=True, action="append")
     part.add_argument("--size", type=int, default=DEFAULT_SIZE)
     part.add_argument("--seed", type=int, default=DEFAULT_SEED)
+    part.add_argument("--context", action="store_true",
+                      help="ask the first dictionary's host each token with the text before it too")
     part.add_argument("-o", "--output", required=True)
     part.add_argument("texts", nargs="+")
     for name in ("shares", "pair-shares"):

@@ -9,7 +9,9 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 
+#include "text/output/context_order.h"
 #include "text/output/related_order.h"
+#include "text/script/word_readings.h"
 
 namespace vokadic::server {
 namespace {
@@ -71,9 +73,15 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
                 Deliver finished) {
   // Every reply the engines made has its related phrases put in the
   // dictionary's order of use here, on the network thread.
-  Deliver deliver = [orders = &engine->phrase_orders(), finished = std::move(finished)](
-                        std::optional<frontend::Reply> reply) {
+  // A word's senses go in the order the words around it want.
+  const bool inContext = lookup.mode == frontend::Mode::kLookup && !lookup.options.whole;
+  Deliver deliver = [orders = &engine->phrase_orders(), finished = std::move(finished), inContext,
+                     before = lookup.options.before](std::optional<frontend::Reply> reply) {
     if (reply) frontend::PutRelatedInOrder(*orders, &*reply);
+    if (reply && inContext && reply->found) {
+      const frontend::FirstWord first = frontend::SplitFirstWord(reply->readAs.empty() ? reply->request : reply->readAs);
+      frontend::PutUseFirst(frontend::UseInContext(before, first.word, first.rest), &reply->answer);
+    }
     finished(std::move(reply));
   };
   auto prepared = std::make_shared<Prepared>(

@@ -29,7 +29,7 @@ struct Endpoint {
 };
 
 const Endpoint kEndpoints[] = {
-    {"/api/lookup", Mode::kLookup, "q", {"whole", "related", "offset", "limit", "all"}},
+    {"/api/lookup", Mode::kLookup, "q", {"whole", "related", "offset", "limit", "all", "before"}},
     {"/api/list", Mode::kPage, "word", {"half", "phrases"}},
     {"/api/next", Mode::kNext, "word", {"related", "phrases", "translate", "offset", "limit"}},
     {"/api/prev", Mode::kPrevious, "word", {"related", "phrases", "translate", "offset", "limit"}},
@@ -113,6 +113,10 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
       !ReadFlag(parameters, "all", &action.eachDictionary, &error)) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
+  }
+  // The text before the word in its sentence: it tells a verb from a noun.
+  if (const auto before = parameters.find("before"); before != parameters.end()) {
+    options.before = before->second;
   }
   action.lookup = Lookup{.mode = endpoint.mode, .options = options, .text = text->second};
   return action;
