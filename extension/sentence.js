@@ -62,6 +62,8 @@
     if (next !== undefined && !SPACE.test(next) && !CLOSERS.has(next) && !ENDS.has(next)) return false;
     let begin = at;
     while (begin > 0 && isLetter(text[begin - 1])) begin -= 1;
+    // e.g., i.e., U.S.: one letter after another stop.
+    if (at - begin === 1 && text[begin - 1] === ".") return false;
     return !ABBREVIATIONS.has(text.slice(begin, at).toLowerCase());
   }
 
