@@ -20,7 +20,7 @@
   const INLINE_DISPLAYS = new Set(["inline", "contents", "inline-block", "ruby", "ruby-base"]);
 
   let settings = readSettings({});
-  let gb2312 = null;      // made on the first lookup
+  let gb2312 = null;
   let asked = 0;          // numbers lookups, so a late answer cannot replace a newer one
   let pointTimer = 0;
   let pointer = null;     // the pointer's last position
@@ -68,23 +68,25 @@
     return range ? { node: range.startContainer, offset: range.startOffset } : null;
   }
 
-  function encodable() {
-    if (!gb2312) gb2312 = makeGb2312Set((bytes) => new TextDecoder("gbk").decode(bytes));
-    return gb2312;
-  }
+  // The GB2312 set, made when a sentence first holds more than ASCII.
+  const encodable = {
+    has(character) {
+      if (!gb2312) gb2312 = makeGb2312Set((bytes) => new TextDecoder("gbk").decode(bytes));
+      return gb2312.has(character);
+    },
+  };
 
   function lookUp(text, whole, rect) {
     if (!text) return;
-    const fitted = whole ? { text } : fitForEngine(text, encodable());
+    const fitted = whole ? { text } : fitForEngine(text, encodable);
     const number = ++asked;
-    extensionApi.runtime.sendMessage({ kind: LOOKUP_MESSAGE, text: fitted.text, whole }, (answer) => {
+    // Promises, not callbacks: Firefox's browser.* takes no callback.
+    const failed = (why) => ({ kind: "error", request: fitted.text, message: `The extension could not ask: ${why}` });
+    extensionApi.runtime.sendMessage({ kind: LOOKUP_MESSAGE, text: fitted.text, whole }).then((answer) => {
       if (number !== asked) return;
-      if (!answer) {
-        const why = extensionApi.runtime.lastError ? extensionApi.runtime.lastError.message : "no answer";
-        bubble.show({ kind: "error", request: fitted.text, message: `The extension could not ask: ${why}` }, rect);
-        return;
-      }
-      bubble.show(replyView(answer.status, answer.body, answer.server), rect);
+      bubble.show(answer ? replyView(answer.status, answer.body, answer.server) : failed("no answer"), rect);
+    }, (error) => {
+      if (number === asked) bubble.show(failed(error.message), rect);
     });
   }
 

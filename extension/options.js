@@ -32,11 +32,11 @@ async function mayReach(origin) {
 
 // A lookup through the background, as a page's would go.
 function checkServer(origin) {
-  extensionApi.runtime.sendMessage({ kind: LOOKUP_MESSAGE, text: CHECK_WORD, whole: true }, (answer) => {
+  extensionApi.runtime.sendMessage({ kind: LOOKUP_MESSAGE, text: CHECK_WORD, whole: true }).then((answer) => {
     if (!answer || answer.server !== origin) return;
     if (answer.status === 0) say(`Saved, but ${answer.body.error}`, "error");
     else say(`Saved. vokadic-server answers at ${origin}.`, "ok");
-  });
+  }, (error) => say(`Saved, but the extension could not ask: ${error.message}`, "error"));
 }
 
 async function save(event) {

@@ -355,7 +355,19 @@ def summary(times):
             f"{sum(1 for t in times if t <= TARGET_MS)}/{len(times)} within {TARGET_MS} ms")
 
 
-def run(browser, ext, base, page_url, host, dictionary, screenshot):
+def stop_worker(driver):
+    """Stops the extension's service worker; False when the browser cannot."""
+    for target in driver.execute_cdp_cmd("Target.getTargets", {})["targetInfos"]:
+        if target.get("type") == "service_worker" and target.get("url", "").startswith("chrome-extension://"):
+            try:
+                driver.execute_cdp_cmd("Target.closeTarget", {"targetId": target["targetId"]})
+                return True
+            except Exception as error:  # the driver's own exception types vary
+                print("the worker could not be stopped:", error)
+    return False
+
+
+def run(browser, ext, base, page_url, host, dictionary, screenshot, stop_server):
     driver = browser.driver
     check_options_errors(browser, ext)
     set_options(browser, ext, base, "dblclick")
@@ -444,6 +456,35 @@ def run(browser, ext, base, page_url, host, dictionary, screenshot):
     check(bubble["request"] == "look at the sky." and bubble["headword"] == "look at", f"pointing: {bubble}")
     print("pointing with Shift held looks the word up in its sentence")
 
+    # A worker the browser has stopped (as it does after 30 s idle) starts
+    # again for the next double-click: timed, not asserted.
+    set_options(browser, ext, base, "dblclick")
+    driver.get(page_url)
+    rows = browser.wait("the test page", lambda: driver.find_elements(By.CSS_SELECTOR, "td.case"))
+    stopped = stop_worker(driver)
+    seq = browser.seq()
+    browser.double_click(rows[0], "Take")
+    bubble = browser.answer_after(seq, "the bubble from a restarted worker")
+    check(bubble["headword"] == "take off", f"after the worker restarted: {bubble}")
+    if stopped:
+        times = driver.execute_script("return window.vokadicTimes")
+        print(f"bubble from a stopped worker: {times[-1]['shown'] - times[-1]['click']:.1f} ms")
+
+    # The server gone: the bubble says so.
+    stop_server()
+    seq = browser.seq()
+    browser.double_click(rows[1], "run")
+    bubble = browser.answer_after(seq, "the bubble without a server")
+    check(bubble["state"] == "error" and bubble["error"] == f"vokadic-server does not answer at {base}.",
+          f"without a server: {bubble}")
+    print("without a server the bubble says so:", bubble["error"])
+
+
+def stop(server):
+    if server.poll() is None:
+        server.terminate()
+        server.wait(timeout=WAIT_SECONDS)
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -469,7 +510,7 @@ def main():
         driver = start_browser(profile, os.path.abspath(args.extension))
         ext = extension_id(driver)
         run(Browser(driver), ext, base, f"http://127.0.0.1:{page.server_address[1]}/",
-            args.host, args.dict, args.screenshot)
+            args.host, args.dict, args.screenshot, lambda: stop(server))
     except Failure as failure:
         print("extension test failed:", failure, file=sys.stderr)
         return 1
@@ -478,8 +519,7 @@ def main():
             driver.quit()
         shutil.rmtree(profile, ignore_errors=True)
         page.shutdown()
-        server.terminate()
-        server.wait(timeout=WAIT_SECONDS)
+        stop(server)
     print("extension test: passed")
     return 0
 
