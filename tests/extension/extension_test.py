@@ -494,7 +494,7 @@ def main():
     parser.add_argument("--extension", required=True)
     parser.add_argument("--screenshot")
     args = parser.parse_args()
-    if webdriver is None or not (os.access(CHROMIUM, os.X_OK) and os.access(CHROMEDRIVER, os.X_OK)):
+    if webdriver is None or not all(shutil.which(program) for program in (CHROMIUM, CHROMEDRIVER)):
         print("skipped: Chromium, chromedriver or Selenium is not installed")
         return SKIP
 
