@@ -105,6 +105,7 @@ PAGE = """<!doctype html>
 <table>{rows}</table>
 <p id="pointed">Pointing: please <span>look</span> at the sky.</p>
 <p id="selected">Selecting: we <b>look after</b> our garden.</p>
+<p id="bottom" style="display: none; position: fixed; bottom: 0; left: 2em; margin: 0; background: #eef">At the window's foot: please <b>look</b> after it.</p>
 <div style="height: 40em"></div>
 <script>
 // When each bubble appeared after its double-click, in this page's own
@@ -397,7 +398,20 @@ def run(browser, ext, base, page_url, host, dictionary, screenshot, stop_server)
     check(top > y and top - y < 3 * 16 + 20 and left >= 0 and left + width <= WINDOW[0],
           f"the bubble at {seen[0]['rect']} for a word at {(x, y)}")
 
-    times = driver.execute_script("return window.vokadicTimes")
+    # At the window's foot it stands above the word.
+    bottom = driver.find_element(By.ID, "bottom")
+    driver.execute_script("arguments[0].style.display = 'block'", bottom)
+    seq = browser.seq()
+    browser.double_click(bottom, "look")
+    bubble = browser.answer_after(seq, "the bubble at the window's foot")
+    x, y = browser.word_point(bottom, "look")
+    left, top, width, height = bubble["rect"]
+    check(bubble["headword"] == "look after" and top >= 0 and top + height < y,
+          f"the bubble at {bubble['rect']} for a word at {(x, y)}")
+    driver.execute_script("arguments[0].style.display = 'none'", bottom)
+    print("the bubble stands below the word, or above it at the window's foot")
+
+    times = driver.execute_script("return window.vokadicTimes")[:len(CASES)]
     shown = [t["shown"] - t["click"] for t in times]
     painted = [t["painted"] - t["click"] for t in times if t["painted"]]
     print("bubble after double-click, ms:", " ".join(f"{t:.1f}" for t in shown))
