@@ -178,11 +178,22 @@ def check(condition, message):
         raise Failure(message)
 
 
+# A page as strict as a site's can be: nothing inline, nothing loaded.
+STRICT_PATH = "/strict"
+STRICT_PAGE = """<!doctype html><html lang="en"><head><meta charset="utf-8"><title>strict</title></head>
+<body><p id="strict">Under a strict policy: <b>look</b> after it.</p></body></html>"""
+STRICT_POLICY = "default-src 'none'"
+BUBBLE_BACKGROUND = "rgb(255, 254, 248)"  # bubble.js's light background
+
+
 def serve_page(body):
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
-            data = body.encode("utf-8")
+            strict = self.path == STRICT_PATH
+            data = (STRICT_PAGE if strict else body).encode("utf-8")
             self.send_response(200)
+            if strict:
+                self.send_header("Content-Security-Policy", STRICT_POLICY)
             self.send_header("Content-Type", "text/html; charset=utf-8")
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
@@ -438,6 +449,18 @@ def run(browser, ext, base, page_url, host, dictionary, screenshot, stop_server)
     browser.act(lambda b: b.pointer_action.move_to(heading), lambda b: b.pointer_action.click())
     browser.wait("the bubble closed by a click", lambda: not browser.bubble()["visible"])
     print("Escape and a click elsewhere close the bubble")
+
+    # A page's Content-Security-Policy does not keep the bubble unstyled.
+    driver.get(page_url.rstrip("/") + STRICT_PATH)
+    strict = browser.wait("the strict page", lambda: driver.find_element(By.ID, "strict"))
+    browser.double_click(strict, "look")
+    bubble = browser.answer_after(0, "the bubble under a strict policy")
+    background = driver.execute_script(
+        "const box = document.querySelector('vokadic-bubble').shadowRoot.querySelector('.bubble');"
+        "return getComputedStyle(box).backgroundColor")
+    check(bubble["headword"] == "look after" and background == BUBBLE_BACKGROUND,
+          f"under {STRICT_POLICY!r}: {bubble['headword']!r}, background {background}")
+    print(f"under {STRICT_POLICY!r} the bubble is styled")
 
     # Selecting: several words are one phrase; a double-click selects too.
     set_options(browser, ext, base, "select")
