@@ -15,6 +15,7 @@
 
   const LOOKUP_MESSAGE = "vokadic-lookup";
   const POINT_PAUSE_MS = 120;     // the pointer rests this long on a word
+  const EDGE_PX = 1;              // a point this close to a character's box is on it
   const SKIPPED = new Set(["script", "style", "noscript", "template", "textarea", "input", "select",
                            "option", "rt", "rp", "svg", "math"]);
   const INLINE_DISPLAYS = new Set(["inline", "contents", "inline-block", "ruby", "ruby-base"]);
@@ -137,7 +138,8 @@
     // The caret lands on the nearest character even past a line's end:
     // only a point inside the character's own box counts.
     const rect = characterBox(caret);
-    if (pointer.x < rect.left - 1 || pointer.x > rect.right + 1 || pointer.y < rect.top - 1 || pointer.y > rect.bottom + 1) return;
+    const inside = (at, low, high) => at >= low - EDGE_PX && at <= high + EDGE_PX;
+    if (!inside(pointer.x, rect.left, rect.right) || !inside(pointer.y, rect.top, rect.bottom)) return;
     const text = sentenceAt(caret.node, caret.offset, classify);
     if (!text || text === lastPointText) return;
     lastPointText = text;

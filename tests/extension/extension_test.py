@@ -39,6 +39,7 @@ RELATED_SHOWN = 5
 SUGGESTIONS_SHOWN = 5
 MAX_SOURCE_BYTES = 255  # the engine's source, in GB2312
 TARGET_MS = 100         # reported against, not asserted
+NEAR_PX = 60            # a bubble below a word starts within this of the word's middle
 
 try:
     from selenium import webdriver
@@ -406,7 +407,7 @@ def run(browser, ext, base, page_url, host, dictionary, screenshot, stop_server)
     # The bubble sits beside the word, inside the window.
     x, y = browser.word_point(rows[0], "Take")
     left, top, width, height = seen[0]["rect"]
-    check(top > y and top - y < 3 * 16 + 20 and left >= 0 and left + width <= WINDOW[0],
+    check(top > y and top - y < NEAR_PX and left >= 0 and left + width <= WINDOW[0],
           f"the bubble at {seen[0]['rect']} for a word at {(x, y)}")
 
     # At the window's foot it stands above the word.
