@@ -11,4 +11,5 @@ install_missing_packages \
   libicu-dev libopencc-dev opencc help2man \
   tmux zsh python3 strace \
   libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei \
-  sdcv dictd dictfmt vim-runtime
+  sdcv dictd dictfmt vim-runtime \
+  libsqlite3-dev espeak-ng

@@ -168,8 +168,8 @@ install_copy() {
   name=$(basename "$staging"); name=${name/-partial/}
   # shellcheck disable=SC2015  # the message and clean-up for a failure anywhere in the chain
   mkdir "$staging/extra" &&
-    cp "$out"/VOKADIC?.DAT "$out"/*.txt "$staging/" &&
-    cp "$supplement"/VOKADIC?.DAT "$supplement"/*.txt "$staging/extra/" &&
+    cp "$out"/VOKADIC?.DAT "$out"/*.txt "$out"/*.sqlite "$staging/" &&
+    cp "$supplement"/VOKADIC?.DAT "$supplement"/*.txt "$supplement"/*.sqlite "$staging/extra/" &&
     chmod 755 "$staging" &&
     mv -T "$staging" "$data_home/$name" &&
     ln -s "$name" "$data_home/.open-dictionary-link-$$" &&
@@ -351,8 +351,11 @@ progress_step 5 "compile (vokadic-build): the dictionary, and its supplement in 
 # REPORT.txt is written last: a folder without it is a build that did not
 # finish (scripts/run.sh builds again then).
 rm -f "$out/REPORT.txt"
+# Each with its full-text search index (search.sqlite, for vokadic --search),
+# ranked by the phrases' order of use, installed with the data files.
 for pair in "$source_file:$out" "$supplement_file:$supplement"; do
-  "$bin/vokadic-build" "${pair%%:*}" -o "${pair#*:}" 2>&1 | sed 's/^/  /'
+  "$bin/vokadic-build" --search-index --use-order "$work/phrase-order.txt" \
+    "${pair%%:*}" -o "${pair#*:}" 2>&1 | sed 's/^/  /'
   [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 done
 # The related phrases in order of use, which the host and the server read

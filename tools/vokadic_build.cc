@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "output/tool_output.h"
+#include "text/search/build_option.h"
 #include "writer/build_dictionary.h"
 #include "writer/install.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Compiles dictionary sources into the twelve VOKADIC?.DAT data files.", kProgram};
   std::vector<std::string> sources;
   std::string output;
-  bool quiet = false, finish = false;
+  bool quiet = false, finish = false, searchIndex = false;
+  std::string useOrder;
   vokadic::writer::BuildOptions options;
   options.onWait = SayWaiting;
   app.add_option("sources", sources, "Dictionary source files (UTF-8), merged in order")
@@ -76,6 +78,11 @@ int main(int argc, char** argv) {
                "Install a dictionary even when the sources hold no entries");
   app.add_flag("--finish", finish,
                "Only finish an install into the folder that was cut short (no sources)");
+  app.add_flag("--search-index", searchIndex,
+               "Also write the full-text search index (search.sqlite) beside the data files");
+  app.add_option("--use-order", useOrder,
+                 "--search-index: rank by the keys of FILE, most used first, one a line")
+      ->check(CLI::ExistingFile)->type_name("FILE");
   app.set_version_flag("--version", std::string(kProgram) + " " VOKADIC_VERSION);
   app.footer("Exit status: 0 built, 1 not built (the folder keeps what it held), 2 bad\n"
              "usage, 3 the data files or the summary could not be written.");
@@ -89,6 +96,10 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+  if (searchIndex && !vokadic::search::AskForSearchIndex(useOrder, &options, &error)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return kFailed;
+  }
   if (finish) {
     std::vector<std::string> notes;
     const bool finished = vokadic::writer::FinishInstall(output, options, &notes, &error);

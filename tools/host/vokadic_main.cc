@@ -26,6 +26,7 @@
 #include "host/line_reader.h"
 #include "host/prompt.h"
 #include "host/ranking_pool.h"
+#include "host/search_run.h"
 #include "output/tool_output.h"
 
 namespace {
@@ -146,7 +147,7 @@ bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool p
 // other, with a command or text, or with an option that shapes another
 // kind of request, they are refused too.
 bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* error) {
-  const char* const requests[] = {"--prefix", "--glob", "--info"};
+  const char* const requests[] = {"--prefix", "--glob", "--info", "--search"};
   const char* own = nullptr;
   for (const char* request : requests) {
     if (app.count(request) == 0) continue;
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> dictionaries;
   bool json = false, info = false;
-  std::string prefix, glob;
+  std::string prefix, glob, search;
   Options options;
   app.add_option("--dict", dictionaries,
                  "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, "
@@ -253,6 +254,10 @@ int main(int argc, char** argv) {
   app.add_option("--glob", glob,
                  "List the headwords that match PATTERN: * any run, ? one character, [a-z]")
       ->type_name("PATTERN");
+  app.add_option("--search", search,
+                 "List the entries whose senses hold TEXT: English in the English senses, "
+                 "Chinese in the Chinese (needs the dictionary's search index)")
+      ->type_name("TEXT");
   app.add_flag("--json", json, "Print each answer as one line of JSON");
   app.add_flag("--whole", options.whole,
                "lookup: translate the whole text, not its first word; Chinese text as one word");
@@ -321,7 +326,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
-  const bool listing = app.count("--prefix") + app.count("--glob") != 0;
+  const bool listing = app.count("--prefix") + app.count("--glob") + app.count("--search") != 0;
   const bool readInput =
       command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
   const bool prompt = readInput && !listing && !info && command.words.empty() && StdinIsTerminal();
@@ -348,6 +353,7 @@ int main(int argc, char** argv) {
   // Whatever runs, its output is checked once it is done.
   const auto run = [&]() -> int {
     if (info) return RunInfo(engines, choice, config);
+    if (app.count("--search") != 0) return RunSearch(engines.folders(), search, json);
     if (listing) {
       const bool byPattern = app.count("--glob") != 0;
       return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);

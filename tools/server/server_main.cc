@@ -18,6 +18,7 @@
 #include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
 #include "server/engine_pool.h"
+#include "server/search_api.h"
 #include "server/server.h"
 #include "server/server_config.h"
 
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     stacks.push_back(std::move(stack));
   }
   LazyHeadwordIndex headwords(stacks.front()->indexedFolders());
+  vokadic::server::ServeSearchFrom(stacks.front()->folders());
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);

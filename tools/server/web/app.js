@@ -10,6 +10,7 @@ const query = document.getElementById("query");
 const form = document.getElementById("search");
 const list = document.getElementById("word-list");
 const entry = document.getElementById("entry");
+const inSenses = document.getElementById("in-senses");
 
 let entries = [];     // the headwords shown in the list
 let marked = "";      // the marked one
@@ -172,12 +173,43 @@ async function show(text, whole, record) {
   }
 }
 
+// Full-text search: the entries whose senses hold the text (English in the
+// English senses, Chinese in the Chinese), each a link to its entry.
+async function searchSenses(text, record) {
+  text = text.trim();
+  if (!text) return;
+  const number = ++entryRequest;
+  if (record) history.pushState({ q: text }, "", `?${new URLSearchParams({ q: text, search: 1 })}`);
+  document.title = `${text} — vokadic search`;
+  const { status, body } = await api("search", { q: text });
+  if (number !== entryRequest) return;
+  entry.replaceChildren();
+  entry.append(element("h2", "", `Senses holding “${text}”`));
+  const hits = status === 200 && Array.isArray(body.hits) ? body.hits : [];
+  if (!hits.length) {
+    entry.append(element("p", status === 404 ? "miss" : "error",
+      status === 404 ? `No sense holds “${text}”.` : body.error || `The server answered ${status}.`));
+    return;
+  }
+  const lines = element("ul", "search-hits");
+  for (const hit of hits) {
+    const line = element("li", hit.exact ? "exact" : "");
+    line.append(lookupLink(hit.key));
+    line.append(element("span", "gloss", hit.senses));
+    lines.append(line);
+  }
+  entry.append(lines);
+}
+
 // The page as the address bar has it: a link or Back.
 function fromAddress() {
   const params = new URLSearchParams(location.search);
   const text = params.get("q") || "";
   query.value = text;
-  if (text) {
+  inSenses.checked = params.get("search") === "1";
+  if (text && inSenses.checked) {
+    searchSenses(text, false);
+  } else if (text) {
     show(text, params.get("whole") === "1", false);
     loadList(text);
   } else {
@@ -201,7 +233,9 @@ query.addEventListener("keydown", (event) => {
 
 form.addEventListener("submit", (event) => {
   event.preventDefault();
-  if (movedByKeys && marked) {
+  if (inSenses.checked) {
+    searchSenses(query.value, true);
+  } else if (movedByKeys && marked) {
     query.value = marked;
     show(marked, true, true);
   } else {
