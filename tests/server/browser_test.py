@@ -207,6 +207,23 @@ def run(page, screenshot):
     page.wait("apple from a suggestion", lambda: page.headword() == "apple")
     print("a miss shows its nearest headwords:", suggestions)
 
+    # Searching the senses: the entries whose senses hold the text, as
+    # links, the whole-sense matches marked.
+    driver.find_element(By.ID, "in-senses").click()
+    page.type("苹果" + Keys.ENTER)
+    page.wait("the search's answers", lambda: driver.find_elements(By.CSS_SELECTOR, "#entry .search-hits a"))
+    shown = [a.text for a in driver.find_elements(By.CSS_SELECTOR, "#entry .search-hits a")]
+    expected = [hit["key"] for hit in page.api("search", q="苹果")["hits"]]
+    check(shown == expected and shown[0] == "apple", f"{shown} vs {expected}")
+    check(driver.find_elements(By.CSS_SELECTOR, "#entry .search-hits li.exact"), "no whole-sense match marked")
+    check("search=1" in driver.current_url, driver.current_url)
+    if screenshot:
+        driver.save_screenshot(os.path.join(os.path.dirname(os.path.abspath(screenshot)), "server-search.png"))
+    driver.find_element(By.LINK_TEXT, "apple").click()
+    page.wait("apple from a search answer", lambda: page.headword() == "apple")
+    driver.find_element(By.ID, "in-senses").click()
+    print("searching the senses:", shown)
+
     # A shared link opens on its entry.
     driver.get(page.base + "/?q=look+after&whole=1")
     page.wait("a shared link's entry", lambda: page.headword() == "look after")
