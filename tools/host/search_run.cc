@@ -7,7 +7,8 @@
 
 namespace vokadic::host {
 
-int RunSearch(const std::vector<std::string>& folders, const std::string& query, bool json) {
+int RunSearch(const std::vector<std::string>& folders, const std::string& query, bool json,
+              const Presentation& presentation) {
   constexpr int kFound = 0, kNotFound = 1, kTrouble = 2;
   search::SearchStack indexes;
   std::vector<search::SearchHit> hits;
@@ -20,7 +21,7 @@ int RunSearch(const std::vector<std::string>& folders, const std::string& query,
   if (json) {
     std::printf("%s\n", search::SearchJson(query, hits).c_str());
   } else {
-    std::fputs(search::SearchText(hits).c_str(), stdout);
+    Present(presentation, search::SearchText(hits));
   }
   return hits.empty() ? kNotFound : kFound;
 }

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "host/presentation.h"
+
 namespace vokadic::host {
 
 // Prints the hits (SearchText, or SearchJson with `json`); returns the
 // exit status: 0 found, 1 nothing found, 2 no index or a bad query.
-int RunSearch(const std::vector<std::string>& folders, const std::string& query, bool json);
+int RunSearch(const std::vector<std::string>& folders, const std::string& query, bool json,
+              const Presentation& presentation);
 
 }  // namespace vokadic::host
 

@@ -24,6 +24,7 @@
 #include "text/suggest/suggestions.h"
 #include "host/batch_run.h"
 #include "host/line_reader.h"
+#include "host/presentation.h"
 #include "host/prompt.h"
 #include "host/ranking_pool.h"
 #include "host/search_run.h"
@@ -176,12 +177,12 @@ bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* e
 }
 
 int RunOne(Session* session, Mode mode, const Options& options, bool json,
-           const std::string& text) {
+           const std::string& text, const Presentation& presentation) {
   const Reply reply = session->Run(mode, options, text);
   if (json) {
     std::printf("%s\n", JsonReport(reply).c_str());
   } else if (reply.error.empty()) {
-    std::fputs(TextReport(reply).c_str(), stdout);
+    Present(presentation, TextReport(reply));
   }
   if (!reply.error.empty()) {
     std::fprintf(stderr, "vokadic: %s\n", reply.error.c_str());
@@ -241,7 +242,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> dictionaries;
   bool json = false, info = false;
-  std::string prefix, glob, search;
+  std::string prefix, glob, search, colour = "auto";
+  bool noPager = false;
   Options options;
   app.add_option("--dict", dictionaries,
                  "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, "
@@ -258,6 +260,10 @@ int main(int argc, char** argv) {
                  "List the entries whose senses hold TEXT: English in the English senses, "
                  "Chinese in the Chinese (needs the dictionary's search index)")
       ->type_name("TEXT");
+  app.add_option("--color", colour, "Colour the answers: auto (on a terminal, unless NO_COLOR), "
+                 "always or never")
+      ->type_name("WHEN")->check(CLI::IsMember({"auto", "always", "never"}));
+  app.add_flag("--no-pager", noPager, "Never page an answer taller than the terminal");
   app.add_flag("--json", json, "Print each answer as one line of JSON");
   app.add_flag("--whole", options.whole,
                "lookup: translate the whole text, not its first word; Chinese text as one word");
@@ -353,7 +359,11 @@ int main(int argc, char** argv) {
   // Whatever runs, its output is checked once it is done.
   const auto run = [&]() -> int {
     if (info) return RunInfo(engines, choice, config);
-    if (app.count("--search") != 0) return RunSearch(engines.folders(), search, json);
+    const Presentation presentation =
+        ChoosePresentation(*vokadic::frontend::ParseColourWhen(colour), noPager, environment);
+    if (app.count("--search") != 0) {
+      return RunSearch(engines.folders(), search, json, presentation);
+    }
     if (listing) {
       const bool byPattern = app.count("--glob") != 0;
       return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
@@ -373,7 +383,8 @@ int main(int argc, char** argv) {
       if (outcome.anyTrouble) return kTrouble;
       return outcome.anyFound ? kFound : kNotFound;
     }
-    return RunOne(&session, command.mode, options, json, TrimSpaces(Join(command.words)));
+    return RunOne(&session, command.mode, options, json, TrimSpaces(Join(command.words)),
+                  presentation);
   };
   const int status = run();
   return vokadic::output::FinishStandardOutput("vokadic") ? status
