@@ -114,7 +114,7 @@ class Page:
 
     def headword(self):
         return self.driver.execute_script(
-            "const h = document.querySelector('#entry h2'); return h && h.textContent")
+            "const h = document.querySelector('#entry h2'); return h && h.firstChild && h.firstChild.textContent")
 
     def entry_text(self):
         return self.driver.execute_script("return document.getElementById('entry').innerText")
@@ -161,6 +161,14 @@ def run(page, screenshot):
     page.wait("the entry for apple", lambda: page.headword() == "apple")
     check("苹果" in page.entry_text(), page.entry_text())
     check(page.query_in_address() == "apple", driver.current_url)
+
+    # The speaker button hands the headword to the browser's speech synthesis.
+    driver.execute_script(
+        "window.spokenWords = []; speechSynthesis.speak = (u) => spokenWords.push([u.text, u.lang]);")
+    driver.find_element(By.CSS_SELECTOR, "#entry h2 button.speak").click()
+    spoken = driver.execute_script("return window.spokenWords")
+    check(spoken == [["apple", "en-US"]], f"spoken: {spoken}")
+    print("the speaker button says:", spoken)
 
     # A word with related phrases; a click on one shows the phrase.
     page.type("take" + Keys.ENTER)

@@ -5,27 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
 
+#include "host/program_path.h"
 #include "text/engine/host_system.h"
 #include "text/output/answer.h"
 
 namespace vokadic::host {
 namespace {
-
-bool OnPath(const std::string& program, const char* path) {
-  std::string_view folders = path != nullptr ? path : "";
-  while (!folders.empty()) {
-    const size_t colon = folders.find(':');
-    const std::filesystem::path candidate =
-        std::filesystem::path(std::string(folders.substr(0, colon))) / program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    if (colon == std::string_view::npos) break;
-    folders.remove_prefix(colon + 1);
-  }
-  return false;
-}
 
 // UTF-8 characters: a Han character takes two columns.
 int DisplayWidth(std::string_view line) {
@@ -54,7 +41,7 @@ Presentation ChoosePresentation(frontend::ColourWhen colour, bool noPager,
   presentation.columns = size.ws_col;
   const char* pager = environment("PAGER");
   if (pager == nullptr) {
-    if (OnPath("less", environment("PATH"))) presentation.pager = kDefaultPager;
+    if (!FindProgram("less", environment("PATH")).empty()) presentation.pager = kDefaultPager;
   } else if (std::string_view(pager) != "" && std::string_view(pager) != "cat") {
     presentation.pager = pager;
   }

@@ -28,6 +28,7 @@
 #include "host/prompt.h"
 #include "host/ranking_pool.h"
 #include "host/search_run.h"
+#include "host/speech.h"
 #include "output/tool_output.h"
 
 namespace {
@@ -148,7 +149,7 @@ bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool p
 // other, with a command or text, or with an option that shapes another
 // kind of request, they are refused too.
 bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* error) {
-  const char* const requests[] = {"--prefix", "--glob", "--info", "--search"};
+  const char* const requests[] = {"--prefix", "--glob", "--info", "--search", "--say"};
   const char* own = nullptr;
   for (const char* request : requests) {
     if (app.count(request) == 0) continue;
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> dictionaries;
   bool json = false, info = false;
-  std::string prefix, glob, search, colour = "auto";
+  std::string prefix, glob, search, colour = "auto", say, sayTo;
   bool noPager = false;
   Options options;
   app.add_option("--dict", dictionaries,
@@ -260,6 +261,9 @@ int main(int argc, char** argv) {
                  "List the entries whose senses hold TEXT: English in the English senses, "
                  "Chinese in the Chinese (needs the dictionary's search index)")
       ->type_name("TEXT");
+  app.add_option("--say", say, "Say WORD aloud (espeak-ng)")->type_name("WORD");
+  app.add_option("--say-to", sayTo, "--say: write the speech to FILE.wav instead")
+      ->type_name("FILE")->needs("--say");
   app.add_option("--color", colour, "Colour the answers: auto (on a terminal, unless NO_COLOR), "
                  "always or never")
       ->type_name("WHEN")->check(CLI::IsMember({"auto", "always", "never"}));
@@ -346,6 +350,8 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
 
+  // Speech needs no dictionary.
+  if (app.count("--say") != 0) return RunSay(say, sayTo, environment("PATH"));
   const DictionaryChoice choice = ChooseDictionaries(dictionaries, config, environment);
   EngineStack engines;
   if (!engines.Open(choice.folders, &error)) {

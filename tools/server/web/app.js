@@ -113,10 +113,51 @@ function lookupLink(text) {
   return link;
 }
 
+// A speaker drawn inline, so that it shows without an emoji font.
+function speakerIcon() {
+  const svg = "http://www.w3.org/2000/svg";
+  const icon = document.createElementNS(svg, "svg");
+  icon.setAttribute("viewBox", "0 0 24 24");
+  icon.setAttribute("width", "20");
+  icon.setAttribute("height", "20");
+  icon.setAttribute("aria-hidden", "true");
+  const body = document.createElementNS(svg, "path");
+  body.setAttribute("d", "M3 9h4l5-4v14l-5-4H3z");
+  body.setAttribute("fill", "currentColor");
+  const waves = document.createElementNS(svg, "path");
+  waves.setAttribute("d", "M15.5 8.5a5 5 0 0 1 0 7M18 6a8.5 8.5 0 0 1 0 12");
+  waves.setAttribute("fill", "none");
+  waves.setAttribute("stroke", "currentColor");
+  waves.setAttribute("stroke-width", "2");
+  waves.setAttribute("stroke-linecap", "round");
+  icon.append(body, waves);
+  return icon;
+}
+
+// A button that says `word` with the browser's speech synthesis (none
+// where the browser has none): Mandarin for Chinese, else English.
+function speaker(word) {
+  if (!("speechSynthesis" in window)) return null;
+  const button = element("button", "speak");
+  button.append(speakerIcon());
+  button.type = "button";
+  button.title = `Say “${word}”`;
+  button.setAttribute("aria-label", button.title);
+  button.addEventListener("click", () => {
+    const utterance = new SpeechSynthesisUtterance(word);
+    utterance.lang = /[\u4e00-\u9fff]/.test(word) ? "zh-CN" : "en-US";
+    speechSynthesis.cancel();
+    speechSynthesis.speak(utterance);
+  });
+  return button;
+}
+
 function renderEntry(text, status, body) {
   entry.replaceChildren();
   if (status === 200) {
     const heading = element("h2", "", body.headword || text);
+    const spoken = speaker(body.headword || text);
+    if (spoken) heading.append(" ", spoken);
     entry.append(heading);
     if (body.label) entry.append(element("div", "label", body.label === "词组" ? "phrase 词组" : "word 单词"));
     entry.append(element("div", "text", body.text || ""));
