@@ -232,6 +232,24 @@ def run(page, screenshot):
     driver.find_element(By.ID, "in-senses").click()
     print("searching the senses:", shown)
 
+    # The words looked up are kept in localStorage, listed, and written as
+    # the same CSV cards vokadic --export-anki writes.
+    words = driver.execute_script("return JSON.parse(localStorage.getItem('vokadic-words'))")
+    check(words["apple"]["count"] >= 2 and words["take off"]["sentence"] == "Take off your coat",
+          f"kept: {words}")
+    driver.find_element(By.ID, "show-words").click()
+    page.wait("the word list", lambda: driver.find_elements(By.CSS_SELECTOR, "#entry .study-words a"))
+    listed = [a.text for a in driver.find_elements(By.CSS_SELECTOR, "#entry .study-words a")]
+    check(listed[0] == "apple" and "take off" in listed, f"listed: {listed}")
+    csv_text = driver.execute_script("return wordListCsv()")
+    check(csv_text.startswith("#separator:comma\n#html:false\n"), csv_text)
+    check("take off,,脱下(衣服); (飞机)起飞,Take off your coat\n" in csv_text, csv_text)
+    check(driver.find_element(By.CSS_SELECTOR, "#entry a.download").get_attribute("download")
+          == "vokadic-words.csv", "no download link")
+    if screenshot:
+        driver.save_screenshot(os.path.join(os.path.dirname(os.path.abspath(screenshot)), "server-words.png"))
+    print("the word list:", listed)
+
     # A shared link opens on its entry.
     driver.get(page.base + "/?q=look+after&whole=1")
     page.wait("a shared link's entry", lambda: page.headword() == "look after")

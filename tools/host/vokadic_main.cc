@@ -29,6 +29,8 @@
 #include "host/ranking_pool.h"
 #include "host/search_run.h"
 #include "host/speech.h"
+#include "host/word_list_run.h"
+#include "text/history/word_list.h"
 #include "output/tool_output.h"
 
 namespace {
@@ -59,6 +61,8 @@ constexpr char kExamples[] = R"(Examples:
   vokadic --dict ~/mine --dict ~/dict apple
                                     a stack: ~/mine first, then ~/dict
   vokadic --info                    which dictionary is used, why, and its counts
+  vokadic --search 放弃             the entries whose senses hold the text
+  vokadic --say apple               the word spoken (espeak-ng)
   printf 'apple\npear\n' | vokadic  batch mode: one request per line; each answer ends
                                     with a line holding a form feed (--json: one object
                                     per line)
@@ -69,7 +73,8 @@ by ':'), else of the config file ($XDG_CONFIG_HOME/vokadic/config), else the
 one in $XDG_DATA_HOME/vokadic, else the one beside the library. The config
 file holds NAME = VALUE lines: dictionary = DIR (again for a stack below it),
 json = yes|no, related = yes|no, suggestions = N (at most N for a miss).
-The prompt keeps its history in $XDG_STATE_HOME/vokadic/history.
+The prompt keeps its history in $XDG_STATE_HOME/vokadic/history, and the
+headwords it answers in $XDG_STATE_HOME/vokadic/words (--history, --export-anki).
 Use "vokadic lookup next" to look up a word that is also a command.
 Exit status: 0 when something was found (in batch mode: for some line), 1 when
 nothing was, 2 for bad usage, a missing or broken dictionary, or text the
@@ -149,7 +154,8 @@ bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool p
 // other, with a command or text, or with an option that shapes another
 // kind of request, they are refused too.
 bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* error) {
-  const char* const requests[] = {"--prefix", "--glob", "--info", "--search", "--say"};
+  const char* const requests[] = {"--prefix", "--glob", "--info", "--search", "--say",
+                                  "--history", "--export-anki"};
   const char* own = nullptr;
   for (const char* request : requests) {
     if (app.count(request) == 0) continue;
@@ -165,7 +171,8 @@ bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* e
     return false;
   }
   // --info has no JSON form; the lists do.
-  const bool info = std::string_view(own) == "--info";
+  const bool info = std::string_view(own) == "--info" || std::string_view(own) == "--history" ||
+                    std::string_view(own) == "--export-anki";
   const char* const shaping[] = {"--whole", "--related", "--phrases", "--translate", "--half",
                                  info ? "--json" : nullptr};
   for (const char* option : shaping) {
@@ -243,7 +250,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> dictionaries;
   bool json = false, info = false;
-  std::string prefix, glob, search, colour = "auto", say, sayTo;
+  std::string prefix, glob, search, colour = "auto", say, sayTo, ankiFile;
+  bool wordHistory = false;
   bool noPager = false;
   Options options;
   app.add_option("--dict", dictionaries,
@@ -261,6 +269,11 @@ int main(int argc, char** argv) {
                  "List the entries whose senses hold TEXT: English in the English senses, "
                  "Chinese in the Chinese (needs the dictionary's search index)")
       ->type_name("TEXT");
+  app.add_flag("--history", wordHistory,
+               "List the words looked up at the prompt, with their counts and dates");
+  app.add_option("--export-anki", ankiFile,
+                 "Write the words looked up at the prompt to FILE, a CSV file Anki imports")
+      ->type_name("FILE");
   app.add_option("--say", say, "Say WORD aloud (espeak-ng)")->type_name("WORD");
   app.add_option("--say-to", sayTo, "--say: write the speech to FILE.wav instead")
       ->type_name("FILE")->needs("--say");
@@ -336,7 +349,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
-  const bool listing = app.count("--prefix") + app.count("--glob") + app.count("--search") != 0;
+  const bool listing = app.count("--prefix") + app.count("--glob") + app.count("--search") +
+                           app.count("--history") + app.count("--export-anki") != 0;
   const bool readInput =
       command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
   const bool prompt = readInput && !listing && !info && command.words.empty() && StdinIsTerminal();
@@ -350,8 +364,16 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
 
-  // Speech needs no dictionary.
+  // Speech and the word list need no dictionary.
   if (app.count("--say") != 0) return RunSay(say, sayTo, environment("PATH"));
+  const std::string wordList = StateFolder(environment) + "/" + vokadic::history::kWordListName;
+  if (wordHistory) {
+    const int status = RunHistory(
+        wordList, ChoosePresentation(*vokadic::frontend::ParseColourWhen(colour), noPager,
+                                     environment));
+    return vokadic::output::FinishStandardOutput("vokadic") ? status
+                                                             : vokadic::output::kWriteErrorStatus;
+  }
   const DictionaryChoice choice = ChooseDictionaries(dictionaries, config, environment);
   EngineStack engines;
   if (!engines.Open(choice.folders, &error)) {
@@ -370,7 +392,7 @@ int main(int argc, char** argv) {
     if (app.count("--search") != 0) {
       return RunSearch(engines.folders(), search, json, presentation);
     }
-    if (listing) {
+    if (app.count("--prefix") + app.count("--glob") != 0) {
       const bool byPattern = app.count("--glob") != 0;
       return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
     }
@@ -379,8 +401,10 @@ int main(int argc, char** argv) {
     session.set_supplements(engines.supplements());
     session.set_suggestion_limit(
         static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
+    if (app.count("--export-anki") != 0) return RunExportAnki(wordList, ankiFile, &session);
     if (prompt) {
-      PromptSetup setup{options, json, StateFolder(environment) + "/history", &headwords};
+      PromptSetup setup{options, json, StateFolder(environment) + "/history", wordList,
+                        &headwords};
       return RunPrompt(&session, setup);
     }
     if (readInput) {

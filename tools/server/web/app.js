@@ -11,6 +11,10 @@ const form = document.getElementById("search");
 const list = document.getElementById("word-list");
 const entry = document.getElementById("entry");
 const inSenses = document.getElementById("in-senses");
+const showWords = document.getElementById("show-words");
+const WORDS_KEY = "vokadic-words";  // localStorage: the words looked up, to study
+const MOST_WORDS = 2000;            // kept; the least recent go first
+const CARD_LINES = 3;               // entry lines a card keeps
 
 let entries = [];     // the headwords shown in the list
 let marked = "";      // the marked one
@@ -207,6 +211,9 @@ async function show(text, whole, record) {
   const { status, body } = await api("lookup", params);
   if (number !== entryRequest) return;
   renderEntry(text, status, body);
+  if (status === 200 && body.headword) {
+    keepWord(body.headword, !whole && /\s/.test(text) ? text : "", body.text || "");
+  }
   movedByKeys = false;
   // The list follows the entry shown.
   if (status === 200 && body.headword && body.label !== "词组") {
@@ -240,6 +247,84 @@ async function searchSenses(text, record) {
     lines.append(line);
   }
   entry.append(lines);
+}
+
+// The word list: {word: {count, first, last, sentence, text}} in
+// localStorage, dates as milliseconds.
+function readWords() {
+  try {
+    const words = JSON.parse(localStorage.getItem(WORDS_KEY) || "{}");
+    return words && typeof words === "object" ? words : {};
+  } catch (e) {
+    return {};
+  }
+}
+
+function keepWord(word, sentence, text) {
+  const words = readWords();
+  const now = Date.now();
+  const kept = words[word] || { count: 0, first: now, sentence: "" };
+  kept.count += 1;
+  kept.last = now;
+  if (sentence) kept.sentence = sentence;
+  kept.text = text.split("\n").slice(0, CARD_LINES).join("\n");
+  words[word] = kept;
+  const names = Object.keys(words);
+  if (names.length > MOST_WORDS) {
+    names.sort((a, b) => words[a].last - words[b].last);
+    for (const name of names.slice(0, names.length - MOST_WORDS)) delete words[name];
+  }
+  try { localStorage.setItem(WORDS_KEY, JSON.stringify(words)); } catch (e) { /* full: not kept */ }
+}
+
+function csvField(text) {
+  return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
+}
+
+// The same cards as vokadic --export-anki: word, phonetics, first senses,
+// sentence, with the header lines Anki reads.
+function wordListCsv() {
+  const words = readWords();
+  let csv = "#separator:comma\n#html:false\n#columns:Word,Phonetics,Senses,Sentence\n";
+  for (const word of Object.keys(words).sort((a, b) => words[b].last - words[a].last)) {
+    const kept = words[word];
+    let text = kept.text || "";
+    let phonetics = "";
+    const match = /^\[[^\]\n\u4e00-\u9fff]*\]/.exec(text);
+    if (match) {
+      phonetics = match[0];
+      text = text.slice(match[0].length);
+    }
+    const senses = text.split("\n").map((line) => line.trim()).filter(Boolean).join(" / ");
+    csv += [word, phonetics, senses, kept.sentence || ""].map(csvField).join(",") + "\n";
+  }
+  return csv;
+}
+
+function day(ms) { return new Date(ms).toISOString().slice(0, 10); }
+
+function renderWords() {
+  entry.replaceChildren();
+  entry.append(element("h2", "", "Words to study"));
+  const words = readWords();
+  const names = Object.keys(words).sort((a, b) => words[b].last - words[a].last);
+  if (!names.length) {
+    entry.append(element("p", "hint", "The words you look up are kept here, in this browser."));
+    return;
+  }
+  const lines = element("ul", "study-words");
+  for (const name of names) {
+    const line = element("li");
+    line.append(lookupLink(name));
+    line.append(element("span", "gloss",
+      `${words[name].count}× · ${day(words[name].first)} – ${day(words[name].last)}`));
+    lines.append(line);
+  }
+  entry.append(lines);
+  const download = element("a", "download", "Download for Anki (CSV)");
+  download.href = URL.createObjectURL(new Blob([wordListCsv()], { type: "text/csv" }));
+  download.download = "vokadic-words.csv";
+  entry.append(download);
 }
 
 // The page as the address bar has it: a link or Back.
@@ -283,6 +368,8 @@ form.addEventListener("submit", (event) => {
     show(query.value, false, true);
   }
 });
+
+showWords.addEventListener("click", renderWords);
 
 window.addEventListener("popstate", fromAddress);
 fromAddress();
