@@ -56,7 +56,16 @@ class WordList(unittest.TestCase):
             wait_for_prompt(number)
             os.write(leader, line.encode() + b"\r")
         wait_for_prompt(len(lines) + 1)
-        os.write(leader, b"\x04")  # Ctrl-D leaves
+        os.write(leader, b":quit\r")
+        # Read on while it leaves, so that nothing it writes can block it.
+        deadline = time.monotonic() + TIMEOUT
+        while process.poll() is None and time.monotonic() < deadline:
+            ready, _, _ = select.select([leader], [], [], 0.1)
+            if ready:
+                try:
+                    os.read(leader, 65536)
+                except OSError:
+                    break
         process.wait(timeout=TIMEOUT)
         os.close(leader)
 

@@ -17,7 +17,7 @@ _vokadic_at_first_word() {
   local i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      --dict|--half|--prefix|--glob) ((i++)) ;;
+      --dict|--half|--prefix|--glob|--search|--say|--say-to|--export-anki) ((i++)) ;;
       -*) ;;
       *) return 1 ;;
     esac
@@ -29,10 +29,13 @@ _vokadic() {
   case $prev in
     --dict) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     --half) COMPREPLY=($(compgen -W "2 3 5 10 20" -- "$cur")); return ;;
+    --say-to|--export-anki) COMPREPLY=($(compgen -f -- "$cur")); return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "--dict --json --whole --related --phrases --translate --half
-                             --prefix --glob --info --help --version" -- "$cur"))
+                             --prefix --glob --info --search --color=auto --color=always
+                             --color=never --no-pager --say --say-to --history --export-anki
+                             --help --version" -- "$cur"))
     return
   fi
   local options
@@ -56,7 +59,8 @@ _vokadic_folder_tool() {
   if [[ $cur == -* ]]; then
     local options
     case ${COMP_WORDS[0]##*/} in
-      vokadic-build) options="--output --quiet --allow-empty --finish --help --version" ;;
+      vokadic-build) options="--output --quiet --allow-empty --finish --search-index --use-order
+                              --help --version" ;;
       vokadic-check) options="--quiet --help --version" ;;
       vokadic-dump) options="--output --help --version" ;;
       vokadic-export) options="--format --output --name --help --version" ;;
