@@ -16,8 +16,10 @@ namespace vokadic::search {
 namespace {
 
 // Whole-sense matches read, and full-text candidates ranked, per index:
-// enough that the best by use are among them for the most common
-// characters, few enough to stay well under a millisecond each.
+// the candidates are the most used entries that match (the index numbers
+// its entries by use), enough to fill a page of answers after the whole
+// senses, few enough that a word in every tenth entry costs no more than a
+// rare one.
 constexpr int kExactLimit = 400;
 constexpr int kCandidateLimit = 300;
 // Senses shown in an answer line.
@@ -186,7 +188,7 @@ bool SearchIndex::Search(std::string_view query, size_t limit, std::vector<Searc
   std::unordered_map<int64_t, int> exact, partial;
   if (!Ids(db_.get(), "SELECT entry, leads FROM sense WHERE key = ?1 ORDER BY leads DESC LIMIT ?2", key,
            kExactLimit, &exact, error) ||
-      !Ids(db_.get(), "SELECT rowid, 0 FROM terms WHERE terms MATCH ?1 ORDER BY rank LIMIT ?2",
+      !Ids(db_.get(), "SELECT rowid, 0 FROM terms WHERE terms MATCH ?1 LIMIT ?2",
            match, kCandidateLimit, &partial, error)) {
     *error = "the search index " + path_ + " cannot be read: " + *error;
     return false;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
+#include <tuple>
 
 #include "text/search/search_terms.h"
 #include "text/search/sqlite_handle.h"
@@ -124,9 +126,19 @@ bool WriteSearchIndex(const std::vector<IndexEntry>& entries, const std::string&
       Prepare(db.get(), "INSERT INTO terms(rowid, english, pairs, singles) VALUES(?, ?, ?, ?)",
               &problem)};
   if (!writers.entry || !writers.sense || !writers.terms) return failed(problem);
+  // Ids follow use, most used first: FTS5 yields its matches in rowid
+  // order, so the first matches a search reads are the most used, however
+  // many entries hold a common word.
+  std::vector<const IndexEntry*> byUse;
+  byUse.reserve(entries.size());
+  for (const IndexEntry& entry : entries) byUse.push_back(&entry);
+  std::stable_sort(byUse.begin(), byUse.end(), [](const IndexEntry* a, const IndexEntry* b) {
+    return std::make_tuple(a->rank, -a->links, a->key.size()) <
+           std::make_tuple(b->rank, -b->links, b->key.size());
+  });
   int64_t id = 0;
-  for (const IndexEntry& entry : entries) {
-    if (!AddEntry(db.get(), writers, ++id, entry, &problem)) return failed(problem);
+  for (const IndexEntry* entry : byUse) {
+    if (!AddEntry(db.get(), writers, ++id, *entry, &problem)) return failed(problem);
   }
   writers = Writers{};
   if (!Execute(db.get(), kFinish, &problem)) return failed(problem);

@@ -2,7 +2,8 @@
 // FTS5 table over the English senses (unicode61 with Porter stemming) and
 // over the Chinese senses as pairs and single characters (ChinesePairs,
 // ChineseSingles), a table of whole senses for exact matches, and each
-// entry's key, kind, use and first senses for the answer lines.
+// entry's key, kind, use and first senses for the answer lines. Entries
+// are numbered by use (rank, then phrase links, then shorter keys).
 #ifndef VOKADIC_TEXT_SEARCH_SEARCH_INDEX_BUILD_H_
 #define VOKADIC_TEXT_SEARCH_SEARCH_INDEX_BUILD_H_
 
