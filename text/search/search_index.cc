@@ -150,7 +150,8 @@ bool SearchIndex::Open(const std::string& folder, std::string* error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path_, ec)) {
     *error = folder + " has no search index (" + kSearchIndexName +
-             "); vokadic-build --search-index builds one beside the data files";
+             "); vokadic-build --search-index builds one beside the data files "
+             "(scripts/open-dictionary.sh does for the open dictionary)";
     return false;
   }
   sqlite3* opened = nullptr;
