@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,13 +25,9 @@
 #include "text/suggest/suggestions.h"
 #include "host/batch_run.h"
 #include "host/line_reader.h"
-#include "host/presentation.h"
+#include "host/extra_requests.h"
 #include "host/prompt.h"
 #include "host/ranking_pool.h"
-#include "host/search_run.h"
-#include "host/speech.h"
-#include "host/word_list_run.h"
-#include "text/history/word_list.h"
 #include "output/tool_output.h"
 
 namespace {
@@ -250,9 +247,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> dictionaries;
   bool json = false, info = false;
-  std::string prefix, glob, search, colour = "auto", say, sayTo, ankiFile;
-  bool wordHistory = false;
-  bool noPager = false;
+  std::string prefix, glob;
+  ExtraRequests extra;
   Options options;
   app.add_option("--dict", dictionaries,
                  "Use the dictionary in DIR (its twelve VOKADIC?.DAT files); given again, "
@@ -265,22 +261,7 @@ int main(int argc, char** argv) {
   app.add_option("--glob", glob,
                  "List the headwords that match PATTERN: * any run, ? one character, [a-z]")
       ->type_name("PATTERN");
-  app.add_option("--search", search,
-                 "List the entries whose senses hold TEXT: English in the English senses, "
-                 "Chinese in the Chinese (needs the dictionary's search index)")
-      ->type_name("TEXT");
-  app.add_flag("--history", wordHistory,
-               "List the words looked up at the prompt, with their counts and dates");
-  app.add_option("--export-anki", ankiFile,
-                 "Write the words looked up at the prompt to FILE, a CSV file Anki imports")
-      ->type_name("FILE");
-  app.add_option("--say", say, "Say WORD aloud (espeak-ng)")->type_name("WORD");
-  app.add_option("--say-to", sayTo, "--say: write the speech to FILE.wav instead")
-      ->type_name("FILE")->needs("--say");
-  app.add_option("--color", colour, "Colour the answers: auto (on a terminal, unless NO_COLOR), "
-                 "always or never")
-      ->type_name("WHEN")->check(CLI::IsMember({"auto", "always", "never"}));
-  app.add_flag("--no-pager", noPager, "Never page an answer taller than the terminal");
+  AddExtraOptions(&app, &extra);
   app.add_flag("--json", json, "Print each answer as one line of JSON");
   app.add_flag("--whole", options.whole,
                "lookup: translate the whole text, not its first word; Chinese text as one word");
@@ -349,8 +330,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
-  const bool listing = app.count("--prefix") + app.count("--glob") + app.count("--search") +
-                           app.count("--history") + app.count("--export-anki") != 0;
+  const bool listing = app.count("--prefix") + app.count("--glob") != 0 || AsksExtra(app);
   const bool readInput =
       command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
   const bool prompt = readInput && !listing && !info && command.words.empty() && StdinIsTerminal();
@@ -364,14 +344,8 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
 
-  // Speech and the word list need no dictionary.
-  if (app.count("--say") != 0) return RunSay(say, sayTo, environment("PATH"));
-  const std::string wordList = StateFolder(environment) + "/" + vokadic::history::kWordListName;
-  if (wordHistory) {
-    const int status = RunHistory(
-        wordList, ChoosePresentation(*vokadic::frontend::ParseColourWhen(colour), noPager,
-                                     environment));
-    return vokadic::output::FinishStandardOutput("vokadic") ? status
+  if (const std::optional<int> status = RunWithoutDictionary(app, extra, environment)) {
+    return vokadic::output::FinishStandardOutput("vokadic") ? *status
                                                              : vokadic::output::kWriteErrorStatus;
   }
   const DictionaryChoice choice = ChooseDictionaries(dictionaries, config, environment);
@@ -387,11 +361,6 @@ int main(int argc, char** argv) {
   // Whatever runs, its output is checked once it is done.
   const auto run = [&]() -> int {
     if (info) return RunInfo(engines, choice, config);
-    const Presentation presentation =
-        ChoosePresentation(*vokadic::frontend::ParseColourWhen(colour), noPager, environment);
-    if (app.count("--search") != 0) {
-      return RunSearch(engines.folders(), search, json, presentation);
-    }
     if (app.count("--prefix") + app.count("--glob") != 0) {
       const bool byPattern = app.count("--glob") != 0;
       return RunList(&headwords, byPattern, byPattern ? glob : prefix, json);
@@ -401,10 +370,13 @@ int main(int argc, char** argv) {
     session.set_supplements(engines.supplements());
     session.set_suggestion_limit(
         static_cast<size_t>(config.suggestions.value_or(kDefaultSuggestions)));
-    if (app.count("--export-anki") != 0) return RunExportAnki(wordList, ankiFile, &session);
+    if (const std::optional<int> status =
+            RunWithDictionary(app, extra, engines.folders(), json, &session, environment)) {
+      return *status;
+    }
     if (prompt) {
-      PromptSetup setup{options, json, StateFolder(environment) + "/history", wordList,
-                        &headwords};
+      PromptSetup setup{options, json, StateFolder(environment) + "/history",
+                        WordListFile(environment), &headwords};
       return RunPrompt(&session, setup);
     }
     if (readInput) {
@@ -414,7 +386,7 @@ int main(int argc, char** argv) {
       return outcome.anyFound ? kFound : kNotFound;
     }
     return RunOne(&session, command.mode, options, json, TrimSpaces(Join(command.words)),
-                  presentation);
+                  ChooseExtraPresentation(extra, environment));
   };
   const int status = run();
   return vokadic::output::FinishStandardOutput("vokadic") ? status
