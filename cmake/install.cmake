@@ -61,6 +61,8 @@ if(TARGET vokadic_dictionary)
   foreach(_name S Z E O 1 9 P Y 8 V N X)
     list(APPEND _vokadic_data_files ${_vokadic_built_library_dir}/VOKADIC${_name}.DAT)
   endforeach()
+  # The sample's full-text search index (vokadic --search).
+  list(APPEND _vokadic_data_files ${_vokadic_built_library_dir}/search.sqlite)
   install(FILES ${_vokadic_data_files} DESTINATION ${_vokadic_library_dir})
 endif()
 

@@ -29,7 +29,8 @@ build=(build-essential cmake pkg-config ninja-build
   tmux zsh python3 strace
   python3-pytest python3-setuptools python3-pip python3-venv
   libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei
-  sdcv dictd dictfmt vim-runtime)
+  sdcv dictd dictfmt vim-runtime
+  libsqlite3-dev espeak-ng)
 windows=(g++-mingw-w64-i686 wine wine32:i386)
 bench=(sdcv dictd dictfmt dict vim-runtime)
 load=(dictd dictfmt)

@@ -163,6 +163,12 @@ config_dictionaries() {
 # left. The folder the link left stays, since a running vokadic may still
 # read from it; older ones go. (Called in an || list, where set -e does
 # not hold: each step checks its own failure.)
+# The full-text index beside a dictionary's files, when it was built; it
+# goes into the staging folder, so it appears with them or not at all.
+copy_search_index() {
+  [ ! -e "$1/search.sqlite" ] || cp "$1/search.sqlite" "$2/"
+}
+
 install_copy() {
   mkdir -p "$data_home" || return 1
   exec 9>"$data_home/.open-dictionary.lock" && flock 9 || return 1
@@ -177,6 +183,8 @@ install_copy() {
   # shellcheck disable=SC2015  # the message and clean-up for a failure anywhere in the chain
   "$build/bin/vokadic-build" -q --install-from "$out" -o "$staging" &&
     "$build/bin/vokadic-build" -q --install-from "$supplement" -o "$staging/extra" &&
+    copy_search_index "$out" "$staging" &&
+    copy_search_index "$supplement" "$staging/extra" &&
     chmod 755 "$staging" &&
     mv -T "$staging" "$data_home/$name" &&
     ln -s "$name" "$data_home/.open-dictionary-link-$$" &&
@@ -370,8 +378,11 @@ progress_step 5 "compile (vokadic-build): the dictionary, and its supplement in 
 # REPORT.txt is written last: a folder without it is a build that did not
 # finish (scripts/run.sh builds again then).
 rm -f "$out/REPORT.txt"
+# Each with its full-text search index (search.sqlite, for vokadic --search),
+# ranked by the phrases' order of use, installed with the data files.
 for pair in "$source_file:$out" "$supplement_file:$supplement"; do
-  "$bin/vokadic-build" "${pair%%:*}" -o "${pair#*:}" 2>&1 | sed 's/^/  /'
+  "$bin/vokadic-build" --search-index --use-order "$work/phrase-order.txt" \
+    "${pair%%:*}" -o "${pair#*:}" 2>&1 | sed 's/^/  /'
   [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 done
 # The related phrases in order of use, which the host and the server read

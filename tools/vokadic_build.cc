@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "output/tool_output.h"
+#include "text/search/build_option.h"
 #include "writer/build_dictionary.h"
 #include "writer/install.h"
 
@@ -65,8 +66,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Compiles dictionary sources into the twelve VOKADIC?.DAT data files.", kProgram};
   std::vector<std::string> sources;
   std::string output;
-  bool quiet = false, finish = false;
-  std::string installFrom;
+  bool quiet = false, finish = false, searchIndex = false;
+  std::string installFrom, useOrder;
   vokadic::writer::BuildOptions options;
   options.onWait = SayWaiting;
   app.add_option("sources", sources, "Dictionary source files (UTF-8), merged in order")
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
                  "text files) into the folder, as a build installs its own (no sources)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  app.add_flag("--search-index", searchIndex,
+               "Also write the full-text search index (search.sqlite) beside the data files");
+  app.add_option("--use-order", useOrder,
+                 "--search-index: rank by the keys of FILE, most used first, one a line")
+      ->check(CLI::ExistingFile)->type_name("FILE");
   app.set_version_flag("--version", std::string(kProgram) + " " VOKADIC_VERSION);
   app.footer("Exit status: 0 built, 1 not built (the folder keeps what it held), 2 bad\n"
              "usage, 3 the data files or the summary could not be written.");
@@ -99,6 +105,10 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+  if (searchIndex && !vokadic::search::AskForSearchIndex(useOrder, &options, &error)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return kFailed;
+  }
   if (finish) {
     std::vector<std::string> notes;
     const bool finished = vokadic::writer::FinishInstall(output, options, &notes, &error);

@@ -66,7 +66,11 @@ bool BuildDictionary(const std::vector<std::string>& sources, const std::string&
   }
   DataFileSet files;
   if (!EncodeDictionary(dictionary, &files, error)) return false;
-  if (!output.Install(files, error)) {
+  CompanionFile companion{options.companionName,
+                          [&](const std::string& path, std::string* why) {
+                            return options.writeCompanion(dictionary, path, why);
+                          }};
+  if (!output.Install(files, options.writeCompanion ? &companion : nullptr, error)) {
     summary->writeFailed = true;
     return false;
   }

@@ -3,6 +3,7 @@
 #define VOKADIC_WRITER_BUILD_DICTIONARY_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct BuildOptions {
   bool allowEmpty = false;
   // Called once when another build holds the output folder (this one waits).
   void (*onWait)(const std::string& folder) = nullptr;
+  // Makes a file staged and installed with the data files from the
+  // compiled dictionary (the search index); none when empty.
+  std::function<bool(const Dictionary& dictionary, const std::string& path, std::string* error)>
+      writeCompanion;
+  const char* companionName = nullptr;
 };
 
 // Reads and parses every source file, in order, into one dictionary and

@@ -152,6 +152,7 @@ void RemoveStagingOnSignal() {
     unlink(path);
   };
   for (const char* name : kDataFileNames) removeFile(name);
+  for (const char* name : kCompanionFileNames) removeFile(name);
   removeFile(kMarkerDraft);
   rmdir(gStaging);
 }
@@ -212,7 +213,9 @@ bool OutputFolder::FinishInterruptedInstall(std::string* error) {
   // Every file was flushed before the marker was put in place, and each one
   // is either still staged or already moved: moving the rest finishes it.
   size_t moved = 0;
-  for (const char* file : kDataFileNames) {
+  std::vector<const char*> staged(std::begin(kDataFileNames), std::end(kDataFileNames));
+  staged.insert(staged.end(), std::begin(kCompanionFileNames), std::end(kCompanionFileNames));
+  for (const char* file : staged) {
     if (!fs::exists(fs::symlink_status(staging / file, ec))) continue;
     fs::rename(staging / file, target_ / file, ec);
     if (ec) {
@@ -246,7 +249,8 @@ void OutputFolder::RemoveDeadStaging() {
   }
 }
 
-bool OutputFolder::Install(const DataFileSet& files, std::string* error) {
+bool OutputFolder::Install(const DataFileSet& files, const CompanionFile* companion,
+                           std::string* error) {
   fs::path staging;
   if (!MakeStagingFolder(target_, &staging, error)) return false;
   GuardStaging(staging);
@@ -260,6 +264,9 @@ bool OutputFolder::Install(const DataFileSet& files, std::string* error) {
     if (!WriteFileDurably((staging / kDataFileNames[i]).string(), files.files[i], error)) {
       return abandon();
     }
+  }
+  if (companion != nullptr && !companion->write((staging / companion->name).string(), error)) {
+    return abandon();
   }
   const fs::path draft = staging / kMarkerDraft;
   if (!WriteFileDurably(draft.string(), staging.filename().string() + "\n", error) ||
@@ -286,6 +293,19 @@ bool OutputFolder::Install(const DataFileSet& files, std::string* error) {
                target_.string() + ": " + ec.message() + " (" + std::to_string(i) + " of " +
                std::to_string(kDataFileCount) + " files were replaced); the folder is marked " +
                "unfinished: " + FinishHint(target_) + " finishes the install";
+      return false;
+    }
+  }
+  for (const char* name : kCompanionFileNames) {
+    if (companion != nullptr && std::string_view(companion->name) == name) {
+      fs::rename(staging / name, target_ / name, ec);
+    } else {
+      fs::remove(target_ / name, ec);
+    }
+    if (ec) {
+      *error = "cannot put " + (target_ / name).string() + " in place: " + ec.message() +
+               "; the folder is marked unfinished: " + FinishHint(target_) +
+               " finishes the install";
       return false;
     }
   }

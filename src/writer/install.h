@@ -5,6 +5,7 @@
 #define VOKADIC_WRITER_INSTALL_H_
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ namespace vokadic::writer {
 inline constexpr char kInstallMarkerName[] = ".vokadic-install";
 // What removes the marker: the next build into the folder, or this.
 inline constexpr char kFinishInstallCommand[] = "vokadic-build --finish -o";
+
+// A file built beside the twelve from the same sources (the search index):
+// written into the staging folder by `write` and moved in with the data
+// files, so a folder never pairs it with other data files.
+struct CompanionFile {
+  const char* name;
+  std::function<bool(const std::string& path, std::string* error)> write;
+};
+// Every companion a build may write. An install without one removes the
+// one the folder holds, which would describe the dictionary replaced.
+inline constexpr const char* kCompanionFileNames[] = {"search.sqlite"};
 
 // Called with each step of an install just before it is taken (tests end
 // the process there): 0 is putting the marker in place, 1..12 move the
@@ -48,7 +60,11 @@ class OutputFolder {
   // over their old versions one by one, flushes the folder, and removes the
   // marker. A failure while staging changes nothing; a failure while
   // moving leaves the marker, and the message says how to finish.
-  bool Install(const DataFileSet& files, std::string* error);
+  // With a `companion` (may be null), it is staged and moved in too.
+  bool Install(const DataFileSet& files, const CompanionFile* companion, std::string* error);
+  bool Install(const DataFileSet& files, std::string* error) {
+    return Install(files, nullptr, error);
+  }
 
   const std::vector<std::string>& notes() const { return notes_; }
   void set_step_hook(InstallStepHook hook) { hook_ = hook; }

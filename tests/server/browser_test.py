@@ -114,7 +114,7 @@ class Page:
 
     def headword(self):
         return self.driver.execute_script(
-            "const h = document.querySelector('#entry h2'); return h && h.textContent")
+            "const h = document.querySelector('#entry h2'); return h && h.firstChild && h.firstChild.textContent")
 
     def entry_text(self):
         return self.driver.execute_script("return document.getElementById('entry').innerText")
@@ -162,6 +162,14 @@ def run(page, screenshot):
     check("苹果" in page.entry_text(), page.entry_text())
     check(page.query_in_address() == "apple", driver.current_url)
 
+    # The speaker button hands the headword to the browser's speech synthesis.
+    driver.execute_script(
+        "window.spokenWords = []; speechSynthesis.speak = (u) => spokenWords.push([u.text, u.lang]);")
+    driver.find_element(By.CSS_SELECTOR, "#entry h2 button.speak").click()
+    spoken = driver.execute_script("return window.spokenWords")
+    check(spoken == [["apple", "en-US"]], f"spoken: {spoken}")
+    print("the speaker button says:", spoken)
+
     # A word with related phrases; a click on one shows the phrase.
     page.type("take" + Keys.ENTER)
     page.wait("the entry for take", lambda: page.headword() == "take")
@@ -206,6 +214,41 @@ def run(page, screenshot):
     driver.find_element(By.LINK_TEXT, "apple").click()
     page.wait("apple from a suggestion", lambda: page.headword() == "apple")
     print("a miss shows its nearest headwords:", suggestions)
+
+    # Searching the senses: the entries whose senses hold the text, as
+    # links, the whole-sense matches marked.
+    driver.find_element(By.ID, "in-senses").click()
+    page.type("苹果" + Keys.ENTER)
+    page.wait("the search's answers", lambda: driver.find_elements(By.CSS_SELECTOR, "#entry .search-hits a"))
+    shown = [a.text for a in driver.find_elements(By.CSS_SELECTOR, "#entry .search-hits a")]
+    expected = [hit["key"] for hit in page.api("search", q="苹果")["hits"]]
+    check(shown == expected and shown[0] == "apple", f"{shown} vs {expected}")
+    check(driver.find_elements(By.CSS_SELECTOR, "#entry .search-hits li.exact"), "no whole-sense match marked")
+    check("search=1" in driver.current_url, driver.current_url)
+    if screenshot:
+        driver.save_screenshot(os.path.join(os.path.dirname(os.path.abspath(screenshot)), "server-search.png"))
+    driver.find_element(By.LINK_TEXT, "apple").click()
+    page.wait("apple from a search answer", lambda: page.headword() == "apple")
+    driver.find_element(By.ID, "in-senses").click()
+    print("searching the senses:", shown)
+
+    # The words looked up are kept in localStorage, listed, and written as
+    # the same CSV cards vokadic --export-anki writes.
+    words = driver.execute_script("return JSON.parse(localStorage.getItem('vokadic-words'))")
+    check(words["apple"]["count"] >= 2 and words["take off"]["sentence"] == "Take off your coat",
+          f"kept: {words}")
+    driver.find_element(By.ID, "show-words").click()
+    page.wait("the word list", lambda: driver.find_elements(By.CSS_SELECTOR, "#entry .study-words a"))
+    listed = [a.text for a in driver.find_elements(By.CSS_SELECTOR, "#entry .study-words a")]
+    check(listed[0] == "apple" and "take off" in listed, f"listed: {listed}")
+    csv_text = driver.execute_script("return wordListCsv()")
+    check(csv_text.startswith("#separator:comma\n#html:false\n"), csv_text)
+    check("take off,,脱下(衣服); (飞机)起飞,Take off your coat\n" in csv_text, csv_text)
+    check(driver.find_element(By.CSS_SELECTOR, "#entry a.download").get_attribute("download")
+          == "vokadic-words.csv", "no download link")
+    if screenshot:
+        driver.save_screenshot(os.path.join(os.path.dirname(os.path.abspath(screenshot)), "server-words.png"))
+    print("the word list:", listed)
 
     # A shared link opens on its entry.
     driver.get(page.base + "/?q=look+after&whole=1")

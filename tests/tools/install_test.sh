@@ -24,6 +24,9 @@ for name in S Z E O 1 9 P Y 8 V N X; do
   [ -f "$libdir/VOKADIC$name.DAT" ] || fail "VOKADIC$name.DAT is not beside the library"
 done
 
+search=$("$prefix/bin/vokadic" --search 苹果)
+[[ $search == "apple *"* ]] || fail "installed vokadic --search answered: $search"
+
 answer=$("$prefix/bin/vokadic" "Take off your coat")
 [[ $answer == "词组: take off"* ]] || fail "installed vokadic answered: $answer"
 "$prefix/bin/vokadic-check" --quiet "$libdir" > /dev/null || fail "vokadic-check on $libdir"

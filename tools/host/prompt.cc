@@ -1,4 +1,5 @@
 #include "host/prompt.h"
+#include "host/word_list_run.h"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -63,7 +64,7 @@ class Prompt {
  public:
   Prompt(Session* session, const PromptSetup& setup)
       : session_(session), options_(setup.options), json_(setup.json),
-        headwords_(setup.headwords) {}
+        headwords_(setup.headwords), wordList_(setup.wordListFile) {}
   // False when the line asks to leave.
   bool Handle(const std::string& line);
 
@@ -82,6 +83,7 @@ class Prompt {
   Options options_;
   bool json_;
   LazyHeadwordIndex* headwords_;
+  std::string wordList_;
   std::string focus_;
 };
 
@@ -89,6 +91,7 @@ bool Prompt::Handle(const std::string& line) {
   if (line.empty()) return true;
   if (line[0] != ':') {
     const Reply reply = session_->Run(Mode::kLookup, options_, line);
+    KeepWordUse(wordList_, reply, line);
     Show(reply);
     Follow(reply);
     return true;

@@ -19,6 +19,8 @@ struct PromptSetup {
   bool json = false;
   // The file the history is read from and written to; empty for none.
   std::string historyFile;
+  // The word list the headwords looked up are kept in; empty for none.
+  std::string wordListFile;
   // Headwords for completion and for browsing past a first letter; may
   // be null.
   LazyHeadwordIndex* headwords = nullptr;

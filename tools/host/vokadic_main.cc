@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "text/engine/request.h"
 #include "text/suggest/suggestions.h"
 #include "host/batch_run.h"
+#include "host/extra_requests.h"
 #include "host/headword_requests.h"
 #include "host/line_reader.h"
 #include "host/prompt.h"
@@ -60,6 +62,8 @@ constexpr char kExamples[] = R"(Examples:
   vokadic --dict ~/mine --dict ~/dict apple
                                     a stack: ~/mine first, then ~/dict
   vokadic --info                    which dictionary is used, why, and its counts
+  vokadic --search 放弃             the entries whose senses hold the text
+  vokadic --say apple               the word spoken (espeak-ng)
   printf 'apple\npear\n' | vokadic  batch mode: one request per line; each answer ends
                                     with a line holding a form feed (--json: one object
                                     per line)
@@ -70,7 +74,8 @@ by ':'), else of the config file ($XDG_CONFIG_HOME/vokadic/config), else the
 one in $XDG_DATA_HOME/vokadic, else the one beside the library. The config
 file holds NAME = VALUE lines: dictionary = DIR (again for a stack below it),
 json = yes|no, related = yes|no, suggestions = N (at most N for a miss).
-The prompt keeps its history in $XDG_STATE_HOME/vokadic/history.
+The prompt keeps its history in $XDG_STATE_HOME/vokadic/history, and the
+headwords it answers in $XDG_STATE_HOME/vokadic/words (--history, --export-anki).
 Use "vokadic lookup next" to look up a word that is also a command.
 Exit status: 0 when something was found (in batch mode: for some line), 1 when
 nothing was, 2 for bad usage, a missing or broken dictionary, or text the
@@ -151,7 +156,8 @@ bool CheckOptions(const CLI::App& app, Mode mode, const Options& options, bool p
 // other, with a command or text, or with an option that shapes another
 // kind of request, they are refused too.
 bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* error) {
-  const char* const requests[] = {"--prefix", "--glob", "--info"};
+  const char* const requests[] = {"--prefix", "--glob", "--info", "--search", "--say",
+                                  "--history", "--export-anki"};
   const char* own = nullptr;
   for (const char* request : requests) {
     if (app.count(request) == 0) continue;
@@ -167,7 +173,8 @@ bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* e
     return false;
   }
   // --info has no JSON form; the lists do.
-  const bool info = std::string_view(own) == "--info";
+  const bool info = std::string_view(own) == "--info" || std::string_view(own) == "--history" ||
+                    std::string_view(own) == "--export-anki";
   const char* const shaping[] = {"--whole", "--related", "--phrases", "--translate", "--half",
                                  info ? "--json" : nullptr};
   for (const char* option : shaping) {
@@ -180,12 +187,12 @@ bool CheckOwnRequest(const CLI::App& app, const Command& command, std::string* e
 }
 
 int RunOne(Session* session, Mode mode, const Options& options, bool json,
-           const std::string& text) {
+           const std::string& text, const Presentation& presentation) {
   const Reply reply = session->Run(mode, options, text);
   if (json) {
     std::printf("%s\n", JsonReport(reply).c_str());
   } else if (reply.error.empty()) {
-    std::fputs(TextReport(reply).c_str(), stdout);
+    Present(presentation, TextReport(reply));
   }
   if (!reply.error.empty()) {
     std::fprintf(stderr, "vokadic: %s\n", reply.error.c_str());
@@ -237,6 +244,7 @@ struct Arguments {
   std::vector<std::string> dictionaries;
   bool json = false, info = false, all = false;
   std::string prefix, glob, strategy;
+  ExtraRequests extra;
   Options options;
   Command command;
 };
@@ -258,6 +266,7 @@ void AddOptions(CLI::App* app, Arguments* args) {
                   "(suggestions)")
       ->type_name("STRATEGY");
   app->add_flag("--all", args->all, "lookup: show every dictionary's answer, each under its name");
+  AddExtraOptions(app, &args->extra);
   app->add_flag("--json", args->json, "Print each answer as one line of JSON");
   Options& options = args->options;
   app->add_flag("--whole", options.whole,
@@ -331,7 +340,7 @@ int Run(const CLI::App& app, const Arguments& args, const Plan& plan, const Host
   const std::string cacheFolder = CacheFolder(environment);
   if (!cacheFolder.empty()) headwords.set_cache(HeadwordCache(cacheFolder));
   if (args.info) return RunInfo(engines, opened.choice, config);
-  if (plan.listing) {
+  if (app.count("--prefix") + app.count("--glob") != 0) {
     const bool byPattern = app.count("--glob") != 0;
     return RunList(&headwords, byPattern, byPattern ? args.glob : args.prefix, args.json);
   }
@@ -344,9 +353,14 @@ int Run(const CLI::App& app, const Arguments& args, const Plan& plan, const Host
   session.set_phrase_orders(engines.phraseOrders());
   session.set_supplements(engines.supplements());
   session.set_suggestion_limit(suggestions);
+  if (const std::optional<int> status =
+          RunWithDictionary(app, args.extra, engines.folders(), args.json, &session, environment)) {
+    return *status;
+  }
   if (args.all) return RunAll(engines, &session, args.options, TrimSpaces(Join(command.words)), args.json);
   if (plan.prompt) {
-    PromptSetup setup{args.options, args.json, StateFolder(environment) + "/history", &headwords};
+    PromptSetup setup{args.options, args.json, StateFolder(environment) + "/history",
+                      WordListFile(environment), &headwords};
     return RunPrompt(&session, setup);
   }
   if (plan.readInput) {
@@ -355,7 +369,8 @@ int Run(const CLI::App& app, const Arguments& args, const Plan& plan, const Host
     if (outcome.anyTrouble) return kTrouble;
     return outcome.anyFound ? kFound : kNotFound;
   }
-  return RunOne(&session, command.mode, args.options, args.json, TrimSpaces(Join(command.words)));
+  return RunOne(&session, command.mode, args.options, args.json, TrimSpaces(Join(command.words)),
+                ChooseExtraPresentation(args.extra, environment));
 }
 
 }  // namespace
@@ -394,7 +409,7 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   Plan plan;
-  plan.listing = app.count("--prefix") + app.count("--glob") != 0;
+  plan.listing = app.count("--prefix") + app.count("--glob") != 0 || AsksExtra(app);
   plan.readInput =
       command.words.empty() || (command.words.size() == 1 && command.words[0] == kReadStandardInput);
   plan.prompt = plan.readInput && !plan.listing && !args.info && command.words.empty() && StdinIsTerminal();
@@ -406,11 +421,19 @@ int main(int argc, char** argv) {
   plan.matching = app.count("--match") != 0;
   args.all = app.count("--all") != 0 ? args.all
                                       : config.all.value_or(false) && !plan.readInput && !plan.matching;
-  OpenedDictionaries opened;
   if (!CheckOptions(app, command.mode, args.options, plan.prompt, &error) ||
       !CheckMatchAndAll(plan.matching, args.all, command.explicitMode && command.mode != Mode::kLookup,
-                        plan.readInput, plan.listing || args.info, &error) ||
-      !ChooseAndOpen(args.dictionaries, config, environment, 1, &opened, &error)) {
+                        plan.readInput, plan.listing || args.info, &error)) {
+    std::fprintf(stderr, "vokadic: %s\n", error.c_str());
+    return kTrouble;
+  }
+  // The word list and speech need no dictionary.
+  if (const std::optional<int> status = RunWithoutDictionary(app, args.extra, environment)) {
+    return vokadic::output::FinishStandardOutput("vokadic") ? *status
+                                                             : vokadic::output::kWriteErrorStatus;
+  }
+  OpenedDictionaries opened;
+  if (!ChooseAndOpen(args.dictionaries, config, environment, 1, &opened, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }

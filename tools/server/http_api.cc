@@ -10,6 +10,7 @@
 #include "text/output/report.h"
 #include "text/suggest/suggestions.h"
 #include "server/query_string.h"
+#include "server/search_api.h"
 #include "server/web_assets.h"
 
 namespace vokadic::server {
@@ -175,6 +176,10 @@ HttpAction RouteRequest(std::string_view method, std::string_view target) {
     return action;
   }
   const Target split = SplitTarget(target);
+  if (split.path == kSearchPath) {
+    action.answer = SearchAnswer(split.query);
+    return action;
+  }
   if (split.path.starts_with(kApiPrefix)) {
     for (const Endpoint& endpoint : kEndpoints) {
       if (split.path == endpoint.path) return Api(endpoint, split.query);

@@ -19,6 +19,7 @@
 #include "server/descriptor_room.h"
 #include "server/dict_databases.h"
 #include "server/engine_pool.h"
+#include "server/search_api.h"
 #include "server/server.h"
 #include "server/server_config.h"
 
@@ -131,6 +132,7 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
   const EngineStack& first = *opened.stacks.front();
   LazyHeadwordIndex headwords(first.indexedFolders());
   const StackDatabases databases(first.folders(), &headwords);
+  vokadic::server::ServeSearchFrom(first.folders());
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);

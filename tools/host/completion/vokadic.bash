@@ -17,7 +17,7 @@ _vokadic_at_first_word() {
   local i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      --dict|--half|--prefix|--glob|--match) ((i++)) ;;
+      --dict|--half|--prefix|--glob|--match|--search|--say|--say-to|--export-anki|--before) ((i++)) ;;
       -*) ;;
       *) return 1 ;;
     esac
@@ -31,10 +31,13 @@ _vokadic() {
     --half) COMPREPLY=($(compgen -W "2 3 5 10 20" -- "$cur")); return ;;
     --match) COMPREPLY=($(compgen -W "exact prefix substring suffix re regexp soundex lev word first
                                      last nearest ." -- "$cur")); return ;;
+    --say-to|--export-anki) COMPREPLY=($(compgen -f -- "$cur")); return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "--dict --json --whole --related --phrases --translate --half
-                             --prefix --glob --match --all --info --help --version" -- "$cur"))
+                             --prefix --glob --match --all --info --search --color=auto --color=always
+                             --color=never --no-pager --say --say-to --history --export-anki
+                             --before --help --version" -- "$cur"))
     return
   fi
   local options
@@ -58,7 +61,8 @@ _vokadic_folder_tool() {
   if [[ $cur == -* ]]; then
     local options
     case ${COMP_WORDS[0]##*/} in
-      vokadic-build) options="--output --quiet --allow-empty --finish --help --version" ;;
+      vokadic-build) options="--output --quiet --allow-empty --finish --search-index --use-order
+                              --help --version" ;;
       vokadic-check) options="--quiet --help --version" ;;
       vokadic-dump) options="--output --help --version" ;;
       vokadic-export) options="--format --output --name --help --version" ;;
