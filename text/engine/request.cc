@@ -55,8 +55,10 @@ std::vector<std::string> WordsBefore(std::string_view before, size_t most) {
 }
 
 // Whether `answer` (UTF-8) is a phrase that begins with the last `count`
-// of `before` and goes on past them, over the word looked up.
-bool CoversTheWord(const std::string& answer, const std::vector<std::string>& before, size_t count) {
+// of `before` and goes on with `word`, the word looked up: not one the
+// engine found by passing over it (of the use: of use).
+bool CoversTheWord(const std::string& answer, const std::vector<std::string>& before, size_t count,
+                   std::string_view word) {
   const TranslationView entry = ReadTranslation(answer, false);
   if (entry.label != kPhraseLabel) return false;
   std::vector<std::string_view> phrase;
@@ -65,7 +67,7 @@ bool CoversTheWord(const std::string& answer, const std::vector<std::string>& be
     if (end > at) phrase.push_back(entry.headword.substr(at, end - at));
     at = end + 1;
   }
-  if (phrase.size() <= count) return false;
+  if (phrase.size() <= count || !EqualAsideCase(phrase[count], word)) return false;
   for (size_t i = 0; i < count; ++i) {
     if (!EqualAsideCase(phrase[i], before[before.size() - count + i])) return false;
   }
@@ -459,7 +461,7 @@ std::optional<Reply> Session::PhraseFromBefore(const Options& options, const std
     EngineAnswer answer = calls_.Ask(prepared);
     if (!answer.found) continue;
     Reply reply = converter_.Finish(std::move(prepared), std::move(answer));
-    if (!CoversTheWord(reply.answer, words, count)) continue;
+    if (!CoversTheWord(reply.answer, words, count, SplitFirstWord(text).word)) continue;
     reply.request = text;
     reply.readAs = lead + std::string(SplitFirstWord(text).word);
     reply.conversion = "the word is part of a phrase that begins before it";
