@@ -46,8 +46,7 @@ struct Outcome {
   bool written = true;
 };
 
-Outcome AnswerOne(SearchFunction search, vokadic::frontend::FreshBrowsing* browsing,
-                  const ConsoleArguments& a, const std::string& text) {
+Outcome AnswerOne(SearchFunction search, const ConsoleArguments& a, const std::string& text) {
   Outcome outcome;
   if (text.empty()) return outcome;
   std::string source;
@@ -61,19 +60,18 @@ Outcome AnswerOne(SearchFunction search, vokadic::frontend::FreshBrowsing* brows
     outcome.status = kTrouble;
     return outcome;
   }
-  const EngineAnswer answer = AskEngine(search, browsing, a.mode, a.options, source);
+  const EngineAnswer answer = AskEngine(search, a.mode, a.options, source);
   const std::string utf8 = Utf8FromWide(WideFromGb2312(WithLineFeeds(answer.answer)));
   outcome.written = WriteUtf8(Stream::kOutput, ConsoleReport(a.mode, a.options, text, answer.found, utf8));
   outcome.status = answer.found ? kFound : kNotFound;
   return outcome;
 }
 
-int RunBatch(SearchFunction search, vokadic::frontend::FreshBrowsing* browsing,
-             const ConsoleArguments& a) {
+int RunBatch(SearchFunction search, const ConsoleArguments& a) {
   int status = kNotFound;
   std::string line;
   for (size_t number = 1; ReadLineUtf8(&line); ++number) {
-    const Outcome outcome = AnswerOne(search, browsing, a, Trimmed(line));
+    const Outcome outcome = AnswerOne(search, a, Trimmed(line));
     if (!outcome.written || !WriteUtf8(Stream::kOutput, kAnswerEnd)) return kCannotWrite;
     if (outcome.status == kFound) status = kFound;
     if (outcome.status == kTrouble) Complain("line " + std::to_string(number) + " not looked up");
@@ -100,8 +98,7 @@ int main() {
     Complain(error);
     return kTrouble;
   }
-  vokadic::frontend::FreshBrowsing browsing;
-  if (a.batch) return RunBatch(search, &browsing, a);
-  const Outcome outcome = AnswerOne(search, &browsing, a, a.text);
+  if (a.batch) return RunBatch(search, a);
+  const Outcome outcome = AnswerOne(search, a, a.text);
   return outcome.written ? outcome.status : kCannotWrite;
 }

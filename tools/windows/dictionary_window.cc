@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "text/engine/fresh_browsing.h"
 #include "windows/shown_file.h"
 #include "windows/window_answer.h"
 #include "windows/window_font.h"
@@ -36,7 +35,6 @@ struct Step {
 
 struct State {
   const WindowSetup* setup = nullptr;
-  frontend::FreshBrowsing browsing;
   std::vector<Step> history;
   ShownAnswer shown;
   HFONT font = nullptr;
@@ -107,7 +105,7 @@ void FillList(HWND list, const std::vector<std::wstring>& items, int selection) 
 // Shows the answer to `step`; the new step goes on the history unless it
 // is Back's.
 void Show(HWND window, State* state, const Step& step, bool remember) {
-  state->shown = LookUpForWindow(state->setup->search, &state->browsing, step.request, step.asked);
+  state->shown = LookUpForWindow(state->setup->search, step.request, step.asked);
   if (remember) state->history.push_back(step);
   SetWindowTextW(Item(window, kSearchBox), step.request.c_str());
   SetWindowTextW(Item(window, kAnswerPane), state->shown.text.c_str());

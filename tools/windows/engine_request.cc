@@ -50,23 +50,15 @@ uint32_t RequestFlags(Mode mode, const Options& options) {
   return flags;
 }
 
-EngineAnswer AskEngine(SearchFunction search, frontend::FreshBrowsing* browsing, Mode mode,
-                       const Options& options, const std::string& source) {
+EngineAnswer AskEngine(SearchFunction search, Mode mode, const Options& options,
+                       const std::string& source) {
   const uint32_t flags = RequestFlags(mode, options);
   const int32_t modeValue = ModeValue(mode, options);
   const std::string_view seen =
       std::string_view(source).substr(0, std::min(source.size(), kMaxSourceBytes));
   const std::string_view read = seen.substr(0, seen.find('\0'));
-  const bool browse = mode != Mode::kLookup;
-  std::string ignored;
-  if (browse && browsing->NeedsEmptyList(flags, read)) {
-    const uint32_t emptying = browsing->EmptyingFlags(flags);
-    Call(search, frontend::kEmptyingSource, VOKADIC_MODE_NEXT, emptying, &ignored);
-    browsing->Emptied(emptying);
-  }
   EngineAnswer out;
   out.result = Call(search, read, modeValue, flags, &out.answer);
-  if (browse) browsing->Browsed(flags, read);
   out.found = !out.answer.empty() && (mode == Mode::kPage || out.result != 0);
   if (out.found && mode == Mode::kLookup && !options.whole) {
     const auto alone = [&](const std::string& word) {

@@ -1,14 +1,13 @@
 // One request to the engine as the Windows programs make it: the flags
-// and mode the options stand for, a browse that answers as on a freshly
-// loaded engine, and a phrase that the sentence reads literally given up
-// for its first word, as the Linux host does.
+// and mode the options stand for, and a phrase that the sentence reads
+// literally given up for its first word, as the Linux host does. Browses
+// reuse the engine's word list, as the Linux host's do.
 #ifndef VOKADIC_TOOLS_WINDOWS_ENGINE_REQUEST_H_
 #define VOKADIC_TOOLS_WINDOWS_ENGINE_REQUEST_H_
 
 #include <cstdint>
 #include <string>
 
-#include "text/engine/fresh_browsing.h"
 #include "windows/engine_module.h"
 
 namespace vokadic::windows {
@@ -35,9 +34,9 @@ inline constexpr size_t kMaxSourceBytes = 255;
 uint32_t RequestFlags(Mode mode, const Options& options);
 
 // The engine's answer to GB2312 `source` (at most kMaxSourceBytes; longer
-// is cut). `browsing` remembers the engine's word list between calls.
-EngineAnswer AskEngine(SearchFunction search, frontend::FreshBrowsing* browsing, Mode mode,
-                       const Options& options, const std::string& source);
+// is cut).
+EngineAnswer AskEngine(SearchFunction search, Mode mode, const Options& options,
+                       const std::string& source);
 
 }  // namespace vokadic::windows
 

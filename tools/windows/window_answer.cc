@@ -9,6 +9,9 @@
 namespace vokadic::windows {
 namespace {
 
+// The label of a phrase's answer, without its colon.
+constexpr char kPhraseLabel[] = "词组";
+
 std::wstring Wide(const std::string& gb2312) { return WideFromGb2312(WithLineFeeds(gb2312)); }
 
 std::vector<std::wstring> Lines(const std::wstring& text) {
@@ -26,11 +29,11 @@ std::vector<std::wstring> Lines(const std::wstring& text) {
 
 // The page of headwords around `word` (GB2312), and where `word` stands
 // in it, case aside.
-void FillWordList(SearchFunction search, frontend::FreshBrowsing* browsing, const std::string& word,
+void FillWordList(SearchFunction search, const std::string& word,
                   ShownAnswer* shown) {
   Options page;
   page.half = kWordListHalf;
-  const EngineAnswer answer = AskEngine(search, browsing, Mode::kPage, page, word);
+  const EngineAnswer answer = AskEngine(search, Mode::kPage, page, word);
   if (!answer.found) return;
   shown->wordList = Lines(Wide(answer.answer));
   const std::wstring headword = WideFromGb2312(word);
@@ -45,8 +48,7 @@ void FillWordList(SearchFunction search, frontend::FreshBrowsing* browsing, cons
 
 }  // namespace
 
-ShownAnswer LookUpForWindow(SearchFunction search, frontend::FreshBrowsing* browsing,
-                            const std::wstring& request, Asked asked) {
+ShownAnswer LookUpForWindow(SearchFunction search, const std::wstring& request, Asked asked) {
   ShownAnswer shown;
   shown.headword = request;
   std::string source;
@@ -58,11 +60,11 @@ ShownAnswer LookUpForWindow(SearchFunction search, frontend::FreshBrowsing* brow
   Options options;
   options.related = true;
   options.whole = asked == Asked::kPicked;
-  const EngineAnswer answer = AskEngine(search, browsing, Mode::kLookup, options, source);
+  const EngineAnswer answer = AskEngine(search, Mode::kLookup, options, source);
   shown.found = answer.found;
   if (!answer.found) {
     shown.text = L"No entry for \"" + request + L"\".";
-    FillWordList(search, browsing, source, &shown);
+    FillWordList(search, source, &shown);
     return shown;
   }
   // The answer's parts are read in UTF-8, the form its reader knows.
@@ -82,11 +84,13 @@ ShownAnswer LookUpForWindow(SearchFunction search, frontend::FreshBrowsing* brow
   for (const frontend::RelatedPhrase& p : parts.related) {
     shown.related.push_back({WideFromUtf8(p.phrase), WideFromUtf8(p.gloss)});
   }
+  // A phrase is shown among the headwords around its first word.
+  const bool phrase = parts.label == kPhraseLabel;
+  const std::wstring word = phrase ? shown.headword.substr(0, shown.headword.find(L' ')) : shown.headword;
   std::string around;
-  if (!Gb2312FromWide(shown.headword, &around)) around = source;
-  // A phrase is browsed among its first word's headwords.
-  FillWordList(search, browsing, around, &shown);
-  if (shown.wordList.empty()) FillWordList(search, browsing, source, &shown);
+  if (!Gb2312FromWide(word, &around)) around = source;
+  FillWordList(search, around, &shown);
+  if (shown.wordList.empty()) FillWordList(search, source, &shown);
   return shown;
 }
 

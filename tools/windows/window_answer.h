@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "windows/engine_module.h"
-#include "text/engine/fresh_browsing.h"
 
 namespace vokadic::windows {
 
@@ -33,8 +32,7 @@ enum class Asked { kTyped, kPicked };
 // Half the width of the word list's page.
 inline constexpr int kWordListHalf = 8;
 
-ShownAnswer LookUpForWindow(SearchFunction search, frontend::FreshBrowsing* browsing,
-                            const std::wstring& request, Asked asked);
+ShownAnswer LookUpForWindow(SearchFunction search, const std::wstring& request, Asked asked);
 
 }  // namespace vokadic::windows
 
