@@ -89,5 +89,9 @@ add_test(NAME win32.window
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh
           $<TARGET_FILE:vokadic_host> ${CMAKE_LIBRARY_OUTPUT_DIRECTORY} ${_windows_build}/bin
           ${CMAKE_CURRENT_SOURCE_DIR}/run-wine-display.sh ${VOKADIC_WINE_DISPLAY_PREFIX})
-set_tests_properties(win32.console_host win32.window PROPERTIES
+# scripts/windows-zip.sh's zip of the built files, unzipped and run.
+add_test(NAME win32.zip
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/zip_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+          $<TARGET_FILE:vokadic_host> ${CMAKE_CURRENT_SOURCE_DIR}/run-wine.sh ${_console_prefix})
+set_tests_properties(win32.console_host win32.window win32.zip PROPERTIES
   LABELS win32 SKIP_RETURN_CODE 77 TIMEOUT 600)
