@@ -20,6 +20,7 @@ done
 # Bounds on each wait, in tenths of a second and in seconds.
 wait_tenths=300
 run_seconds=90
+desktop_size=780x540
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -124,11 +125,13 @@ fi
 
 # --- Typed on the keyboard -------------------------------------------------
 # No script: xdotool types into the search box, which has the focus when
-# the window opens, and presses Enter, which presses Look up.
+# the window opens, and presses Enter, which presses Look up. The window
+# opens in a Wine desktop of its own, which draws its frame and title as
+# a window manager would.
 shown=$work/typed.txt
 rm -f "$shown"
-timeout "$run_seconds" "$run_wine" "$prefix" "$display" "$folder/vokadic-window.exe" \
-  --shown-file "$(windows_path "$shown")" >"$work/wine.log" 2>&1 &
+timeout "$run_seconds" "$run_wine" "$prefix" "$display" explorer "/desktop=vokadic,$desktop_size" \
+  "$folder/vokadic-window.exe" --shown-file "$(windows_path "$shown")" >"$work/wine.log" 2>&1 &
 window_run=$!
 window_id=""
 for ((i = 0; i < wait_tenths; i++)); do
@@ -151,7 +154,8 @@ expect take take take disabled >"$work/expected"
 check "typed on the keyboard" "$work/expected" "$shown"
 if [ -n "$screenshot" ]; then
   sleep 0.5  # the last paint
-  DISPLAY=$display import -window root "$screenshot"
+  desktop_id=$(DISPLAY=$display xdotool search --onlyvisible --name ' - Wine desktop$' | head -n1)
+  DISPLAY=$display import -window "${desktop_id:-root}" "$screenshot"
   echo "screenshot: $screenshot"
 fi
 DISPLAY=$display xdotool key --window "$window_id" alt+F4 2>/dev/null || true
