@@ -23,9 +23,10 @@ run_seconds=90
 desktop_size=780x540
 
 work=$(mktemp -d)
-xvfb_pid=""
+xvfb_pid="" window_run=""
+# Only what this test started: the prefix may serve other runs at once.
 cleanup() {
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  [ -z "$window_run" ] || kill "$window_run" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
