@@ -8,7 +8,8 @@
 # The Windows host is given a folder of its own holding vokadic.exe,
 # vokadic.dll and the dictionary's twelve files, as a user unpacks them.
 # The Linux host's suggestions for a miss have no Windows counterpart, so
-# its miss lines are compared without them.
+# its miss lines are compared without them. Code page 936 writes
+# characters that GB2312 lacks (蘋), which vokadic.exe refuses.
 set -euo pipefail
 
 source_file=$1 linux=$2 dict=$3 windows_bin=$4 prefix=$6
@@ -89,6 +90,20 @@ for row in "${cases[@]}"; do
   fi
 done
 
+# A dictionary with transcriptions (tests/windows/phonetic.vokadic),
+# compiled by the Linux build's vokadic-build.
+"$(dirname "$linux")/vokadic-build" "$(dirname "$0")/phonetic.vokadic" -o "$work/phonetic" --quiet
+mkdir "$work/phonetic-host"
+cp "$folder/vokadic.exe" "$folder/vokadic.dll" "$work/phonetic"/VOKADIC?.DAT "$work/phonetic-host/"
+printf 'and\nthink\nvision\nwent\n想\nthink of it\n' >"$work/input"
+"$linux" --dict "$work/phonetic" --related - <"$work/input" >"$work/linux" || true
+"$run_wine" "$prefix" "$work/phonetic-host/vokadic.exe" --related - <"$work/input" >"$work/windows" || true
+if cmp -s "$work/linux" "$work/windows" && grep -q 'θɪŋk' "$work/windows"; then
+  echo "ok   transcriptions shown as IPA"
+else
+  echo "FAIL transcriptions (- Linux, + Windows):"; diff -u "$work/linux" "$work/windows" | head -20; failed=1
+fi
+
 # One request from the command line, and the exit statuses.
 # expected status | arguments
 singles=(
@@ -100,6 +115,7 @@ singles=(
   "2|--related page apple"
   "2|--half 1 page apple"
   "2|--bogus apple"
+  "2|蘋果"
   "2|"
 )
 for row in "${singles[@]}"; do

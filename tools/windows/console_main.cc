@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/answer_text.h"
 #include "windows/code_page.h"
 #include "windows/console_arguments.h"
 #include "windows/console_output.h"
@@ -50,7 +51,7 @@ Outcome AnswerOne(SearchFunction search, const ConsoleArguments& a, const std::s
   Outcome outcome;
   if (text.empty()) return outcome;
   std::string source;
-  if (!Gb2312FromWide(WideFromUtf8(text), &source)) {
+  if (!Gb2312FromWide(WideFromUtf8(text), &source) || !IsGb2312(source)) {
     Complain("cannot look up \"" + text + "\": it has a character with no GB2312 form");
     outcome.status = kTrouble;
     return outcome;
@@ -61,7 +62,7 @@ Outcome AnswerOne(SearchFunction search, const ConsoleArguments& a, const std::s
     return outcome;
   }
   const EngineAnswer answer = AskEngine(search, a.mode, a.options, source);
-  const std::string utf8 = Utf8FromWide(WideFromGb2312(WithLineFeeds(answer.answer)));
+  const std::string utf8 = AnswerUtf8(answer);
   outcome.written = WriteUtf8(Stream::kOutput, ConsoleReport(a.mode, a.options, text, answer.found, utf8));
   outcome.status = answer.found ? kFound : kNotFound;
   return outcome;

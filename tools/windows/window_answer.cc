@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "text/output/answer.h"
+#include "windows/answer_text.h"
 #include "windows/code_page.h"
 #include "windows/engine_request.h"
 
@@ -52,7 +53,8 @@ ShownAnswer LookUpForWindow(SearchFunction search, const std::wstring& request, 
   ShownAnswer shown;
   shown.headword = request;
   std::string source;
-  if (request.empty() || !Gb2312FromWide(request, &source) || source.size() > kMaxSourceBytes) {
+  if (request.empty() || !Gb2312FromWide(request, &source) || !IsGb2312(source) ||
+      source.size() > kMaxSourceBytes) {
     shown.text = request.empty() ? L"" : L"(This text cannot be looked up: it is too long, or has a "
                                          L"character with no GB2312 form.)";
     return shown;
@@ -68,7 +70,7 @@ ShownAnswer LookUpForWindow(SearchFunction search, const std::wstring& request, 
     return shown;
   }
   // The answer's parts are read in UTF-8, the form its reader knows.
-  const std::string text = Utf8FromWide(Wide(answer.answer));
+  const std::string text = AnswerUtf8(answer);
   const frontend::Translation parts = frontend::ParseTranslation(text, true);
   const size_t appendix = frontend::RelatedAppendixStart(text);
   std::string pane = text;
