@@ -4,9 +4,10 @@
 #
 #   scripts/install-deps.sh [--windows] [--bench] [--load] [--open] [--fuzz] [--valgrind]
 #
-#   --windows   the 32-bit Windows DLL and its tests: the mingw-w64 cross
-#               compiler and Wine with its 32-bit half (adds the i386
-#               architecture)
+#   --windows   the 32-bit Windows DLL, its programs and their tests: the
+#               mingw-w64 cross compiler, Wine with its 32-bit half (adds
+#               the i386 architecture), Xvfb, xdotool and imagemagick for
+#               the window, the Chinese locale's source, zip and unzip
 #   --bench     the peers scripts/benchmarks.sh measures against, and its
 #               running text
 #   --load      dictd beside vokadic-server in scripts/server-load.sh
@@ -20,7 +21,7 @@
 # lists are updated first.
 set -euo pipefail
 
-usage() { sed -n '2,20s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,21s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 
 build=(build-essential cmake pkg-config ninja-build
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -31,7 +32,7 @@ build=(build-essential cmake pkg-config ninja-build
   libboost-dev dict chromium chromium-driver python3-selenium fonts-wqy-microhei
   sdcv dictd dictfmt vim-runtime
   libsqlite3-dev espeak-ng)
-windows=(g++-mingw-w64-i686 wine wine32:i386)
+windows=(g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick locales zip unzip)
 bench=(sdcv dictd dictfmt dict vim-runtime)
 load=(dictd dictfmt)
 # opencc converts ECDICT's few Traditional characters.

@@ -64,3 +64,34 @@ else()
 endif()
 ")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+
+# The Windows programs (tools/windows/) under Wine, against the Linux host
+# on the sample dictionary compiled beside the Linux library. The window
+# needs Xvfb and xdotool besides; a missing tool skips its test.
+if(DEFINED ENV{HOME})
+  set(_display_prefix $ENV{HOME}/.cache/vokadic/wine-prefix-win32-display)
+else()
+  set(_display_prefix ${CMAKE_BINARY_DIR}/wine-prefix-display)
+endif()
+set(VOKADIC_WINE_DISPLAY_PREFIX ${_display_prefix} CACHE PATH
+    "Wine prefix, with the X11 driver, that the window's test runs in")
+if(DEFINED ENV{HOME})
+  set(_console_prefix $ENV{HOME}/.cache/vokadic/wine-prefix-win32)
+else()
+  set(_console_prefix ${_windows_build}/wine-prefix)
+endif()
+add_test(NAME win32.console_host
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/console_host_test.sh
+          ${PROJECT_SOURCE_DIR}/data/sample.vokadic $<TARGET_FILE:vokadic_host>
+          ${CMAKE_LIBRARY_OUTPUT_DIRECTORY} ${_windows_build}/bin
+          ${CMAKE_CURRENT_SOURCE_DIR}/run-wine.sh ${_console_prefix})
+add_test(NAME win32.window
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh
+          $<TARGET_FILE:vokadic_host> ${CMAKE_LIBRARY_OUTPUT_DIRECTORY} ${_windows_build}/bin
+          ${CMAKE_CURRENT_SOURCE_DIR}/run-wine-display.sh ${VOKADIC_WINE_DISPLAY_PREFIX})
+# scripts/windows-zip.sh's zip of the built files, unzipped and run.
+add_test(NAME win32.zip
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/zip_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+          $<TARGET_FILE:vokadic_host> ${CMAKE_CURRENT_SOURCE_DIR}/run-wine.sh ${_console_prefix})
+set_tests_properties(win32.console_host win32.window win32.zip PROPERTIES
+  LABELS win32 SKIP_RETURN_CODE 77 TIMEOUT 600)
