@@ -38,6 +38,8 @@ set(VOKADIC_PACKAGE_MAINTAINER "vokadic developers <maintainers@users.noreply.c-
     CACHE STRING "The package's Maintainer field")
 
 set(CPACK_GENERATOR DEB)
+# Debian's paths whatever the build's own prefix (/usr/local by default).
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_NAME vokadic)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VOKADIC_PACKAGE_MAINTAINER}")
@@ -62,13 +64,13 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vokadic.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    "${PROJECT_BINARY_DIR}/_CPack_Packages/Linux/DEB/vokadic-${PROJECT_VERSION}-Linux${CMAKE_INSTALL_FULL_LIBDIR}")
+    "${PROJECT_BINARY_DIR}/_CPack_Packages/Linux/DEB/vokadic-${PROJECT_VERSION}-Linux${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
 # vokadic-export and the Python package are Python 3.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "vokadic-dictionary-open, dict")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${PROJECT_SOURCE_DIR}/packaging/postinst ${PROJECT_SOURCE_DIR}/packaging/postrm
+    ${PROJECT_SOURCE_DIR}/packaging/postinst ${PROJECT_SOURCE_DIR}/packaging/prerm ${PROJECT_SOURCE_DIR}/packaging/postrm
     ${PROJECT_SOURCE_DIR}/packaging/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian's rules: the man pages and changelog gzipped, the copyright file

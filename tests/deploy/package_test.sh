@@ -18,14 +18,16 @@ skip() { echo "SKIP: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "installing packages needs root"
 for tool in dpkg dpkg-deb cpack; do command -v "$tool" >/dev/null || skip "$tool is missing"; done
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# Installed, or removed with its maintainer scripts' state left.
+known() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "installed\|config-files"; }
 for package in vokadic vokadic-dictionary-open; do
-  installed "$package" && skip "$package is installed on this machine already"
+  known "$package" && skip "$package is installed on this machine already"
 done
 
 work=$(mktemp -d)
 cleanup() {
   for package in vokadic-dictionary-open vokadic; do
-    installed "$package" && dpkg -r "$package" >/dev/null 2>&1
+    known "$package" && dpkg --purge "$package" >/dev/null 2>&1
   done
   rm -rf "$work"
 }
@@ -87,7 +89,9 @@ dpkg -r vokadic-dictionary-open >/dev/null 2>&1
 expect "$(as_user vokadic --info)" "chosen by: the dictionary beside the library" "removed, the sample again"
 [ ! -e /usr/share/vokadic/dictionary ] && echo "ok: the dictionary is gone" || fail "/usr/share/vokadic/dictionary is left"
 dpkg -r vokadic >/dev/null 2>&1
-left=$(ls /usr/bin/vokadic* /usr/lib/*/libvokadic* /usr/lib/libvokadic* "$unit" 2>/dev/null || true)
+dpkg --purge vokadic >/dev/null 2>&1
+known vokadic && fail "dpkg still knows vokadic after --purge"
+left=$(ls -d /usr/bin/vokadic* /usr/lib/*/libvokadic* /usr/lib/libvokadic* /usr/lib/python3/dist-packages/vokadic "$unit" 2>/dev/null || true)
 [ -z "$left" ] && echo "ok: removed whole" || fail "left after dpkg -r: $left"
 
 ((failures == 0)) || { echo "$failures failed"; exit 1; }
