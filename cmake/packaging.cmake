@@ -15,6 +15,9 @@ set(VOKADIC_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING
 if(TARGET vokadic-server)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/vokadic-server.service
           DESTINATION ${VOKADIC_SYSTEMD_UNIT_DIR})
+  # The load balancer in front of replicas (docs/deployment.md).
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/haproxy.cfg
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 
 # Debian's copyright file, its licence paragraph the repository's LICENSE
