@@ -3,6 +3,7 @@
 # tests always, and each group named on the command line besides.
 #
 #   scripts/install-deps.sh [--windows] [--bench] [--load] [--open] [--fuzz] [--valgrind]
+#                           [--deploy]
 #
 #   --windows   the 32-bit Windows DLL, its programs and their tests: the
 #               mingw-w64 cross compiler, Wine with its 32-bit half (adds
@@ -15,13 +16,15 @@
 #               the machine has none)
 #   --fuzz      clang-14 and its libFuzzer runtime
 #   --valgrind  valgrind
+#   --deploy    the .deb packages' checks and the replicas behind a load
+#               balancer: lintian, systemd-analyze, haproxy, wrk
 #
 # Safe to run again: packages already present are left as they are, and a
 # machine that has them all hears nothing. When any is missing the package
 # lists are updated first.
 set -euo pipefail
 
-usage() { sed -n '2,21s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,25s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 
 build=(build-essential cmake pkg-config ninja-build
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -39,6 +42,9 @@ load=(dictd dictfmt)
 open=(wordnet-base python3 libc-bin opencc)
 fuzz=(clang-14 libclang-rt-14-dev)
 valgrind=(valgrind)
+# lintian checks the .deb packages, systemd-analyze their unit; haproxy
+# balances the replicas of tests/deploy and scripts/replicas.sh, wrk loads them.
+deploy=(lintian systemd haproxy wrk)
 
 wanted=("${build[@]}")
 need_i386=0
@@ -53,6 +59,7 @@ while (($#)); do
       command -v npm >/dev/null || wanted+=(npm) ;;
     --fuzz) wanted+=("${fuzz[@]}") ;;
     --valgrind) wanted+=("${valgrind[@]}") ;;
+    --deploy) wanted+=("${deploy[@]}") ;;
     -h|--help) usage 0 ;;
     *) echo "install-deps: unknown argument $1" >&2; usage 2 >&2 ;;
   esac

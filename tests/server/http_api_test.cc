@@ -174,6 +174,21 @@ TEST_F(Http, ServesThePageAndItsFilesWithTheirTypes) {
   }
 }
 
+TEST_F(Http, HealthRouteAnswersOkToGetAndHeadOnly) {
+  const HttpReply get = HttpGet(port(), "/healthz");
+  EXPECT_EQ(get.status, 200u);
+  EXPECT_EQ(get.header("content-type"), "text/plain; charset=utf-8");
+  EXPECT_EQ(get.body, "ok\n");
+  // HAProxy's checks may carry a query; a path under it is no health route.
+  EXPECT_EQ(HttpGet(port(), "/healthz?from=haproxy").status, 200u);
+  EXPECT_EQ(HttpGet(port(), "/healthz/engine").status, 404u);
+  const HttpReply head = HttpGet(port(), "/healthz", "HEAD");
+  EXPECT_EQ(head.status, 200u);
+  EXPECT_EQ(head.header("content-length"), "3");
+  EXPECT_TRUE(head.body.empty());
+  EXPECT_EQ(HttpGet(port(), "/healthz", "POST").status, 405u);
+}
+
 TEST_F(Http, HeadAnswersTheHeadersOfGet) {
   const HttpReply get = HttpGet(port(), "/api/lookup?q=apple");
   const HttpReply head = HttpGet(port(), "/api/lookup?q=apple", "HEAD");

@@ -36,7 +36,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 // places above the one it expects.
 struct Place {
   const char* name;
-  bool flag, variable, config, data;
+  bool flag, variable, config, data, system;
   std::string reason;  // the "chosen by" line
   std::string word;    // found only in the chosen dictionary
 };
@@ -50,6 +50,12 @@ class SearchOrder : public ::testing::TestWithParam<Place> {
     const fs::path data = fs::path(home_.path()) / "data/vokadic";
     fs::create_directories(data);
     WriteFixture(OneWord("dataword", "数"), data.string());
+    // A package's dictionary and its supplement, in the second folder of
+    // $XDG_DATA_DIRS: the first, which holds none, is passed over.
+    const fs::path system = fs::path(home_.path()) / "system/vokadic/dictionary";
+    fs::create_directories(system / "extra");
+    WriteFixture(OneWord("systemword", "系"), system.string());
+    WriteFixture(OneWord("extraword", "补"), (system / "extra").string());
   }
   std::string ConfigFile() const { return home_.File("config/vokadic/config"); }
 
@@ -63,7 +69,9 @@ TEST_P(SearchOrder, TheFirstPlaceThatNamesADictionaryWins) {
   if (c.flag) args = {"--dict", flag_.path()};
   std::vector<std::string> environment{"HOME=" + home_.path(),
                                        "XDG_CONFIG_HOME=" + home_.File("config"),
-                                       "XDG_DATA_HOME=" + home_.File(c.data ? "data" : "none")};
+                                       "XDG_DATA_HOME=" + home_.File(c.data ? "data" : "none"),
+                                       "XDG_DATA_DIRS=relative:" + home_.File("none") + ":" +
+                                           home_.File(c.system ? "system" : "none")};
   if (c.variable) environment.push_back("VOKADIC_DICT=" + variable_.path());
   if (c.config) WriteText(ConfigFile(), "# mine\ndictionary = " + config_.path() + "\n");
 
@@ -84,12 +92,17 @@ TEST_P(SearchOrder, TheFirstPlaceThatNamesADictionaryWins) {
 INSTANTIATE_TEST_SUITE_P(
     Host, SearchOrder,
     ::testing::Values(
-        Place{"FlagWinsOverAll", true, true, true, true, "--dict", "flagword"},
-        Place{"VariableOverConfig", false, true, true, true, "VOKADIC_DICT", "envword"},
+        Place{"FlagWinsOverAll", true, true, true, true, true, "--dict", "flagword"},
+        Place{"VariableOverConfig", false, true, true, true, true, "VOKADIC_DICT", "envword"},
         // The reason is the config file's path.
-        Place{"ConfigOverDataFolder", false, false, true, true, "", "configword"},
-        Place{"DataFolder", false, false, false, true, "the data folder", "dataword"},
-        Place{"BesideTheLibrary", false, false, false, false,
+        Place{"ConfigOverDataFolder", false, false, true, true, true, "", "configword"},
+        Place{"DataFolderOverSystem", false, false, false, true, true, "the data folder", "dataword"},
+        Place{"SystemDataFolder", false, false, false, false, true, "the system data folder",
+              "systemword"},
+        // Its supplement is stacked after it, as open-dictionary.sh --deb installs the pair.
+        Place{"SystemSupplement", false, false, false, false, true, "the system data folder",
+              "extraword"},
+        Place{"BesideTheLibrary", false, false, false, false, false,
               "the dictionary beside the library", "take"}),
     [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 

@@ -52,6 +52,7 @@ Finished RunTool(const std::string& program, const std::vector<std::string>& arg
   // wants them sets them again (later entries win).
   std::vector<std::string> isolated{"VOKADIC_DICT", "XDG_CONFIG_HOME=" + std::string(kNoFolder),
                                     "XDG_DATA_HOME=" + std::string(kNoFolder),
+                                    "XDG_DATA_DIRS=" + std::string(kNoFolder),
                                     "XDG_STATE_HOME=" + std::string(kNoFolder),
                                     "XDG_CACHE_HOME=" + std::string(kNoFolder)};
   isolated.insert(isolated.end(), environment.begin(), environment.end());

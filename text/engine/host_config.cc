@@ -24,6 +24,24 @@ constexpr char kListSeparator = ':';
 constexpr char kComment = '#';
 constexpr char kWhitespace[] = " \t\r";
 constexpr size_t kReadChunk = 65536;
+// A dictionary installed for every user (a package's) sits in
+// DIR/vokadic/dictionary for a DIR of $XDG_DATA_DIRS, with a supplement
+// in its extra/ folder asked after it.
+constexpr char kSystemDictionaryName[] = "dictionary";
+constexpr char kSupplementName[] = "extra";
+constexpr char kDefaultDataDirs[] = "/usr/local/share:/usr/share";
+
+// The non-empty items of a ':'-separated list.
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (size_t end; start <= list.size(); start = end + 1) {
+    end = list.find(kListSeparator, start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) items.push_back(list.substr(start, end - start));
+  }
+  return items;
+}
 
 std::string Variable(const Environment& environment, const char* name) {
   const char* value = environment(name);
@@ -68,6 +86,17 @@ std::string ConfigPath(const Environment& environment) {
 
 std::string DataFolder(const Environment& environment) {
   return BaseFolder(environment, "XDG_DATA_HOME", ".local/share");
+}
+
+std::vector<std::string> SystemDataFolders(const Environment& environment) {
+  std::string list = Variable(environment, "XDG_DATA_DIRS");
+  if (list.empty()) list = kDefaultDataDirs;
+  std::vector<std::string> folders;
+  // A relative entry is ignored, as the XDG rules say.
+  for (std::string& folder : SplitList(list)) {
+    if (folder[0] == '/') folders.push_back(std::move(folder));
+  }
+  return folders;
 }
 
 std::string StateFolder(const Environment& environment) {
@@ -197,19 +226,21 @@ DictionaryChoice ChooseDictionaries(const std::vector<std::string>& flagFolders,
   if (!flagFolders.empty()) return {flagFolders, "--dict"};
   const std::string list = Variable(environment, "VOKADIC_DICT");
   if (!list.empty()) {
-    DictionaryChoice choice{{}, "VOKADIC_DICT"};
-    size_t start = 0;
-    for (size_t end; start <= list.size(); start = end + 1) {
-      end = list.find(kListSeparator, start);
-      if (end == std::string::npos) end = list.size();
-      if (end > start) choice.folders.push_back(list.substr(start, end - start));
-    }
+    DictionaryChoice choice{SplitList(list), "VOKADIC_DICT"};
     if (!choice.folders.empty()) return choice;
   }
   if (!config.dictionaries.empty()) return {config.dictionaries, config.path};
   const std::string data = DataFolder(environment);
   std::error_code failure;
   if (fs::exists(fs::path(data) / kWordTableFile, failure)) return {{data}, "the data folder"};
+  for (const std::string& folder : SystemDataFolders(environment)) {
+    const fs::path dictionary = fs::path(folder) / kFolderName / kSystemDictionaryName;
+    if (!fs::exists(dictionary / kWordTableFile, failure)) continue;
+    DictionaryChoice choice{{dictionary.string()}, "the system data folder"};
+    const fs::path supplement = dictionary / kSupplementName;
+    if (fs::exists(supplement / kWordTableFile, failure)) choice.folders.push_back(supplement.string());
+    return choice;
+  }
   return {{}, "the dictionary beside the library"};
 }
 

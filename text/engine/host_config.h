@@ -57,6 +57,9 @@ std::string ConfigPath(const Environment& environment);
 // $XDG_DATA_HOME/vokadic, or ~/.local/share/vokadic: a dictionary
 // installed for this user.
 std::string DataFolder(const Environment& environment);
+// The absolute folders of $XDG_DATA_DIRS (/usr/local/share:/usr/share
+// when unset), in order: where a dictionary for every user is looked for.
+std::vector<std::string> SystemDataFolders(const Environment& environment);
 // $XDG_STATE_HOME/vokadic, or ~/.local/state/vokadic: the prompt's
 // history.
 std::string StateFolder(const Environment& environment);
@@ -80,7 +83,9 @@ struct DictionaryChoice {
 
 // The first of: the --dict folders; VOKADIC_DICT (folders separated by
 // ':'); the config file's dictionaries; the data folder, when it holds a
-// word table; the dictionary beside the library.
+// word table; the first DIR/vokadic/dictionary of SystemDataFolders that
+// holds one (with its extra/ supplement after it when that holds one);
+// the dictionary beside the library.
 DictionaryChoice ChooseDictionaries(const std::vector<std::string>& flagFolders,
                                     const HostConfig& config, const Environment& environment);
 

@@ -21,6 +21,11 @@ using frontend::Options;
 using frontend::Reply;
 
 constexpr std::string_view kApiPrefix = "/api/";
+// What a load balancer asks to learn that a replica takes requests: the
+// answer needs no engine, since the engines live and die with the process.
+constexpr std::string_view kHealthPath = "/healthz";
+constexpr std::string_view kHealthBody = "ok\n";
+constexpr std::string_view kPlainType = "text/plain; charset=utf-8";
 
 struct Endpoint {
   std::string_view path;
@@ -176,6 +181,11 @@ HttpAction RouteRequest(std::string_view method, std::string_view target) {
     return action;
   }
   const Target split = SplitTarget(target);
+  if (split.path == kHealthPath) {
+    action.answer.contentType = kPlainType;
+    action.answer.body = kHealthBody;
+    return action;
+  }
   if (split.path == kSearchPath) {
     action.answer = SearchAnswer(split.query);
     return action;
