@@ -43,7 +43,9 @@ TEST_F(Gb2312, EncodesWhatGb2312HoldsAndNamesWhatItLacks) {
     std::string bytes, why;
     EXPECT_EQ(encoder_.Encode(c.utf8, &bytes, &why), c.encodes) << c.name;
     EXPECT_EQ(c.encodes ? bytes : why, c.result) << c.name;
-    if (!c.encodes) EXPECT_TRUE(bytes.empty()) << c.name;
+    if (!c.encodes) {
+      EXPECT_TRUE(bytes.empty()) << c.name;
+    }
   }
 }
 

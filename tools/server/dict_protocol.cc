@@ -207,10 +207,17 @@ DictAction DictProtocol::Handle(std::string_view line) {
   const std::string command = AsciiLower(words[0]);
   const bool mime = mime_;
   if (command == "define") {
-    action = words.size() == 3 ? DefineCommand(*info_, words[1], words[2], mime) : DictAction{IllegalParameters()};
+    if (words.size() == 3) {
+      action = DefineCommand(*info_, words[1], words[2], mime);
+    } else {
+      action.reply = IllegalParameters();
+    }
   } else if (command == "match") {
-    action = words.size() == 4 ? MatchCommand(*info_, words[1], words[2], words[3], mime)
-                               : DictAction{IllegalParameters()};
+    if (words.size() == 4) {
+      action = MatchCommand(*info_, words[1], words[2], words[3], mime);
+    } else {
+      action.reply = IllegalParameters();
+    }
   } else if (command == "show") {
     action.reply = Show(words);
   } else if (command == "client") {

@@ -196,7 +196,9 @@ TEST(SessionReadings, ASupplementAnswersOnlyItsWordsAndTheirRegularForms) {
       const Reply reply = session.Answer(Mode::kLookup, {}, c.text);
       const std::string expected = !marked && std::string(c.text) == "goverment" ? "gover" : c.headword;
       EXPECT_EQ(reply.found, !expected.empty()) << c.text << (marked ? " (marked)" : "");
-      if (reply.found) EXPECT_EQ(HeadwordOf(reply), expected) << c.text;
+      if (reply.found) {
+        EXPECT_EQ(HeadwordOf(reply), expected) << c.text;
+      }
     }
   }
 }
