@@ -42,6 +42,8 @@ class AttachTest : public ::testing::Test {
   int32_t Load() {
     const std::string directory = dir_.path() + "/";
     std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
+    // A test that loads more than once lets the set of the load before go.
+    if (gEngine.heldFiles != nullptr) platform::DestroyHeldFiles(gEngine.heldFiles);
     gEngine.heldFiles = platform::CreateHeldFiles();
     return LoadResidentTables(gEngine);
   }
