@@ -23,11 +23,20 @@ class Engine {
   // beside it: the twelve data files held (a missing one is opened when
   // first read, as the library does), the resident tables read and an
   // empty word list made. A relative folder is taken from the working
-  // directory as it is now for the files found now. False, with nothing
-  // attached, only when the folder's path does not fit the data directory;
-  // a folder without a usable dictionary answers nothing, as the library
-  // does. An open engine is closed first.
+  // directory as it is now for the files found now. The files held are
+  // those of one installed dictionary (HoldWholeDictionary): an install
+  // under way is waited out. False, with nothing attached, when the
+  // folder's path does not fit the data directory or its files are not
+  // one dictionary (refusal() then says why); a folder without a usable
+  // dictionary answers nothing, as the library does. An open engine is
+  // closed first.
   bool Open(const char* folder);
+  // Why the last Open refused the folder's files ("" when it did not).
+  const char* refusal() const { return refusal_; }
+  // Whether a held file was damaged under the engine since Open: cut
+  // short (its lookups answer nothing) or written in place (its answers
+  // cannot be trusted). The cure is a new Open on the folder as it is.
+  bool Damaged() const { return platform::HeldFilesChanged(state_.heldFiles); }
   // Lets the dictionary go; a closed engine answers nothing.
   void Close();
   bool open() const { return open_; }
@@ -44,6 +53,7 @@ class Engine {
  private:
   EngineState state_ = MappedEngineState();
   bool open_ = false;
+  const char* refusal_ = "";
 };
 
 }  // namespace vokadic

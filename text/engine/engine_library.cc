@@ -80,7 +80,9 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   }
   engine_ = std::make_unique<Engine>();
   if (!engine_->Open(data.string().c_str())) {
-    *error = "the path of " + data.string() + " is too long for the engine";
+    *error = *engine_->refusal() != '\0'
+                 ? dictionaryFolder_ + " was not opened: " + engine_->refusal()
+                 : "the path of " + data.string() + " is too long for the engine";
     engine_.reset();
     return false;
   }
@@ -126,6 +128,13 @@ std::vector<std::string> EngineStack::indexedFolders() const {
     if (!engine->supplement()) out.push_back(engine->dictionaryFolder());
   }
   return out.empty() ? folders() : out;
+}
+
+bool EngineStack::Damaged() const {
+  for (const auto& engine : engines_) {
+    if (engine->Damaged()) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> EngineStack::folders() const {

@@ -65,6 +65,8 @@ class EngineLibrary {
   const LazyPhraseOrder& phraseOrder() const { return *phraseOrder_; }
   // Whether the folder is a supplement (kSupplementFileName).
   bool supplement() const { return supplement_; }
+  // Whether the engine's files were damaged under it (Engine::Damaged).
+  bool Damaged() const { return engine_ != nullptr && engine_->Damaged(); }
 
  private:
   std::unique_ptr<Engine> engine_;
@@ -96,6 +98,8 @@ class EngineStack {
   // word a misspelling was meant as. All of them when every one is.
   std::vector<std::string> indexedFolders() const;
   const EngineLibrary& front() const { return *engines_.front(); }
+  // Whether any engine's files were damaged under it.
+  bool Damaged() const;
 
  private:
   std::vector<std::unique_ptr<EngineLibrary>> engines_;
