@@ -136,6 +136,7 @@ Lookup DefineLookup(const std::string& word) {
 std::string Failed() { return StatusLine(dict::kUnavailable, "Server temporarily unavailable"); }
 
 std::string Define(const Reply& reply, bool mime) {
+  if (IsDamaged(reply)) return StatusLine(dict::kUnavailable, reply.error);
   if (!reply.error.empty()) return StatusLine(dict::kIllegalParameters, reply.error);
   if (!reply.found) return StatusLine(dict::kNoMatch, "No match");
   const frontend::TranslationView entry = frontend::ReadTranslation(reply.answer, true);
@@ -265,11 +266,13 @@ DictAction DictProtocol::Handle(std::string_view line) {
       if (strategy == "exact") {
         action.lookup = ExactLookup(words[3]);
         action.answer = [mime](std::optional<Reply> reply) {
+          if (reply && IsDamaged(*reply)) return StatusLine(dict::kUnavailable, reply->error);
           return reply ? Match(ExactMatches(*reply), mime) : Failed();
         };
       } else if (strategy == kPhrasesStrategy) {
         action.lookup = DefineLookup(words[3]);
         action.answer = [mime](std::optional<Reply> reply) {
+          if (reply && IsDamaged(*reply)) return StatusLine(dict::kUnavailable, reply->error);
           return reply ? Match(PhraseMatches(*reply), mime) : Failed();
         };
       } else {

@@ -1,5 +1,7 @@
 #include "server/engine_lookup.h"
 
+#include <atomic>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -24,6 +26,24 @@ frontend::TextConverter& ThreadConverter() {
   static frontend::TraditionalToSimplified simplifier;
   thread_local frontend::TextConverter converter(&simplifier);
   return converter;
+}
+
+// The damage error in place of `reply`, when the pool's files were damaged
+// under it; said on the log once for each load of the dictionary.
+void CheckDamage(const EnginePool& engine, std::optional<frontend::Reply>* reply) {
+  if (!engine.Damaged()) return;
+  static std::atomic<uint64_t> logged{0};
+  const uint64_t load = engine.generation() + 1;
+  if (logged.exchange(load) != load) {
+    std::fprintf(stderr,
+                 "vokadic-server: a data file of the dictionary was cut short or written in "
+                 "place under the server; lookups answer \"%s\" until it is reloaded\n",
+                 kDamagedDictionary);
+  }
+  frontend::Reply damaged;
+  if (*reply) damaged.request = (*reply)->request;
+  damaged.error = kDamagedDictionary;
+  *reply = std::move(damaged);
 }
 
 // `work` on an engine's thread, then `then` with what it returned (nothing
@@ -71,9 +91,10 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
                 Deliver finished) {
   // Every reply the engines made has its related phrases put in the
   // dictionary's order of use here, on the network thread.
-  Deliver deliver = [orders = &engine->phrase_orders(), finished = std::move(finished)](
+  Deliver deliver = [engine, orders = &engine->phrase_orders(), finished = std::move(finished)](
                         std::optional<frontend::Reply> reply) {
-    if (reply) frontend::PutRelatedInOrder(*orders, &*reply);
+    CheckDamage(*engine, &reply);
+    if (reply && reply->error.empty()) frontend::PutRelatedInOrder(*orders, &*reply);
     finished(std::move(reply));
   };
   auto prepared = std::make_shared<Prepared>(
