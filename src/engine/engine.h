@@ -37,6 +37,13 @@ class Engine {
   // short (its lookups answer nothing) or written in place (its answers
   // cannot be trusted). The cure is a new Open on the folder as it is.
   bool Damaged() const { return platform::HeldFilesChanged(state_.heldFiles); }
+  // Whether a read found a held file cut short: the part of Damaged that
+  // costs no system call (Damaged asks for each file's size and time).
+  bool ReadsFailed() const { return platform::HeldFileFailures(state_.heldFiles) != 0; }
+  // Whether the files held are still those at the folder's paths: what a
+  // reader of the folder by path (a headword index) reads now is then of
+  // this engine's dictionary.
+  bool FilesAreCurrent() const { return platform::HeldFilesAreCurrent(state_.heldFiles); }
   // Lets the dictionary go; a closed engine answers nothing.
   void Close();
   bool open() const { return open_; }

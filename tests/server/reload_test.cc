@@ -51,9 +51,10 @@ std::string Define(Client* client, const std::string& word) {
   return ReadDictAnswer(client);
 }
 
-// Sends SIGHUP, then asks until the answer holds `wanted`; the last answer.
-std::string ReloadUntil(ServerProcess* server, Client* client, const std::string& wanted) {
-  server->child().Signal(SIGHUP);
+// Asks for apple until the answer holds `wanted`; the last answer. The
+// server asks for its files' stamps a tenth of a second apart at most, so
+// a file written in place may be answered from before it is noticed.
+std::string DefineUntil(Client* client, const std::string& wanted) {
   std::string answer;
   for (int poll = 0; poll < kReloadPolls; ++poll) {
     answer = Define(client, "apple");
@@ -61,6 +62,12 @@ std::string ReloadUntil(ServerProcess* server, Client* client, const std::string
     std::this_thread::sleep_for(kReloadPoll);
   }
   return answer;
+}
+
+// Sends SIGHUP, then asks until the answer holds `wanted`; the last answer.
+std::string ReloadUntil(ServerProcess* server, Client* client, const std::string& wanted) {
+  server->child().Signal(SIGHUP);
+  return DefineUntil(client, wanted);
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -104,6 +111,7 @@ TEST(Reload, ADamagedFileIsAnsweredAsDamageUntilReloaded) {
     DoDamage(folder.File(kWordTextFile), c.damage);
     Client after(server.dictPort());
     after.ReadLine();
+    EXPECT_EQ(DefineUntil(&after, kDamaged), kDamaged);
     EXPECT_EQ(Define(&after, "apple"), kDamaged);
     EXPECT_EQ(Define(&before, "apple"), kDamaged);
     EXPECT_EQ(Define(&before, "coat"), kDamaged);

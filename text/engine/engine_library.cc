@@ -130,11 +130,24 @@ std::vector<std::string> EngineStack::indexedFolders() const {
   return out.empty() ? folders() : out;
 }
 
-bool EngineStack::Damaged() const {
+bool EngineStack::Damaged(bool stamps) const {
   for (const auto& engine : engines_) {
-    if (engine->Damaged()) return true;
+    if (stamps ? engine->Damaged() : engine->ReadsFailed()) return true;
   }
   return false;
+}
+
+void EngineStack::CheckAgainstEngines(LazyHeadwordIndex* index) const {
+  index->set_check([this](std::string* error) {
+    for (const auto& engine : engines_) {
+      if (engine->FilesAreCurrent()) continue;
+      *error = engine->dictionaryFolder() +
+               " holds another dictionary than the one opened (a build was installed since): its "
+               "headwords are not listed; open it again (the server: SIGHUP does not, restart it)";
+      return false;
+    }
+    return true;
+  });
 }
 
 std::vector<std::string> EngineStack::folders() const {

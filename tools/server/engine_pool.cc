@@ -58,11 +58,21 @@ frontend::EngineCalls* EnginePool::Current(size_t k) {
 void EnginePool::set_damage_check(DamageCheck check) {
   std::lock_guard<std::mutex> lock(damageMutex_);
   damaged_ = std::move(check);
+  stampsAsked_ = {};
+  found_.store(false);
 }
 
 bool EnginePool::Damaged() const {
-  std::lock_guard<std::mutex> lock(damageMutex_);
-  return damaged_ && damaged_();
+  if (found_.load(std::memory_order_relaxed)) return true;
+  // Another thread is checking: what it finds, the next request sees.
+  std::unique_lock<std::mutex> lock(damageMutex_, std::try_to_lock);
+  if (!lock.owns_lock() || !damaged_) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const bool stamps = now - stampsAsked_ >= kStampInterval;
+  if (stamps) stampsAsked_ = now;
+  if (!damaged_(stamps)) return false;
+  found_.store(true, std::memory_order_relaxed);
+  return true;
 }
 
 void EnginePool::Reload(const std::vector<Engine>& engines, const std::vector<bool>& supplements,

@@ -13,6 +13,7 @@
 #define VOKADIC_TOOLS_SERVER_ENGINE_POOL_H_
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -85,8 +86,13 @@ class EnginePool {
 
   // Whether the engines' dictionary files were damaged under them (cut
   // short or written in place), as `check` (set before serving, or by
-  // Reload) tells; false without one. Any thread.
-  using DamageCheck = std::function<bool()>;
+  // Reload) tells; false without one. Any thread. check(false) must cost
+  // no system call and is asked every time (it sees a file cut short under
+  // a read); check(true) asks for the files' stamps, a dozen system calls
+  // (9.5 us on the full dictionary), so it is asked at most once every
+  // kStampInterval, by one thread, and what it found holds until a Reload.
+  using DamageCheck = std::function<bool(bool stamps)>;
+  static constexpr std::chrono::milliseconds kStampInterval{100};
   void set_damage_check(DamageCheck check);
   bool Damaged() const;
   // Puts `engines` (as many as the pool has, of a dictionary opened whole,
@@ -131,6 +137,10 @@ class EnginePool {
   std::atomic<uint64_t> generation_{0};
   mutable std::mutex damageMutex_;
   DamageCheck damaged_;
+  // Under damageMutex_: when the stamps were last asked for, and whether
+  // damage was found since the last check was set.
+  mutable std::chrono::steady_clock::time_point stampsAsked_{};
+  mutable std::atomic<bool> found_{false};
   std::vector<std::thread> threads_;  // last: started once the rest is built
 };
 

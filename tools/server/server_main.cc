@@ -141,7 +141,8 @@ void Reload(const OpenedDictionaries& opened, EnginePool* pool) {
   for (const auto& stack : fresh->stacks) engines.push_back(stack->searches());
   const EngineStack* first = fresh->stacks.front().get();
   // The check keeps its engines alive as long as it is the pool's.
-  pool->Reload(engines, first->supplements(), fresh, [first, fresh] { return first->Damaged(); });
+  pool->Reload(engines, first->supplements(), fresh,
+               [first, fresh](bool stamps) { return first->Damaged(stamps); });
   std::fprintf(stderr, "vokadic-server: reloaded the dictionary\n");
 }
 
@@ -151,6 +152,7 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
   for (const auto& stack : opened.stacks) engines.push_back(stack->searches());
   const EngineStack& first = *opened.stacks.front();
   LazyHeadwordIndex headwords(first.indexedFolders());
+  first.CheckAgainstEngines(&headwords);
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
@@ -166,7 +168,7 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
     pool.set_phrase_orders(orders);
     pool.set_supplements(first.supplements());
     // Every engine reads the same files: the first stack's tell for all.
-    pool.set_damage_check([&first] { return first.Damaged(); });
+    pool.set_damage_check([&first](bool stamps) { return first.Damaged(stamps); });
     // Its SIGINT and SIGTERM handling is the graceful stop.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
     server.set_reload([&opened, &pool] { Reload(opened, &pool); });
