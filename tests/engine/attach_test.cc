@@ -42,6 +42,8 @@ class AttachTest : public ::testing::Test {
   int32_t Load() {
     const std::string directory = dir_.path() + "/";
     std::memcpy(gEngine.dataDirectory, directory.c_str(), directory.size() + 1);
+    // A set of the last Load goes first: a test may load more than once.
+    platform::DestroyHeldFiles(gEngine.heldFiles);
     gEngine.heldFiles = platform::CreateHeldFiles();
     return LoadResidentTables(gEngine);
   }
