@@ -64,7 +64,16 @@ void ReleaseBusGuard() {
 
 bool GuardedCopy(void* to, const void* from, size_t count) {
   sigjmp_buf jump;
-  if (sigsetjmp(jump, 0) != 0) return false;
+  if (sigsetjmp(jump, 0) != 0) {
+    // SA_NODEFER left SIGBUS unblocked, but a runtime that wraps the
+    // handlers (ThreadSanitizer's) may have blocked it for ours; the jump
+    // restored no mask, so it is unblocked here, on this rare path only.
+    sigset_t bus;
+    sigemptyset(&bus);
+    sigaddset(&bus, SIGBUS);
+    pthread_sigmask(SIG_UNBLOCK, &bus, nullptr);
+    return false;
+  }
   tCopying = &jump;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(to, from, count);
