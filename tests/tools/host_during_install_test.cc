@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -34,6 +35,13 @@ writer::Dictionary NewEdition() {
 
 // Which open of `name` is the engine's: the host's folder check reads the
 // three tables' heads first.
+// LeakSanitizer cannot run under a tracer: in the sanitized suite the
+// held host checks everything else.
+std::string SanitizerOptionsUnderTrace() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
 int EngineOpen(const char* name) {
   const std::string file = name;
   return file == kWordTableFile || file == kPhraseTableFile || file == kChineseTableFile ? 2 : 1;
@@ -58,7 +66,8 @@ TEST(HostDuringInstall, HeldAtEachOpenAnswersOneDictionaryWhole) {
                        "-e",
                        "inject=openat:delay_exit=" + std::to_string(kHoldMicroseconds) +
                            ":when=" + std::to_string(EngineOpen(name)),
-                       HostProgram(), "--dict", folder, "apple"});
+                       HostProgram(), "--dict", folder, "apple"},
+                      {SanitizerOptionsUnderTrace()});
     std::this_thread::sleep_for(kInstallAfter);
     const Finished install = RunTool(BuildProgram(), {"--install-from", fresh.path(), "-o", folder});
     ASSERT_EQ(install.status, 0) << install.err;
