@@ -10,5 +10,7 @@ function(vokadic_static_cxx_runtime target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc
                         -Wl,--exclude-libs,ALL)
+    # The library then frees what that runtime allocated when it unloads.
+    target_compile_definitions(${target} PRIVATE VOKADIC_STATIC_CXX_RUNTIME=1)
   endif()
 endfunction()

@@ -6,6 +6,7 @@ namespace vokadic {
 
 bool Engine::Open(const char* folder) {
   Close();
+  refusal_ = "";
   const size_t length = strnlen(folder, kDataDirectoryCapacity);
   // The data directory ends with its separator, as the library's does.
   const bool ends = length > 0 && folder[length - 1] == platform::kPathSeparator;
@@ -14,8 +15,13 @@ bool Engine::Open(const char* folder) {
   std::memcpy(state_.dataDirectory, folder, length);
   if (!ends) state_.dataDirectory[length] = platform::kPathSeparator;
   state_.dataDirectory[need] = '\0';
-  AttachDictionary(state_, nullptr);
   open_ = true;
+  const AttachOutcome outcome = AttachDictionary(state_, nullptr);
+  if (outcome != AttachOutcome::kWhole) {
+    Close();
+    refusal_ = AttachRefusal(outcome);
+    return false;
+  }
   return true;
 }
 

@@ -22,13 +22,28 @@ class Engine {
   // Attaches the dictionary of `folder`, as the library attaches the one
   // beside it: the twelve data files held (a missing one is opened when
   // first read, as the library does), the resident tables read and an
-  // empty word list made. A relative folder names one in the working
-  // directory, at open and at every later first read, so callers pass an
-  // absolute one. False, with nothing attached, only when the folder's
-  // path does not fit the data directory; a folder without a usable
+  // empty word list made. A relative folder is taken from the working
+  // directory as it is now for the files found now. The files held are
+  // those of one installed dictionary (HoldWholeDictionary): an install
+  // under way is waited out. False, with nothing attached, when the
+  // folder's path does not fit the data directory or its files are not
+  // one dictionary (refusal() then says why); a folder without a usable
   // dictionary answers nothing, as the library does. An open engine is
   // closed first.
   bool Open(const char* folder);
+  // Why the last Open refused the folder's files ("" when it did not).
+  const char* refusal() const { return refusal_; }
+  // Whether a held file was damaged under the engine since Open: cut
+  // short (its lookups answer nothing) or written in place (its answers
+  // cannot be trusted). The cure is a new Open on the folder as it is.
+  bool Damaged() const { return platform::HeldFilesChanged(state_.heldFiles); }
+  // Whether a read found a held file cut short: the part of Damaged that
+  // costs no system call (Damaged asks for each file's size and time).
+  bool ReadsFailed() const { return platform::HeldFileFailures(state_.heldFiles) != 0; }
+  // Whether the files held are still those at the folder's paths: what a
+  // reader of the folder by path (a headword index) reads now is then of
+  // this engine's dictionary.
+  bool FilesAreCurrent() const { return platform::HeldFilesAreCurrent(state_.heldFiles); }
   // Lets the dictionary go; a closed engine answers nothing.
   void Close();
   bool open() const { return open_; }
@@ -45,6 +60,7 @@ class Engine {
  private:
   EngineState state_ = MappedEngineState();
   bool open_ = false;
+  const char* refusal_ = "";
 };
 
 }  // namespace vokadic

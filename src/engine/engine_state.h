@@ -29,12 +29,27 @@ extern EngineState gEngine;
 
 // LibraryEntry (platform/loader_entry.h) works on gEngine.
 
+// How an attach found the folder's files (whole_dictionary.cc).
+enum class AttachOutcome {
+  kWhole,                 // one dictionary, or none at all, held
+  kInstallUnderWay,       // refused: the install marker stayed
+  kReplacedWhileOpening,  // refused: files kept changing under the opens
+};
+// Holds every data file of `state.dataDirectory` from one installed
+// dictionary, waiting out an install under way. A refused folder is
+// attached to nothing: its data directory is cleared, so it answers
+// nothing, and the cause is returned.
+AttachOutcome HoldWholeDictionary(EngineState& state);
+// The cause of a refusal in words ("" for kWhole).
+const char* AttachRefusal(AttachOutcome outcome);
+
 // Takes the data directory from the module's path and attaches gEngine
 // to the dictionary there (AttachDictionary).
 void EngineAttach(platform::ModuleHandle module);
-// With `state.dataDirectory` set: holds the data files (platform.h), loads
-// the resident tables and creates the empty word list, owned by `owner`.
-void AttachDictionary(EngineState& state, platform::ModuleHandle owner);
+// With `state.dataDirectory` set: holds the data files of one dictionary
+// (HoldWholeDictionary), loads the resident tables and creates the empty
+// word list, owned by `owner`.
+AttachOutcome AttachDictionary(EngineState& state, platform::ModuleHandle owner);
 // Cuts a module path behind its last separator, so that it names the
 // library's folder; the first byte is never examined, and a path without a
 // separator after it stays whole.

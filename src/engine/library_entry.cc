@@ -31,12 +31,13 @@ void EngineAttach(platform::ModuleHandle module) {
   AttachDictionary(gEngine, module);
 }
 
-void AttachDictionary(EngineState& state, platform::ModuleHandle owner) {
+AttachOutcome AttachDictionary(EngineState& state, platform::ModuleHandle owner) {
   // Every data file is held before the tables are read, so tables and
   // records come from the same dictionary even if it is replaced later.
-  HoldDataFiles(state);
-  LoadResidentTables(state);
+  const AttachOutcome outcome = HoldWholeDictionary(state);
+  if (outcome == AttachOutcome::kWhole) LoadResidentTables(state);
   state.wordList = platform::CreateList(owner);
+  return outcome;
 }
 
 void DetachDictionary(EngineState& state) {

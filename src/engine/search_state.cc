@@ -15,10 +15,8 @@ namespace {
 // Longest source text the work buffers take; the rest is not looked at.
 constexpr size_t kMaxSourceBytes = kQueryBufferBytes - 1;
 
-}  // namespace
-
-int32_t SearchState(EngineState& state, char* source, char* destination,
-                    int32_t size, int32_t mode, uint32_t flags) {
+int32_t SearchHeld(EngineState& state, char* source, char* destination,
+                   int32_t size, int32_t mode, uint32_t flags) {
   if (source == nullptr || source[0] == '\0') return 0;
   if ((flags & VOKADIC_CALLER_CODE_MASK) != kCallerCode) return 0;
   // A destination without room for even its NUL cannot take an answer.
@@ -53,6 +51,19 @@ int32_t SearchState(EngineState& state, char* source, char* destination,
   std::memcpy(source, query, back);
   source[back] = '\0';
   return result;
+}
+
+}  // namespace
+
+int32_t SearchState(EngineState& state, char* source, char* destination,
+                    int32_t size, int32_t mode, uint32_t flags) {
+  const uint64_t failures = platform::HeldFileFailures(state.heldFiles);
+  const int32_t result = SearchHeld(state, source, destination, size, mode, flags);
+  if (platform::HeldFileFailures(state.heldFiles) == failures) return result;
+  // A read found a data file cut short: the records it missed read as
+  // zeros, which name other entries, so the answer is dropped whole.
+  if (destination != nullptr && size >= 1) destination[0] = '\0';
+  return 0;
 }
 
 }  // namespace vokadic

@@ -78,15 +78,34 @@ void CloseFile(FileHandle file);
 // loaded library goes on answering from the files it had, and a read costs no
 // open or close. Only regular files open; a FIFO, device or folder fails as a
 // missing file. A held file is read by copying from a read-only mapping of it
-// (4 to 5 times faster than a pread each, docs/benchmarks.md), so it must be
+// (4 to 5 times faster than a pread each, docs/benchmarks.md), so it should be
 // replaced by a rename, never rewritten in place: a mapped file cut short
-// under a loaded library faults the reader.
+// under a loaded library reads as nothing from then on (HeldFilesChanged).
 // The Windows backend opens the file anew for every handle (a host there may
 // replace the files while the DLL is loaded), and HoldFile and ReleaseFiles
 // do nothing.
 void HoldFile(HeldFileSet held, const char* path);
 void ReleaseFiles(HeldFileSet held);
+// Whether every file `held` holds is still the file at its path: no
+// rename has put another in its place since it was opened. True for a set
+// that holds nothing (and on Windows).
+bool HeldFilesAreCurrent(HeldFileSet held);
+// Whether a held file has been damaged under the set: a read found it cut
+// short (its reads then deliver nothing), or its size or modification time
+// differs from what it was at open, as after a write in place. Reads of a
+// cut-short mapping fail instead of faulting the process (posix/bus_guard.h).
+bool HeldFilesChanged(HeldFileSet held);
+// How many reads of `held`'s files have failed for a file cut short so far
+// (0 for nullptr, and on Windows); a request that raised it read too little
+// to be trusted.
+uint64_t HeldFileFailures(HeldFileSet held);
+// Whether anything (a file, a folder, a link) is at `path`.
+bool PathExists(const char* path);
+void PauseMilliseconds(uint32_t milliseconds);
 #if !defined(_WIN32)
+// Called with each path just before a set opens it to hold it; for tests
+// that change a folder between the opens of one attach (nullptr: none).
+void SetHoldHook(void (*hook)(const char* path));
 // Whether files held from now on are read by copying from a read-only
 // mapping (true, the default) or by one pread each (false); for the
 // benchmark that compares the two.

@@ -23,6 +23,9 @@ inline constexpr char kChinesePointerFile[] = "VOKADICV.DAT";
 inline constexpr char kChineseDirectoryFile[] = "VOKADICN.DAT";
 inline constexpr char kChineseTextFile[] = "VOKADICX.DAT";
 inline constexpr size_t kDataFileNameLength = 12;
+// Beside the data files while an install replaces them (or after one was
+// cut short): the folder then holds no one dictionary and is not read.
+inline constexpr char kInstallMarkerFile[] = ".vokadic-install";
 inline constexpr size_t kDataFileCount = 12;
 extern const char* const kDataFileNames[kDataFileCount];
 

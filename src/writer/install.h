@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/format.h"
 #include "writer/dictionary_writer.h"
 #include "writer/durable_file.h"
 
@@ -17,7 +18,8 @@ namespace vokadic::writer {
 // The file in a dictionary folder that says an install is under way or was
 // cut short: written before the first data file is moved into place and
 // removed after the last. A folder holding it must not be read.
-inline constexpr char kInstallMarkerName[] = ".vokadic-install";
+// The engine's openers look for it by this name (store/format.h).
+inline constexpr const char* kInstallMarkerName = kInstallMarkerFile;
 // What removes the marker: the next build into the folder, or this.
 inline constexpr char kFinishInstallCommand[] = "vokadic-build --finish -o";
 

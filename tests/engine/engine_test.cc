@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/format.h"
+#include "engine/engine_words.h"
 #include "support/fixture.h"
 #include "support/loaded_library.h"
 #include "vokadic.h"
@@ -24,14 +25,8 @@ namespace fs = std::filesystem;
 constexpr int32_t kPageHalfWidth = 3;
 constexpr int32_t kRoomy = 4096;
 
-test::Answer Ask(Engine& engine, const std::string& source, int32_t mode,
-                 uint32_t options, int32_t size = kRoomy) {
-  return test::Call(
-      [&](char* s, char* d, int32_t n, int32_t m, uint32_t f) {
-        return engine.Search(s, d, n, m, f);
-      },
-      source, mode, test::CallerCode() | options, size);
-}
+using test::Ask;
+using test::Edition;
 
 // The sample dictionary the build compiles beside the library.
 std::string SampleFolder() {
@@ -50,14 +45,6 @@ int OpenDescriptors() {
   return count;
 }
 
-writer::Dictionary Edition(const std::string& edition, int count) {
-  writer::Dictionary d;
-  for (int i = 0; i < count; ++i) {
-    const std::string headword = std::string("word") + char('a' + i / 26) + char('a' + i % 26);
-    d.words.push_back({headword, edition + " text of " + headword, {}});
-  }
-  return d;
-}
 
 struct Request {
   std::string source;

@@ -75,6 +75,7 @@ int Open(const char* const* folders, size_t count, uint32_t flags, vokadic_text_
   const EngineStack& stack = *handle->opened.stacks.front();
   handle->folders = stack.folders();
   handle->headwords = std::make_unique<LazyHeadwordIndex>(stack.indexedFolders());
+  stack.CheckAgainstEngines(handle->headwords.get());
   const std::string cache = CacheFolder(kProcessEnvironment);
   if ((flags & VOKADIC_TEXT_OPEN_NO_CACHE) == 0 && !cache.empty()) {
     handle->headwords->set_cache(HeadwordCache(cache));

@@ -80,7 +80,9 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   }
   engine_ = std::make_unique<Engine>();
   if (!engine_->Open(data.string().c_str())) {
-    *error = "the path of " + data.string() + " is too long for the engine";
+    *error = *engine_->refusal() != '\0'
+                 ? dictionaryFolder_ + " was not opened: " + engine_->refusal()
+                 : "the path of " + data.string() + " is too long for the engine";
     engine_.reset();
     return false;
   }
@@ -126,6 +128,26 @@ std::vector<std::string> EngineStack::indexedFolders() const {
     if (!engine->supplement()) out.push_back(engine->dictionaryFolder());
   }
   return out.empty() ? folders() : out;
+}
+
+bool EngineStack::Damaged(bool stamps) const {
+  for (const auto& engine : engines_) {
+    if (stamps ? engine->Damaged() : engine->ReadsFailed()) return true;
+  }
+  return false;
+}
+
+void EngineStack::CheckAgainstEngines(LazyHeadwordIndex* index) const {
+  index->set_check([this](std::string* error) {
+    for (const auto& engine : engines_) {
+      if (engine->FilesAreCurrent()) continue;
+      *error = engine->dictionaryFolder() +
+               " holds another dictionary than the one opened (a build was installed since): its "
+               "headwords are not listed; open it again (the server: SIGHUP does not, restart it)";
+      return false;
+    }
+    return true;
+  });
 }
 
 std::vector<std::string> EngineStack::folders() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "text/headwords/headword_index.h"
 #include "text/headwords/phrase_order.h"
 #include "vokadic.h"
 
@@ -65,6 +66,10 @@ class EngineLibrary {
   const LazyPhraseOrder& phraseOrder() const { return *phraseOrder_; }
   // Whether the folder is a supplement (kSupplementFileName).
   bool supplement() const { return supplement_; }
+  // Whether the engine's files were damaged under it (Engine::Damaged).
+  bool Damaged() const { return engine_ != nullptr && engine_->Damaged(); }
+  bool ReadsFailed() const { return engine_ != nullptr && engine_->ReadsFailed(); }
+  bool FilesAreCurrent() const { return engine_ == nullptr || engine_->FilesAreCurrent(); }
 
  private:
   std::unique_ptr<Engine> engine_;
@@ -96,6 +101,14 @@ class EngineStack {
   // word a misspelling was meant as. All of them when every one is.
   std::vector<std::string> indexedFolders() const;
   const EngineLibrary& front() const { return *engines_.front(); }
+  // Whether any engine's files were damaged under it: by `stamps`, each
+  // file's size and time asked for (Engine::Damaged); else only the reads
+  // that found a file cut short (Engine::ReadsFailed, no system call).
+  bool Damaged(bool stamps = true) const;
+  // Makes `index` (of this stack's folders, read by path when first used)
+  // refuse to be of another dictionary than the engines hold: read after a
+  // new build was installed, it would list headwords the engines lack.
+  void CheckAgainstEngines(LazyHeadwordIndex* index) const;
 
  private:
   std::vector<std::unique_ptr<EngineLibrary>> engines_;

@@ -514,7 +514,9 @@ std::string HeadwordIndex::AcrossInitial(std::string_view word, bool after) cons
 }
 
 const HeadwordIndex* LazyHeadwordIndex::Get(std::string* error) {
-  std::call_once(once_, [this] { loaded_ = index_.Load(folders_, cache_, &error_); });
+  std::call_once(once_, [this] {
+    loaded_ = index_.Load(folders_, cache_, &error_) && (!check_ || check_(&error_));
+  });
   if (!loaded_) {
     *error = error_;
     return nullptr;

@@ -198,10 +198,15 @@ class LazyHeadwordIndex {
   const std::vector<std::string>& folders() const { return folders_; }
   // Where the index is kept between processes; set before the first Get.
   void set_cache(HeadwordCache cache) { cache_ = std::move(cache); }
+  // Called once the index has been read (set before the first Get): false
+  // refuses it, with its error, as when the tables it was read from by
+  // path are no longer the files the engines hold.
+  void set_check(std::function<bool(std::string* error)> check) { check_ = std::move(check); }
 
  private:
   std::vector<std::string> folders_;
   HeadwordCache cache_;
+  std::function<bool(std::string* error)> check_;
   std::once_flag once_;
   bool loaded_ = false;
   std::string error_;

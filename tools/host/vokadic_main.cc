@@ -337,6 +337,7 @@ int Run(const CLI::App& app, const Arguments& args, const Plan& plan, const Host
         const Environment& environment, const OpenedDictionaries& opened) {
   const EngineStack& engines = *opened.stacks.front();
   LazyHeadwordIndex headwords(engines.indexedFolders());
+  engines.CheckAgainstEngines(&headwords);
   const std::string cacheFolder = CacheFolder(environment);
   if (!cacheFolder.empty()) headwords.set_cache(HeadwordCache(cacheFolder));
   if (args.info) return RunInfo(engines, opened.choice, config);

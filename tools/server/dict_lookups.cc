@@ -47,6 +47,7 @@ DictAction PhrasesCommand(const std::vector<DictDatabase>& databases, const std:
     size_t count = 0;
     for (size_t i = 0; i < replies.size(); ++i) {
       if (!replies[i]) return Failed();
+      if (IsDamaged(*replies[i])) return StatusLine(dict::kUnavailable, replies[i]->error);
       if (!replies[i]->error.empty()) return StatusLine(dict::kIllegalParameters, replies[i]->error);
       if (!replies[i]->found) continue;
       const std::string& name =
@@ -88,6 +89,7 @@ DictAction DefineCommand(const DictServerInfo& info, const std::string& database
     action.answerEach = [databases, mime](std::vector<std::optional<Reply>> replies) {
       const std::optional<Reply>& reply = replies.front();
       if (!reply) return Failed();
+      if (IsDamaged(*reply)) return StatusLine(dict::kUnavailable, reply->error);
       if (!reply->error.empty()) return StatusLine(dict::kIllegalParameters, reply->error);
       if (!reply->found) return NoMatch();
       return StatusLine(dict::kDefinitions, "1 definitions retrieved") +
@@ -101,6 +103,7 @@ DictAction DefineCommand(const DictServerInfo& info, const std::string& database
     size_t found = 0;
     for (size_t i = 0; i < replies.size(); ++i) {
       if (!replies[i]) return Failed();
+      if (IsDamaged(*replies[i])) return StatusLine(dict::kUnavailable, replies[i]->error);
       if (!replies[i]->error.empty()) return StatusLine(dict::kIllegalParameters, replies[i]->error);
       if (!replies[i]->found) continue;
       blocks += DefinitionBlock(*replies[i], mime, asked[i]);

@@ -1,5 +1,7 @@
 #include "server/engine_lookup.h"
 
+#include <atomic>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -26,6 +28,24 @@ frontend::TextConverter& ThreadConverter() {
   static frontend::TraditionalToSimplified simplifier;
   thread_local frontend::TextConverter converter(&simplifier);
   return converter;
+}
+
+// The damage error in place of `reply`, when the pool's files were damaged
+// under it; said on the log once for each load of the dictionary.
+void CheckDamage(const EnginePool& engine, std::optional<frontend::Reply>* reply) {
+  if (!engine.Damaged()) return;
+  static std::atomic<uint64_t> logged{0};
+  const uint64_t load = engine.generation() + 1;
+  if (logged.exchange(load) != load) {
+    std::fprintf(stderr,
+                 "vokadic-server: a data file of the dictionary was cut short or written in "
+                 "place under the server; lookups answer \"%s\" until it is reloaded\n",
+                 kDamagedDictionary);
+  }
+  frontend::Reply damaged;
+  if (*reply) damaged.request = (*reply)->request;
+  damaged.error = kDamagedDictionary;
+  *reply = std::move(damaged);
 }
 
 // `work` on an engine's thread, then `then` with what it returned (nothing
@@ -75,9 +95,10 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
   // dictionary's order of use here, on the network thread.
   // A word's senses go in the order the words around it want.
   const bool inContext = lookup.mode == frontend::Mode::kLookup && !lookup.options.whole;
-  Deliver deliver = [orders = &engine->phrase_orders(), finished = std::move(finished), inContext,
+  Deliver deliver = [engine, orders = &engine->phrase_orders(), finished = std::move(finished), inContext,
                      before = lookup.options.before](std::optional<frontend::Reply> reply) {
-    if (reply) frontend::PutRelatedInOrder(*orders, &*reply);
+    CheckDamage(*engine, &reply);
+    if (reply && reply->error.empty()) frontend::PutRelatedInOrder(*orders, &*reply);
     if (reply && inContext && reply->found) {
       const frontend::FirstWord first = frontend::SplitFirstWord(reply->readAs.empty() ? reply->request : reply->readAs);
       frontend::PutUseFirst(frontend::UseInContext(before, first.word, first.rest), &reply->answer);

@@ -27,6 +27,13 @@ struct Lookup {
   size_t dictionary = frontend::EngineCalls::kEveryDictionary;
 };
 
+// The error a lookup answers while the engines' dictionary files are
+// damaged under them (EnginePool::Damaged): a file cut short or written in
+// place since it was opened. A reload (SIGHUP) opens the folder anew.
+inline constexpr char kDamagedDictionary[] =
+    "dictionary damaged under the server, reload it (SIGHUP)";
+inline bool IsDamaged(const frontend::Reply& reply) { return reply.error == kDamagedDictionary; }
+
 // Receives the reply, or nothing when the engine calls threw.
 using Deliver = std::function<void(std::optional<frontend::Reply>)>;
 
@@ -34,7 +41,9 @@ using Deliver = std::function<void(std::optional<frontend::Reply>)>;
 // folded text and the word's other readings), without the suggestions,
 // and calls `deliver` on `executor`, whose io_context is kept running
 // meanwhile. Call it from a network thread: text the engine cannot take
-// is answered there at once.
+// is answered there at once. When the pool finds its dictionary damaged
+// once the calls are made, the reply is the kDamagedDictionary error
+// instead (logged once for each load of the dictionary).
 void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
                 Deliver deliver);
 

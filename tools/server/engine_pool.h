@@ -13,9 +13,11 @@
 #define VOKADIC_TOOLS_SERVER_ENGINE_POOL_H_
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -82,11 +84,37 @@ class EnginePool {
   uint64_t completed() const;
   uint64_t failed() const;
 
+  // Whether the engines' dictionary files were damaged under them (cut
+  // short or written in place), as `check` (set before serving, or by
+  // Reload) tells; false without one. Any thread. check(false) must cost
+  // no system call and is asked every time (it sees a file cut short under
+  // a read); check(true) asks for the files' stamps, a dozen system calls
+  // (9.5 us on the full dictionary), so it is asked at most once every
+  // kStampInterval, by one thread, and what it found holds until a Reload.
+  using DamageCheck = std::function<bool(bool stamps)>;
+  static constexpr std::chrono::milliseconds kStampInterval{100};
+  void set_damage_check(DamageCheck check);
+  bool Damaged() const;
+  // Puts `engines` (as many as the pool has, of a dictionary opened whole,
+  // `supplements` as for set_supplements)
+  // in the place of the engines, each between two of its jobs: a job runs
+  // wholly on the old engine or wholly on the new one. `owner` keeps what
+  // the new engines belong to alive while any of them is in use; the old
+  // owner goes once the last of its engines has been replaced. `check`
+  // becomes the damage check at once. Any thread.
+  void Reload(const std::vector<Engine>& engines, const std::vector<bool>& supplements,
+              std::shared_ptr<const void> owner, DamageCheck check);
+  // Reloads made so far.
+  uint64_t generation() const { return generation_.load(); }
+
  private:
-  void Loop(frontend::EngineCalls* calls);
-  // Runs `job` on `calls` and counts it (and a failure); false when it
+  void Loop(size_t k);
+  // Runs `job` on engine `k` and counts it (and a failure); false when it
   // threw.
-  bool RunCounted(EngineJob* job, frontend::EngineCalls* calls);
+  bool RunCounted(EngineJob* job, size_t k);
+  // Engine `k`, first replaced by its reload when one is waiting; on the
+  // engine's own thread only.
+  frontend::EngineCalls* Current(size_t k);
 
   mutable std::mutex mutex_;
   std::condition_variable ready_;
@@ -96,8 +124,23 @@ class EnginePool {
   std::atomic<uint64_t> failed_{0};
   size_t held_ = 0;
   frontend::PhraseOrders phraseOrders_;
-  // One per engine, each used by its thread alone.
+  // One per engine, each used by its thread alone, with what it belongs to
+  // and the reload it is of.
   std::vector<std::unique_ptr<frontend::EngineCalls>> calls_;
+  std::vector<std::shared_ptr<const void>> owners_;
+  std::vector<uint64_t> generations_;
+  // The reload's engines, each taken by its engine's thread (under
+  // `reloadMutex_`).
+  std::mutex reloadMutex_;
+  std::vector<std::unique_ptr<frontend::EngineCalls>> pending_;
+  std::shared_ptr<const void> pendingOwner_;
+  std::atomic<uint64_t> generation_{0};
+  mutable std::mutex damageMutex_;
+  DamageCheck damaged_;
+  // Under damageMutex_: when the stamps were last asked for, and whether
+  // damage was found since the last check was set.
+  mutable std::chrono::steady_clock::time_point stampsAsked_{};
+  mutable std::atomic<bool> found_{false};
   std::vector<std::thread> threads_;  // last: started once the rest is built
 };
 

@@ -80,7 +80,8 @@ bool ReadPage(const QueryParameters& parameters, RelatedPage* page, std::string*
 
 HttpAnswer JsonAnswer(const Reply& reply) {
   HttpAnswer answer;
-  answer.status = !reply.error.empty() ? status::kBadRequest
+  answer.status = IsDamaged(reply)        ? status::kUnavailable
+                  : !reply.error.empty() ? status::kBadRequest
                   : reply.found        ? status::kOk
                                        : status::kNotFound;
   answer.contentType = kJsonType;

@@ -66,7 +66,8 @@ Server::Server(const ServerConfig& config, EnginePool* engine,
     : contexts_(Contexts(config.networkThreads)),
       strand_(asio::make_strand(*contexts_.front())),
       registry_(config.maxConnections),
-      signals_(strand_, SIGINT, SIGTERM) {
+      signals_(strand_, SIGINT, SIGTERM),
+      reloads_(strand_, SIGHUP) {
   context_.config = config;
   context_.hosts = AllowedHosts(config);
   context_.config.networkThreads = static_cast<int>(contexts_.size());
@@ -181,6 +182,7 @@ void Server::Run() {
   signals_.async_wait([this](boost::system::error_code error, int) {
     if (!error) Stop();
   });
+  AwaitReload();
   for (const auto& one : acceptors_) Accept(&one->acceptor, one->protocol);
   // Network thread i runs context i, and holds engine i when the pool
   // left the engines to them.
@@ -195,6 +197,14 @@ void Server::Run() {
   for (std::thread& t : threads) t.join();
 }
 
+void Server::AwaitReload() {
+  reloads_.async_wait([this](boost::system::error_code error, int) {
+    if (error || context_.stopping) return;
+    if (reload_) reload_();
+    AwaitReload();
+  });
+}
+
 void Server::Stop() {
   asio::post(strand_, [this] {
     if (context_.stopping.exchange(true)) return;
@@ -207,6 +217,7 @@ void Server::Stop() {
       });
     }
     signals_.cancel(ignored);
+    reloads_.cancel(ignored);
     registry_.ShutdownAll();
   });
 }

@@ -3,6 +3,7 @@
 #ifndef VOKADIC_TOOLS_SERVER_SERVER_H_
 #define VOKADIC_TOOLS_SERVER_SERVER_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class Server {
     context_.dictInfo.databases = databases.list();
     context_.dictInfo.whole = databases.whole();
   }
+  // What SIGHUP does while serving (set before Run): open the dictionary
+  // again and hand it to the engine pool. Runs on the server's strand.
+  void set_reload(std::function<void()> reload) { reload_ = std::move(reload); }
 
  private:
   enum class Protocol { kDict, kHttp };
@@ -49,6 +53,8 @@ class Server {
   // network thread's context.
   bool AddAcceptors(Protocol protocol, boost::asio::ip::tcp::acceptor* first, std::string* error);
   void Accept(boost::asio::ip::tcp::acceptor* acceptor, Protocol protocol);
+  // Waits for the next SIGHUP, reloads, and waits again until the stop.
+  void AwaitReload();
   // One for each network thread, which alone runs it: a connection lives
   // on the thread that accepted it, so its handlers never wait for or wake
   // another thread.
@@ -59,6 +65,8 @@ class Server {
   frontend::SuggestionCache suggestions_;
   ServerContext context_;
   boost::asio::signal_set signals_;
+  boost::asio::signal_set reloads_;
+  std::function<void()> reload_;
   // Each listening socket is accepted on by one acceptor for each network
   // thread: whichever thread is free takes the next connection, and
   // connections are taken in parallel rather than one after another.

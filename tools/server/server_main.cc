@@ -42,7 +42,10 @@ constexpr char kExamples[] = R"(Examples:
   dict -h 127.0.0.1 apple                        a DICT client's lookup
   curl 'http://127.0.0.1:8628/api/lookup?q=apple'
 Open http://127.0.0.1:8628/ in a browser for the dictionary page.
-SIGINT or SIGTERM stops the server once the answers under way are sent.)";
+SIGINT or SIGTERM stops the server once the answers under way are sent; SIGHUP
+opens the dictionary again (after a new build, or a damaged file restored) and
+answers from it, each answer wholly from the old or the new, no connection
+dropped.)";
 
 std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
@@ -125,12 +128,33 @@ bool Settle(Arguments* args, std::string* error) {
   return true;
 }
 
+// SIGHUP: the chosen dictionaries opened again, whole, as many stacks as
+// the pool has engines, and handed to it; a folder that cannot be opened
+// leaves the engines as they were.
+void Reload(const OpenedDictionaries& opened, EnginePool* pool) {
+  auto fresh = std::make_shared<OpenedDictionaries>();
+  std::string error;
+  if (!OpenStacks(opened.choice, pool->size(), fresh.get(), &error)) {
+    std::fprintf(stderr, "vokadic-server: not reloaded, still serving what was loaded before: %s\n",
+                 error.c_str());
+    return;
+  }
+  std::vector<EnginePool::Engine> engines;
+  for (const auto& stack : fresh->stacks) engines.push_back(stack->searches());
+  const EngineStack* first = fresh->stacks.front().get();
+  // The check keeps its engines alive as long as it is the pool's.
+  pool->Reload(engines, first->supplements(), fresh,
+               [first, fresh](bool stamps) { return first->Damaged(stamps); });
+  std::fprintf(stderr, "vokadic-server: reloaded the dictionary\n");
+}
+
 // Serves `opened`'s stacks, one an engine of the pool, until a stop.
 int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
   std::vector<EnginePool::Engine> engines;
   for (const auto& stack : opened.stacks) engines.push_back(stack->searches());
   const EngineStack& first = *opened.stacks.front();
   LazyHeadwordIndex headwords(first.indexedFolders());
+  first.CheckAgainstEngines(&headwords);
   const StackDatabases databases(first.folders(), &headwords);
   vokadic::server::ServeSearchFrom(first.folders());
   // A client that goes away mid-answer is the server's business, not a
@@ -147,8 +171,11 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
     for (const LazyPhraseOrder* order : orders) order->Get();
     pool.set_phrase_orders(orders);
     pool.set_supplements(first.supplements());
+    // Every engine reads the same files: the first stack's tell for all.
+    pool.set_damage_check([&first](bool stamps) { return first.Damaged(stamps); });
     // Its SIGINT and SIGTERM handling is the graceful stop.
     Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
+    server.set_reload([&opened, &pool] { Reload(opened, &pool); });
     server.set_databases(databases);
     std::string error;
     // Counted once the engines and listeners hold theirs.

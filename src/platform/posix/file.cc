@@ -4,6 +4,7 @@
 // a descriptor of its own when the file could not be held. Closing a handle
 // ends the cursor; the held file stays open until ReleaseFiles.
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/bus_guard.h"
 #include "platform/posix/kept_files.h"
 
 namespace vokadic::platform {
@@ -135,10 +137,20 @@ int32_t ReadFile(FileHandle file, void* buffer, int32_t count) {
   if (cursor == nullptr || count < 0) return -1;
   auto* at = static_cast<char*>(buffer);
   int32_t done;
+  if (cursor->kept != nullptr && cursor->kept->failures.load(std::memory_order_relaxed) != 0) {
+    cursor->kept->failures.fetch_add(1, std::memory_order_relaxed);
+    return -1;
+  }
   if (cursor->kept != nullptr && cursor->kept->mapping != nullptr) {
     const int64_t left = std::max<int64_t>(cursor->kept->mappedLength - cursor->position, 0);
     done = static_cast<int32_t>(std::min<int64_t>(count, left));
-    if (done > 0) std::memcpy(at, cursor->kept->mapping + cursor->position, static_cast<size_t>(done));
+    // A file cut short under its mapping fails the copy instead of ending
+    // the process; the file then reads as nothing until it is reopened.
+    if (done > 0 && !posix::GuardedCopy(at, cursor->kept->mapping + cursor->position,
+                                        static_cast<size_t>(done))) {
+      cursor->kept->failures.fetch_add(1, std::memory_order_relaxed);
+      return -1;
+    }
   } else {
     done = ReadDescriptor(DescriptorOf(*cursor), cursor->position, at, count);
     if (done < 0) return -1;
@@ -152,6 +164,14 @@ const uint8_t* ReadInPlace(FileHandle file, int32_t count, int32_t* available) {
   Cursor* cursor = AsCursor(file);
   if (cursor == nullptr || count < 0 || cursor->kept == nullptr ||
       cursor->kept->mapping == nullptr) {
+    return nullptr;
+  }
+  // The caller reads these bytes unguarded, so they are offered only while
+  // the file is as long as its mapping (else ReadFile copies, guarded).
+  struct stat status {};
+  if (cursor->kept->failures.load(std::memory_order_relaxed) != 0 ||
+      ::fstat(cursor->kept->descriptor, &status) != 0 ||
+      status.st_size < cursor->kept->mappedLength) {
     return nullptr;
   }
   const int64_t left = std::max<int64_t>(cursor->kept->mappedLength - cursor->position, 0);
@@ -185,5 +205,34 @@ void ReleaseFiles(HeldFileSet held) {
 }
 
 void UseMappedReads(bool mapped) { posix::SetMappedReads(mapped); }
+
+bool HeldFilesAreCurrent(HeldFileSet held) {
+  return held == nullptr || posix::KeptFilesAreCurrent(static_cast<posix::KeptTable*>(held));
+}
+
+bool HeldFilesChanged(HeldFileSet held) {
+  return held != nullptr && posix::KeptFilesChanged(static_cast<posix::KeptTable*>(held));
+}
+
+uint64_t HeldFileFailures(HeldFileSet held) {
+  return held == nullptr ? 0 : posix::KeptFileFailures(static_cast<posix::KeptTable*>(held));
+}
+
+bool PathExists(const char* path) {
+  struct stat status {};
+  return ::lstat(path, &status) == 0;
+}
+
+void PauseMilliseconds(uint32_t milliseconds) {
+  constexpr long kNanosecondsPerMillisecond = 1000000;
+  constexpr uint32_t kMillisecondsPerSecond = 1000;
+  struct timespec wait {};
+  wait.tv_sec = milliseconds / kMillisecondsPerSecond;
+  wait.tv_nsec = static_cast<long>(milliseconds % kMillisecondsPerSecond) * kNanosecondsPerMillisecond;
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+void SetHoldHook(void (*hook)(const char* path)) { posix::SetKeepHook(hook); }
 
 }  // namespace vokadic::platform

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/bus_guard.h"
 
 namespace vokadic::platform::posix {
 namespace {
@@ -29,6 +30,18 @@ struct Slot {
 };
 
 std::atomic<bool> gMappedReads{true};
+std::atomic<void (*)(const char*)> gKeepHook{nullptr};
+
+FileStamp StampFrom(const struct stat& status) {
+  FileStamp stamp;
+  stamp.device = static_cast<uint64_t>(status.st_dev);
+  stamp.inode = static_cast<uint64_t>(status.st_ino);
+  stamp.size = static_cast<int64_t>(status.st_size);
+  constexpr int64_t kNanosecondsPerSecond = 1000000000;
+  stamp.modifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
+                              static_cast<int64_t>(status.st_mtim.tv_nsec);
+  return stamp;
+}
 
 // Paths in the table share their folder and differ in the name at the end,
 // so a slot is told apart by its path's last eight bytes before anything
@@ -67,13 +80,36 @@ struct KeptTable {
   std::atomic<size_t> used{0};
 };
 
-KeptTable* CreateKeptTable() { return new (std::nothrow) KeptTable; }
+// Each table holds the bus guard from creation to destruction, so that
+// the handler goes before the code it runs can be unloaded.
+KeptTable* CreateKeptTable() {
+  auto* table = new (std::nothrow) KeptTable;
+  if (table != nullptr) HoldBusGuard();
+  return table;
+}
 
 void DestroyKeptTable(KeptTable* table) {
   if (table == nullptr) return;
   ReleaseKeptFiles(table);
   delete table;
+  ReleaseBusGuard();
 }
+
+bool StampOf(int descriptor, FileStamp* stamp) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return false;
+  *stamp = StampFrom(status);
+  return true;
+}
+
+bool StampOfPath(const char* path, FileStamp* stamp) {
+  struct stat status {};
+  if (::stat(path, &status) != 0) return false;
+  *stamp = StampFrom(status);
+  return true;
+}
+
+void SetKeepHook(void (*hook)(const char* path)) { gKeepHook.store(hook); }
 
 int OpenRegularFile(const char* path, int64_t* length) {
   int descriptor;
@@ -108,6 +144,7 @@ const KeptFile* KeepFile(KeptTable* held, const char* path) {
     if (SamePath(table.slots[i], path, length, tail)) return &table.slots[i].file;
   if (used == kKeptSlots) return nullptr;
 
+  if (auto* hook = gKeepHook.load()) hook(path);
   int64_t fileLength = 0;
   const int descriptor = OpenRegularFile(path, &fileLength);
   if (descriptor < 0) return nullptr;
@@ -115,7 +152,11 @@ const KeptFile* KeepFile(KeptTable* held, const char* path) {
   std::memcpy(slot.path, path, length + 1);
   slot.pathLength = length;
   slot.tail = tail;
-  slot.file = {descriptor, nullptr, 0};
+  slot.file.descriptor = descriptor;
+  slot.file.mapping = nullptr;
+  slot.file.mappedLength = 0;
+  slot.file.failures.store(0, std::memory_order_relaxed);
+  StampOf(descriptor, &slot.file.stamp);
   if (gMappedReads.load(std::memory_order_relaxed)) {
     slot.file.mapping = MapWhole(descriptor, fileLength);
     if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
@@ -136,6 +177,41 @@ void ReleaseKeptFiles(KeptTable* held) {
     ::close(file.descriptor);
     table.slots[i].pathLength = 0;
   }
+}
+
+bool KeptFilesAreCurrent(KeptTable* held) {
+  KeptTable& table = *held;
+  std::lock_guard<std::mutex> hold(table.lock);
+  const size_t used = table.used.load(std::memory_order_relaxed);
+  for (size_t i = 0; i < used; ++i) {
+    FileStamp now;
+    const FileStamp& then = table.slots[i].file.stamp;
+    if (!StampOfPath(table.slots[i].path, &now) || now.device != then.device ||
+        now.inode != then.inode)
+      return false;
+  }
+  return true;
+}
+
+bool KeptFilesChanged(KeptTable* held) {
+  KeptTable& table = *held;
+  const size_t used = table.used.load(std::memory_order_acquire);
+  for (size_t i = 0; i < used; ++i) {
+    const KeptFile& file = table.slots[i].file;
+    FileStamp now;
+    if (file.failures.load(std::memory_order_relaxed) != 0 || !StampOf(file.descriptor, &now) ||
+        !(now == file.stamp))
+      return true;
+  }
+  return false;
+}
+
+uint64_t KeptFileFailures(const KeptTable* held) {
+  const size_t used = held->used.load(std::memory_order_acquire);
+  uint64_t failures = 0;
+  for (size_t i = 0; i < used; ++i)
+    failures += held->slots[i].file.failures.load(std::memory_order_relaxed);
+  return failures;
 }
 
 void SetMappedReads(bool mapped) {

@@ -65,4 +65,15 @@ void HoldFile(HeldFileSet, const char*) {}
 
 void ReleaseFiles(HeldFileSet) {}
 
+// Nothing is held, so nothing can go stale or be damaged under a set.
+bool HeldFilesAreCurrent(HeldFileSet) { return true; }
+
+bool HeldFilesChanged(HeldFileSet) { return false; }
+
+uint64_t HeldFileFailures(HeldFileSet) { return 0; }
+
+bool PathExists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+void PauseMilliseconds(uint32_t milliseconds) { ::Sleep(milliseconds); }
+
 }  // namespace vokadic::platform
