@@ -46,18 +46,23 @@ def main():
         words = [w for w in f.read().split("\n") if w]
     env = dict(os.environ)
     tools = []
+    # Each build its own cache folder for the headword index (builds of
+    # another index version would write over each other's file), filled
+    # in the warm-up round.
+    caches = tempfile.TemporaryDirectory()
     for spec in a.vokadic:
         name, program = spec.split("=", 1)
-        tools.append((name, pin + [program, "--dict", a.dict, "--whole", "-"], a.list))
+        cache = {"XDG_CACHE_HOME": os.path.join(caches.name, name)}
+        tools.append((name, pin + [program, "--dict", a.dict, "--whole", "-"], a.list, cache))
     sdcv = pin + ["sdcv", "-n", "-e", "-x", "-2", a.stardict, "-u", "vokadic", "-0", "-1"] + words
-    tools.append(("sdcv", sdcv, os.devnull))
+    tools.append(("sdcv", sdcv, os.devnull, {}))
 
-    for _, argv, stdin in tools:  # warm-up: page cache, vokadic's index cache file
-        run(argv, stdin, env)
-    results = {name: [] for name, _, _ in tools}
+    for _, argv, stdin, own in tools:  # warm-up: page cache, vokadic's index cache file
+        run(argv, stdin, dict(env, **own))
+    results = {name: [] for name, _, _, _ in tools}
     for _ in range(a.rounds):
-        for name, argv, stdin in tools:
-            results[name].append(run(argv, stdin, env))
+        for name, argv, stdin, own in tools:
+            results[name].append(run(argv, stdin, dict(env, **own)))
     print(f"{len(words)} lookups from {a.list}, {a.rounds} rounds"
           + (f", pinned to CPU {a.cpu}" if a.cpu else ""))
     print(f"{'tool':<12} {'peak RSS MiB':>13} {'CPU ms':>8} {'wall ms':>8}   (medians)")

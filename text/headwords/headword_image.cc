@@ -9,7 +9,7 @@ namespace {
 
 size_t Aligned(size_t bytes) { return (bytes + kImageAlignment - 1) / kImageAlignment * kImageAlignment; }
 
-size_t CountBytes(size_t keys) { return keys * kLetterClasses + kCountPadding; }
+size_t CountBytes(size_t keys) { return kLetterClasses * PackedRowBytes(keys); }
 
 // Where `elements` items of `elementBytes` each lie in an image of `bytes`
 // at `at`, or nullptr when they do not fit, are misaligned or their size
@@ -212,7 +212,10 @@ void ImageWriter::CloseGroup(uint32_t endWord) {
   // a key lacks.
   const uint8_t* keys = At(open_->charsAt);
   uint8_t* counts = At(open_->countsAt);
+  const size_t row = PackedRowBytes(count);
   for (size_t k = 0; k < count; ++k) {
+    const size_t byte = PackedByte(k);
+    const unsigned shift = PackedShift(k);
     for (size_t i = 0; i < open_->length; ++i) {
       const size_t at = (k * open_->length + i) * charBytes_;
       uint32_t c = 0;
@@ -223,8 +226,8 @@ void ImageWriter::CloseGroup(uint32_t endWord) {
         std::memcpy(&wide, keys + at, sizeof wide);
         c = static_cast<uint32_t>(wide);
       }
-      uint8_t& cell = counts[(c % kLetterClasses) * count + k];
-      if (cell < UINT8_MAX) ++cell;
+      uint8_t& cell = counts[(c % kLetterClasses) * row + byte];
+      if (((cell >> shift) & kNibbleMask) < kMostPackedCount) cell = static_cast<uint8_t>(cell + (1u << shift));
     }
   }
   if (charBytes_ == sizeof(char) && open_->length > 0 && count > 0) {
