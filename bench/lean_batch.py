@@ -56,6 +56,9 @@ def main():
         tools.append((name, pin + [program, "--dict", a.dict, "--whole", "-"], a.list, cache))
     sdcv = pin + ["sdcv", "-n", "-e", "-x", "-2", a.stardict, "-u", "vokadic", "-0", "-1"] + words
     tools.append(("sdcv", sdcv, os.devnull, {}))
+    # What starting a process through this harness and `time` costs, to
+    # read the others' figures against.
+    tools.append(("/bin/true", pin + ["/bin/true"], os.devnull, {}))
 
     for _, argv, stdin, own in tools:  # warm-up: page cache, vokadic's index cache file
         run(argv, stdin, dict(env, **own))

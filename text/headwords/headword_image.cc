@@ -1,5 +1,6 @@
 #include "text/headwords/headword_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -53,10 +54,11 @@ bool ViewGroup(const uint8_t* image, size_t bytes, const ImageGroup& entry, size
   // lists loop over them.
   // No early exit: the loop vectorizes, and a sound file is read to its
   // end anyway.
-  bool disordered = false;
-  for (size_t k = 0; k < entry.count; ++k) {
-    disordered |= (group->firstWord[k] < firstWord) | (group->firstWord[k] > group->firstWord[k + 1]);
-  }
+  // In order, the first from the part's first word on: all of them are.
+  bool disordered = entry.count > 0 && group->firstWord[0] < firstWord;
+  unsigned falls = 0;
+  for (size_t k = 0; k < entry.count; ++k) falls |= group->firstWord[k] > group->firstWord[k + 1];
+  disordered = disordered || falls != 0;
   if (disordered) {
     *why = "a key's headwords out of order";
     return false;
@@ -139,12 +141,13 @@ bool ViewImage(const void* image, size_t bytes, std::string_view identity, PartV
   }
   // Every span inside the texts, so that a headword read is always one.
   const auto* spans = reinterpret_cast<const ImageSpan*>(words);
-  bool outside = false;  // no early exit, as for the keys' headwords
+  // No early exit, as for the keys' headwords: the furthest end, summed
+  // wide so that no span wraps, within the texts.
+  uint64_t furthest = 0;
   for (size_t w = 0; w < header.wordCount; ++w) {
-    outside |= (spans[w].offset > header.textsBytes) |
-               (spans[w].length > header.textsBytes - spans[w].offset);
+    furthest = std::max(furthest, uint64_t{spans[w].offset} + spans[w].length);
   }
-  if (outside) {
+  if (furthest > header.textsBytes) {
     *why = "a headword outside the texts";
     return false;
   }
