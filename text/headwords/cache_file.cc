@@ -99,6 +99,10 @@ bool MappedFile::Map(const std::string& path) {
   void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   close(fd);
   if (data == MAP_FAILED) return false;
+  // A scan reads the rows it needs, scattered over the file: without
+  // readahead a process that misses a few times holds what it read (unless
+  // the page cache already holds the file in large folios, each mapped whole).
+  madvise(data, size, MADV_RANDOM);
   data_ = data;
   size_ = size;
   return true;

@@ -1,5 +1,6 @@
 #include "text/headwords/headword_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -9,7 +10,7 @@ namespace {
 
 size_t Aligned(size_t bytes) { return (bytes + kImageAlignment - 1) / kImageAlignment * kImageAlignment; }
 
-size_t CountBytes(size_t keys) { return keys * kLetterClasses + kCountPadding; }
+size_t CountBytes(size_t keys) { return kLetterClasses * PackedRowBytes(keys); }
 
 // Where `elements` items of `elementBytes` each lie in an image of `bytes`
 // at `at`, or nullptr when they do not fit, are misaligned or their size
@@ -53,10 +54,11 @@ bool ViewGroup(const uint8_t* image, size_t bytes, const ImageGroup& entry, size
   // lists loop over them.
   // No early exit: the loop vectorizes, and a sound file is read to its
   // end anyway.
-  bool disordered = false;
-  for (size_t k = 0; k < entry.count; ++k) {
-    disordered |= (group->firstWord[k] < firstWord) | (group->firstWord[k] > group->firstWord[k + 1]);
-  }
+  // In order, the first from the part's first word on: all of them are.
+  bool disordered = entry.count > 0 && group->firstWord[0] < firstWord;
+  unsigned falls = 0;
+  for (size_t k = 0; k < entry.count; ++k) falls |= group->firstWord[k] > group->firstWord[k + 1];
+  disordered = disordered || falls != 0;
   if (disordered) {
     *why = "a key's headwords out of order";
     return false;
@@ -139,12 +141,13 @@ bool ViewImage(const void* image, size_t bytes, std::string_view identity, PartV
   }
   // Every span inside the texts, so that a headword read is always one.
   const auto* spans = reinterpret_cast<const ImageSpan*>(words);
-  bool outside = false;  // no early exit, as for the keys' headwords
+  // No early exit, as for the keys' headwords: the furthest end, summed
+  // wide so that no span wraps, within the texts.
+  uint64_t furthest = 0;
   for (size_t w = 0; w < header.wordCount; ++w) {
-    outside |= (spans[w].offset > header.textsBytes) |
-               (spans[w].length > header.textsBytes - spans[w].offset);
+    furthest = std::max(furthest, uint64_t{spans[w].offset} + spans[w].length);
   }
-  if (outside) {
+  if (furthest > header.textsBytes) {
     *why = "a headword outside the texts";
     return false;
   }
@@ -212,7 +215,10 @@ void ImageWriter::CloseGroup(uint32_t endWord) {
   // a key lacks.
   const uint8_t* keys = At(open_->charsAt);
   uint8_t* counts = At(open_->countsAt);
+  const size_t row = PackedRowBytes(count);
   for (size_t k = 0; k < count; ++k) {
+    const size_t byte = PackedByte(k);
+    const unsigned shift = PackedShift(k);
     for (size_t i = 0; i < open_->length; ++i) {
       const size_t at = (k * open_->length + i) * charBytes_;
       uint32_t c = 0;
@@ -223,8 +229,8 @@ void ImageWriter::CloseGroup(uint32_t endWord) {
         std::memcpy(&wide, keys + at, sizeof wide);
         c = static_cast<uint32_t>(wide);
       }
-      uint8_t& cell = counts[(c % kLetterClasses) * count + k];
-      if (cell < UINT8_MAX) ++cell;
+      uint8_t& cell = counts[(c % kLetterClasses) * row + byte];
+      if (((cell >> shift) & kNibbleMask) < kMostPackedCount) cell = static_cast<uint8_t>(cell + (1u << shift));
     }
   }
   if (charBytes_ == sizeof(char) && open_->length > 0 && count > 0) {

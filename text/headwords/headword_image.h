@@ -21,9 +21,30 @@ namespace vokadic::frontend {
 // substitution changes the sum of the differences between two keys' counts
 // by at most two, an insertion or deletion by one, a swap not at all.
 inline constexpr size_t kLetterClasses = 32;
-// Bytes after a group's last class of counts, so that a scan may read the
-// counts of this many keys at once (one vector register's worth).
-inline constexpr size_t kCountPadding = 64;
+// A key index keeps its keys' letter counts a nibble each, capped at
+// kMostPackedCount (which stands for that many or more), kPackedBatchKeys
+// keys at a time: in a batch's kPackedBatchBytes of one class, byte j holds
+// key j in its low nibble and key j + kPackedBatchBytes in its high one, so
+// that one vector load splits into two halves in key order with a mask and
+// a shift. Half the bytes of one a key: the scan of a miss reads half as
+// much, and a batch of misses holds half as much resident.
+inline constexpr size_t kPackedBatchKeys = 64;
+inline constexpr size_t kPackedBatchBytes = kPackedBatchKeys / 2;
+inline constexpr uint8_t kMostPackedCount = 15;
+inline constexpr unsigned kNibbleBits = 4;
+inline constexpr uint8_t kNibbleMask = 0x0F;
+// The bytes of one class's counts for `keys` keys: whole batches.
+inline constexpr size_t PackedRowBytes(size_t keys) {
+  return (keys + kPackedBatchKeys - 1) / kPackedBatchKeys * kPackedBatchBytes;
+}
+// Where key `k`'s count of one class is within that class's row: the byte
+// and the shift of its nibble.
+inline constexpr size_t PackedByte(size_t k) {
+  return k / kPackedBatchKeys * kPackedBatchBytes + k % kPackedBatchBytes;
+}
+inline constexpr unsigned PackedShift(size_t k) {
+  return static_cast<unsigned>(k % kPackedBatchKeys / kPackedBatchBytes) * kNibbleBits;
+}
 template <typename Char>
 void LetterCounts(const Char* chars, size_t length, uint8_t* counts) {
   std::fill(counts, counts + kLetterClasses, 0);
@@ -43,8 +64,9 @@ struct KeyGroup {
   size_t count = 0;                   // keys
   const Char* chars = nullptr;        // the keys, one after another
   const uint32_t* firstWord = nullptr;  // key k's headwords: [firstWord[k], firstWord[k + 1])
-  // The LetterCounts of every key, a class at a time: class c of key k at
-  // c * count + k, then kCountPadding bytes.
+  // The LetterCounts of every key packed a class at a time: class c of
+  // key k at byte c * PackedRowBytes(count) + PackedByte(k), nibble
+  // PackedShift(k).
   const uint8_t* counts = nullptr;
   // For narrow keys (of one character or more): where the keys of each
   // first byte begin, kFirstBytes + 1 of them (the last one `count`), so
@@ -63,7 +85,7 @@ inline constexpr size_t kFirstBytes = 128;
 // The layout's fixed parts. Offsets count from the image's first byte;
 // every section starts at a multiple of kImageAlignment.
 inline constexpr char kImageMagic[8] = {'V', 'K', 'H', 'W', 'I', 'D', 'X', '\n'};
-inline constexpr uint32_t kImageVersion = 3;
+inline constexpr uint32_t kImageVersion = 4;
 // Written as the machine writes it: an image of another byte order is
 // rejected, not read.
 inline constexpr uint32_t kImageByteOrder = 0x01020304;

@@ -303,8 +303,10 @@ void HeadwordIndex::Part::Build(const TextList& texts, uint32_t firstWord,
   for (size_t w = 0; w < 2; ++w) {
     for (size_t length = 0; length < pending[w].size(); ++length) {
       const size_t charBytes = w == 0 ? sizeof(char) : sizeof(char32_t);
-      estimate += pending[w][length].size() * (length * charBytes + kLetterClasses + sizeof(uint32_t)) +
-                  kCountPadding + sizeof(ImageGroup) + 4 * kImageAlignment;
+      const size_t keys = pending[w][length].size();
+      estimate += keys * length * charBytes + (keys + 1) * sizeof(uint32_t) +
+                  kLetterClasses * PackedRowBytes(keys) + (kFirstBytes + 1) * sizeof(uint32_t) +
+                  sizeof(ImageGroup) + 5 * kImageAlignment;
     }
   }
   ImageWriter writer(estimate);

@@ -12,22 +12,21 @@
 
 namespace vokadic::frontend {
 
-// Keys summed at once: a batch reads this many bytes of each class, which
-// the padding after a group's counts allows.
-inline constexpr size_t kScanBatch = 64;
-static_assert(kScanBatch <= kCountPadding);
+// Keys summed at once: one batch of the packed counts (headword_image.h).
+inline constexpr size_t kScanBatch = kPackedBatchKeys;
 
-// One of the text's letter classes and how often it holds it.
+// One of the text's letter classes and how often it holds it, at most
+// kMostPackedCount (so that the lesser of it and a capped count is exact).
 struct TextClass {
   size_t letterClass;
   uint8_t count;
 };
 
-// For keys k..k + kScanBatch - 1 of a group (`counts` points at key k's
-// count of class 0, `stride` keys apart a class), the sum over the text's
-// `classes` of the lesser of the key's and the text's count, into
-// `shared`; returns a mask with bit i set when key k + i's sum is at least
-// `least`.
+// For the kScanBatch keys of one batch of a group (`counts` points at the
+// batch's bytes of class 0, `stride` bytes apart a class), the sum over
+// the text's `classes` of the lesser of the key's and the text's count,
+// into `shared`; returns a mask with bit i set when key i's sum is at
+// least `least`.
 using SharedCountSums = uint64_t (*)(const uint8_t* counts, size_t stride,
                                      const TextClass* classes, size_t classCount, uint8_t least,
                                      uint8_t* shared);

@@ -20,7 +20,7 @@ namespace {
 // changes 2 counts for 4 units, an insertion or deletion 1 for 4 (2 when it
 // doubles a letter); a swap changes none.
 constexpr size_t kUnitsPerCount = 2;
-// The most a letter count holds (LetterCounts).
+// The longest text whose shared counts a byte sums without saturating.
 constexpr size_t kMostCounted = UINT8_MAX;
 // Keys up to kOneEditUpTo characters allow one edit, longer ones two.
 constexpr size_t kOneEditUpTo = 4;
@@ -47,8 +47,8 @@ constexpr size_t kSlotsGrown = 1024;
 uint64_t WordBit(uint32_t word) { return uint64_t{1} << (word % kWordsPerSlot); }
 
 // The letter counts a key of `length` shares with the text, at least, for
-// the key to be within `reach`. Keys and text of at most 255 characters
-// (no count saturated) differ in their counts by length + text length -
+// the key to be within `reach`. A key and a text whose counts are exact
+// (the text's at most kMostPackedCount, the key's capped there) differ in their counts by length + text length -
 // 2 * shared, where shared is the sum over classes of the lesser count;
 // each unit of that difference costs kUnitsPerCount.
 size_t SharedCountsNeeded(size_t length, size_t textLength, size_t reach) {
@@ -65,19 +65,22 @@ template <typename Char, typename Needed, typename Pass>
 void ScanCounts(const KeyGroup<Char>& group, size_t from, size_t to,
                 const std::vector<TextClass>& text, Needed needed, Pass pass) {
   static const SharedCountSums sums = FastestSharedCountSums();
-  const size_t stride = group.count;
-  for (size_t k = from; k < to; k += kScanBatch) {
+  if (from >= to) return;
+  const size_t stride = PackedRowBytes(group.count);
+  // Whole batches, as the counts are packed; the keys outside [from, to)
+  // at either end are summed too, not passed.
+  for (size_t first = from / kScanBatch * kScanBatch; first < to; first += kScanBatch) {
     uint8_t shared[kScanBatch];
     size_t least = needed();
-    uint64_t passing = sums(group.counts + k, stride, text.data(), text.size(),
+    uint64_t passing = sums(group.counts + PackedByte(first), stride, text.data(), text.size(),
                             static_cast<uint8_t>(least), shared);
-    // Keys past `to` were summed too (the padding allows it), not passed.
-    if (to - k < kScanBatch) passing &= (uint64_t{1} << (to - k)) - 1;
+    if (from > first) passing &= ~uint64_t{0} << (from - first);
+    if (to - first < kScanBatch) passing &= (uint64_t{1} << (to - first)) - 1;
     while (passing != 0) {
       const auto i = static_cast<size_t>(__builtin_ctzll(passing));
       passing &= passing - 1;
       if (shared[i] < least) continue;
-      pass(k + i);
+      pass(first + i);
       least = needed();
     }
   }
@@ -230,8 +233,13 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   uint8_t counts[kLetterClasses];
   LetterCounts(chars.data(), chars.size(), counts);
   std::vector<TextClass> classes;
+  // A text with more of one class than a packed count holds, or too long
+  // for a byte's sum, is not filtered: the lesser of its count and a
+  // capped one would understate what they share.
+  bool filtered = chars.size() <= kMostCounted;
   for (size_t c = 0; c < kLetterClasses; ++c) {
     if (counts[c] > 0) classes.push_back(TextClass{c, counts[c]});
+    filtered = filtered && counts[c] <= kMostPackedCount;
   }
   const bool wide = IsWide(chars);
   // Takes key k of `group` when `cost`, its distance if within the reach
@@ -278,8 +286,8 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
       }
       consider(group, k);
     };
-    if (group.length > kMostCounted || chars.size() > kMostCounted) {
-      for (size_t k = from; k < to; ++k) pass(k);  // counts may have saturated
+    if (!filtered) {
+      for (size_t k = from; k < to; ++k) pass(k);
     } else {
       ScanCounts(group, from, to, classes,
                  [&] { return SharedCountsNeeded(group.length, chars.size(), reach); }, pass);

@@ -144,38 +144,49 @@ std::vector<std::string> PlainRanking(const std::vector<std::string>& words, con
 }
 
 TEST(Suggestions, SameAsAPlainRankingOfEveryHeadword) {
-  TestRandom next{2024};
   // Few letters, many words: thousands of near neighbours to sort out,
-  // keys of every length the lanes take and a few past it.
-  const std::string alphabet = "aeilnorst";
-  std::vector<std::string> words;
-  for (int i = 0; i < 6000; ++i) {
-    std::string word;
-    const uint32_t length = i % 500 == 0 ? 49 + next(4) : 2 + next(9);
-    while (word.size() < length) word += alphabet[next(alphabet.size())];
-    if (next(3) == 0 && word.size() > 2) word[1] = word[0];  // doubled letters
-    words.push_back(word);
-  }
-  HeadwordIndex index;
-  index.Assign(words);
-  for (int i = 0; i < 600; ++i) {
-    std::string text = words[next(words.size())];
-    for (uint32_t slips = next(3); slips > 0 && text.size() > 1; --slips) {
-      const size_t at = next(text.size());
-      switch (next(4)) {
-        case 0: text.erase(at, 1); break;
-        case 1: text.insert(at, 1, i % 2 == 0 ? text[at] : alphabet[next(alphabet.size())]); break;
-        case 2: text[at] = alphabet[next(alphabet.size())]; break;
-        default: if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
-      }
+  // keys of every length the lanes take and a few past it. Over two
+  // letters, keys and texts hold more of one letter than a packed letter
+  // count keeps (kMostPackedCount), which the filter must not take for
+  // fewer.
+  struct Case {
+    const char* alphabet;
+    uint32_t shortest, spread;
+    int words, texts;  // long keys of two letters have many more neighbours to measure
+  };
+  for (const Case& c : {Case{"aeilnorst", 2, 9, 6000, 600}, Case{"ab", 12, 30, 1500, 150}}) {
+    SCOPED_TRACE(c.alphabet);
+    TestRandom next{2024};
+    const std::string alphabet = c.alphabet;
+    std::vector<std::string> words;
+    for (int i = 0; i < c.words; ++i) {
+      std::string word;
+      const uint32_t length = i % 500 == 0 ? 49 + next(4) : c.shortest + next(c.spread);
+      while (word.size() < length) word += alphabet[next(alphabet.size())];
+      if (next(3) == 0 && word.size() > 2) word[1] = word[0];  // doubled letters
+      words.push_back(word);
     }
-    if (i % 7 == 0) text.resize(std::min<size_t>(text.size(), 2));  // many completions
-    const size_t completions = std::count_if(words.begin(), words.end(), [&](const std::string& w) {
-      return w.size() > text.size() && w.compare(0, text.size(), text) == 0;
-    });
-    if (completions > 64) continue;  // Suggest takes the first 64 in key order only
-    for (const size_t limit : {size_t{1}, size_t{5}, size_t{20}}) {
-      ASSERT_EQ(Suggest(index, text, limit), PlainRanking(words, text, limit)) << text << " limit " << limit;
+    HeadwordIndex index;
+    index.Assign(words);
+    for (int i = 0; i < c.texts; ++i) {
+      std::string text = words[next(words.size())];
+      for (uint32_t slips = next(3); slips > 0 && text.size() > 1; --slips) {
+        const size_t at = next(text.size());
+        switch (next(4)) {
+          case 0: text.erase(at, 1); break;
+          case 1: text.insert(at, 1, i % 2 == 0 ? text[at] : alphabet[next(alphabet.size())]); break;
+          case 2: text[at] = alphabet[next(alphabet.size())]; break;
+          default: if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
+        }
+      }
+      if (i % 7 == 0) text.resize(std::min<size_t>(text.size(), 2));  // many completions
+      const size_t completions = std::count_if(words.begin(), words.end(), [&](const std::string& w) {
+        return w.size() > text.size() && w.compare(0, text.size(), text) == 0;
+      });
+      if (completions > 64) continue;  // Suggest takes the first 64 in key order only
+      for (const size_t limit : {size_t{1}, size_t{5}, size_t{20}}) {
+        ASSERT_EQ(Suggest(index, text, limit), PlainRanking(words, text, limit)) << text << " limit " << limit;
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 // edit distances worked out a key in each lane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,27 +16,50 @@
 namespace vokadic::frontend {
 namespace {
 
-TEST(CountSums, EveryWayAgreesWithThePlainOne) {
+// Counts packed as the headword index packs them (a nibble each, capped
+// at kMostPackedCount), summed by every way, against the sums of the
+// counts as they were: for a text's count of at most kMostPackedCount the
+// cap loses nothing, even for keys with many more of a class.
+TEST(CountSums, EveryWayGivesTheSumsOfTheUncappedCounts) {
   const std::vector<NamedSums> ways = AvailableSharedCountSums();
   ASSERT_FALSE(ways.empty());
   TestRandom next{99};
-  constexpr size_t kStride = 100;  // keys in the made-up group
-  std::vector<uint8_t> counts(kLetterClasses * kStride + kCountPadding);
+  constexpr size_t kBatches = 3;
+  constexpr size_t kKeys = kBatches * kScanBatch;
+  const size_t row = PackedRowBytes(kKeys);
   for (int round = 0; round < 300; ++round) {
-    // Counts up to the saturation of a byte now and then.
-    for (uint8_t& c : counts) c = static_cast<uint8_t>(round % 10 == 0 ? next(256) : next(4));
+    // Counts past the cap now and then.
+    std::vector<uint8_t> counts(kLetterClasses * kKeys);
+    for (uint8_t& c : counts) c = static_cast<uint8_t>(round % 10 == 0 ? next(40) : next(4));
+    std::vector<uint8_t> packed(kLetterClasses * row);
+    for (size_t c = 0; c < kLetterClasses; ++c) {
+      for (size_t k = 0; k < kKeys; ++k) {
+        const auto capped = std::min(counts[c * kKeys + k], kMostPackedCount);
+        packed[c * row + PackedByte(k)] |= static_cast<uint8_t>(capped << PackedShift(k));
+      }
+    }
     std::vector<TextClass> text;
     for (size_t c = 0; c < kLetterClasses; ++c) {
-      if (next(3) == 0) text.push_back(TextClass{c, static_cast<uint8_t>(1 + next(round % 10 == 0 ? 255 : 3))});
+      if (next(3) == 0) {
+        text.push_back(TextClass{c, static_cast<uint8_t>(1 + next(round % 10 == 0 ? kMostPackedCount : 3))});
+      }
     }
     const auto least = static_cast<uint8_t>(next(round % 2 == 0 ? 8 : 256));
-    const size_t key = next(kStride);
+    const size_t batch = next(kBatches);
     uint8_t expected[kScanBatch];
-    const uint64_t expectedMask = ways.front().sums(counts.data() + key, kStride, text.data(),
-                                                    text.size(), least, expected);
+    uint64_t expectedMask = 0;
+    for (size_t i = 0; i < kScanBatch; ++i) {
+      unsigned sum = 0;
+      for (const TextClass& t : text) {
+        sum += std::min(counts[t.letterClass * kKeys + batch * kScanBatch + i], t.count);
+      }
+      expected[i] = static_cast<uint8_t>(std::min(sum, 255u));
+      if (expected[i] >= least) expectedMask |= uint64_t{1} << i;
+    }
     for (const NamedSums& way : ways) {
       uint8_t shared[kScanBatch];
-      const uint64_t mask = way.sums(counts.data() + key, kStride, text.data(), text.size(), least, shared);
+      const uint64_t mask = way.sums(packed.data() + PackedByte(batch * kScanBatch), row, text.data(),
+                                     text.size(), least, shared);
       ASSERT_EQ(mask, expectedMask) << way.name << " round " << round;
       ASSERT_EQ(std::vector<uint8_t>(shared, shared + kScanBatch),
                 std::vector<uint8_t>(expected, expected + kScanBatch))
