@@ -50,8 +50,8 @@ def main():
     # another index version would write over each other's file), filled
     # in the warm-up round.
     caches = tempfile.TemporaryDirectory()
-    for spec in a.vokadic:
-        name, program = spec.split("=", 1)
+    for named in a.vokadic:
+        name, program = named.split("=", 1)
         cache = {"XDG_CACHE_HOME": os.path.join(caches.name, name)}
         tools.append((name, pin + [program, "--dict", a.dict, "--whole", "-"], a.list, cache))
     sdcv = pin + ["sdcv", "-n", "-e", "-x", "-2", a.stardict, "-u", "vokadic", "-0", "-1"] + words

@@ -130,16 +130,6 @@ std::string Recased(const std::string& source, std::string_view form) {
   return out;
 }
 
-int32_t ModeValue(Mode mode, const Options& options) {
-  switch (mode) {
-    case Mode::kLookup: return VOKADIC_MODE_TRANSLATE;
-    case Mode::kNext: return VOKADIC_MODE_NEXT;
-    case Mode::kPrevious: return VOKADIC_MODE_PREVIOUS;
-    case Mode::kPage: return options.half;
-  }
-  return VOKADIC_MODE_TRANSLATE;
-}
-
 }  // namespace
 
 EngineCalls::EngineCalls(std::vector<SearchFunction> searches, Browsing browsing)
@@ -436,14 +426,7 @@ Session::Session(std::vector<SearchFunction> searches, LazyHeadwordIndex* headwo
       headwords_(headwords) {}
 
 uint32_t Session::Flags(Mode mode, const Options& options) {
-  uint32_t flags = VOKADIC_FRONTEND_CALLER_CODE;
-  if (options.related) flags |= VOKADIC_RELATED_PHRASES;
-  if (mode == Mode::kLookup && options.whole) flags |= VOKADIC_WHOLE_SOURCE;
-  if (mode != Mode::kLookup && options.phrases) flags |= VOKADIC_PHRASE_LIST;
-  if ((mode == Mode::kNext || mode == Mode::kPrevious) && options.translate) {
-    flags |= VOKADIC_TRANSLATE_NEIGHBOUR;
-  }
-  return flags;
+  return RequestFlags(mode, options, VOKADIC_FRONTEND_CALLER_CODE);
 }
 
 std::optional<Reply> Session::PhraseFromBefore(const Options& options, const std::string& text) {

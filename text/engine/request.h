@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/engine/request_kind.h"
 #include "text/script/chinese_script.h"
 #include "text/engine/engine_library.h"
 #include "text/engine/fresh_browsing.h"
@@ -21,31 +22,6 @@
 #include "encoding/gb2312_encoder.h"
 
 namespace vokadic::frontend {
-
-enum class Mode {
-  kLookup,    // translate request
-  kNext,      // neighbour request, the entry after
-  kPrevious,  // neighbour request, the entry before
-  kPage,      // page request of half-width `half`
-};
-
-// Half-widths of a page: the engine reads any mode below 2 as a
-// neighbour request; the top keeps a page's answer a few hundred KiB.
-inline constexpr int32_t kMinHalf = 2;
-inline constexpr int32_t kMaxHalf = 1000;
-inline constexpr int32_t kDefaultHalf = 5;
-
-struct Options {
-  bool whole = false;      // whole-source flag
-  bool related = false;    // related-phrases flag
-  bool phrases = false;    // phrase-list flag
-  bool translate = false;  // translate-neighbour flag
-  int32_t half = kDefaultHalf;
-  // A lookup's text before the word, in its sentence: it may begin the
-  // phrase the word stands in (of course), and it says whether the word is
-  // a verb or a noun there (will last, an upgrade).
-  std::string before;
-};
 
 struct Reply {
   std::string request;  // the text as given, UTF-8

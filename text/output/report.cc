@@ -91,16 +91,6 @@ Reply WithoutReading(Reply reply) {
 
 }  // namespace
 
-const char* ModeName(Mode mode) {
-  switch (mode) {
-    case Mode::kLookup: return "lookup";
-    case Mode::kNext: return "next";
-    case Mode::kPrevious: return "prev";
-    case Mode::kPage: return "page";
-  }
-  return "";
-}
-
 std::string ReadingNote(const Reply& reply) {
   if (reply.readAs.empty()) return {};
   return "(read as \"" + Printable(reply.readAs) + "\": " + reply.conversion + ")\n";

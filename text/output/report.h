@@ -42,9 +42,6 @@ std::string JsonReportTree(const Reply& reply);
 std::string JsonList(const char* mode, const std::string& request,
                      const std::vector<std::string>& entries);
 
-// What a mode is called in JSON and in messages.
-const char* ModeName(Mode mode);
-
 }  // namespace vokadic::frontend
 
 #endif  // VOKADIC_TOOLS_FRONTEND_REPORT_H_

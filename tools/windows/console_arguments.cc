@@ -39,16 +39,6 @@ bool CommandMode(const std::string& word, Mode* mode) {
   return false;
 }
 
-const char* ModeName(Mode mode) {
-  switch (mode) {
-    case Mode::kLookup: return "lookup";
-    case Mode::kNext: return "next";
-    case Mode::kPrevious: return "prev";
-    case Mode::kPage: return "page";
-  }
-  return "";
-}
-
 // An option that has no effect on the request made is refused, so that a
 // mistyped command line does not silently answer something else.
 bool CheckEffects(const Given& given, const ConsoleArguments& a, std::string* error) {
@@ -66,7 +56,7 @@ bool CheckEffects(const Given& given, const ConsoleArguments& a, std::string* er
                         {"--half", given.half, a.mode == Mode::kPage}};
   for (const Rule& rule : rules) {
     if (rule.given && !rule.allowed) {
-      *error = std::string(rule.option) + " has no effect on " + ModeName(a.mode) + " requests";
+      *error = std::string(rule.option) + " has no effect on " + frontend::ModeName(a.mode) + " requests";
       return false;
     }
   }

@@ -14,16 +14,6 @@ namespace {
 // with their related phrases.
 constexpr int32_t kDestinationBytes = 512 * 1024;
 
-int32_t ModeValue(Mode mode, const Options& options) {
-  switch (mode) {
-    case Mode::kLookup: return VOKADIC_MODE_TRANSLATE;
-    case Mode::kNext: return VOKADIC_MODE_NEXT;
-    case Mode::kPrevious: return VOKADIC_MODE_PREVIOUS;
-    case Mode::kPage: return options.half;
-  }
-  return VOKADIC_MODE_TRANSLATE;
-}
-
 // One call; the engine takes a writable source and a destination it
 // always terminates within its size.
 int32_t Call(SearchFunction search, std::string_view source, int32_t mode, uint32_t flags,
@@ -40,20 +30,13 @@ int32_t Call(SearchFunction search, std::string_view source, int32_t mode, uint3
 }  // namespace
 
 uint32_t RequestFlags(Mode mode, const Options& options) {
-  uint32_t flags = VOKADIC_WINDOWS_CALLER_CODE;
-  if (options.related) flags |= VOKADIC_RELATED_PHRASES;
-  if (mode == Mode::kLookup && options.whole) flags |= VOKADIC_WHOLE_SOURCE;
-  if (mode != Mode::kLookup && options.phrases) flags |= VOKADIC_PHRASE_LIST;
-  if ((mode == Mode::kNext || mode == Mode::kPrevious) && options.translate) {
-    flags |= VOKADIC_TRANSLATE_NEIGHBOUR;
-  }
-  return flags;
+  return frontend::RequestFlags(mode, options, VOKADIC_WINDOWS_CALLER_CODE);
 }
 
 EngineAnswer AskEngine(SearchFunction search, Mode mode, const Options& options,
                        const std::string& source) {
   const uint32_t flags = RequestFlags(mode, options);
-  const int32_t modeValue = ModeValue(mode, options);
+  const int32_t modeValue = frontend::ModeValue(mode, options);
   const std::string_view seen =
       std::string_view(source).substr(0, std::min(source.size(), kMaxSourceBytes));
   const std::string_view read = seen.substr(0, seen.find('\0'));

@@ -8,19 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "text/engine/request_kind.h"
 #include "windows/engine_module.h"
 
 namespace vokadic::windows {
 
-enum class Mode { kLookup, kNext, kPrevious, kPage };
-
-struct Options {
-  bool whole = false;
-  bool related = false;
-  bool phrases = false;
-  bool translate = false;
-  int32_t half = 5;  // a page's half-width
-};
+// The front end's request kinds, shared with the Linux host.
+using frontend::Mode;
+using frontend::Options;
 
 struct EngineAnswer {
   int32_t result = 0;
