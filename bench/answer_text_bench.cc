@@ -23,9 +23,9 @@
 namespace vokadic {
 namespace {
 
-using frontend::EngineAnswer;
-using frontend::Prepared;
-using frontend::Reply;
+using text::EngineAnswer;
+using text::Prepared;
+using text::Reply;
 
 struct Lookups {
   std::string error;  // why there are none
@@ -36,8 +36,8 @@ struct Lookups {
   size_t answerBytes = 0;  // of the UTF-8 answers, all together
 };
 
-frontend::Options DefineOptions() {
-  frontend::Options options;
+text::Options DefineOptions() {
+  text::Options options;
   options.whole = true;
   options.related = true;
   return options;
@@ -52,15 +52,15 @@ const Lookups& TheLookups() {
       made.error = "set VOKADIC_DICT to a dictionary folder and VOKADIC_WORDS to a word list";
       return made;
     }
-    static frontend::EngineStack engines;
+    static text::EngineStack engines;
     if (!engines.Open({folder}, &made.error)) return made;
-    frontend::EngineCalls calls(engines.searches(), frontend::EngineCalls::Browsing::kFresh);
-    frontend::TraditionalToSimplified simplifier;
-    frontend::TextConverter converter(&simplifier);
+    text::EngineCalls calls(engines.searches(), text::EngineCalls::Browsing::kFresh);
+    text::TraditionalToSimplified simplifier;
+    text::TextConverter converter(&simplifier);
     std::ifstream in(wordFile);
     for (std::string word; std::getline(in, word);) {
       if (word.empty()) continue;
-      Prepared prepared = converter.Prepare(frontend::Mode::kLookup, DefineOptions(), word);
+      Prepared prepared = converter.Prepare(text::Mode::kLookup, DefineOptions(), word);
       if (!prepared.reply.error.empty()) continue;
       EngineAnswer answer = calls.Ask(prepared);
       made.replies.push_back(converter.Finish(prepared, answer));
@@ -93,8 +93,8 @@ void OverEveryAnswer(benchmark::State& state, Each each) {
 // The conversion back to UTF-8; the copies of its two inputs, which Finish
 // takes over, are timed with it.
 void BM_FinishAnswer(benchmark::State& state) {
-  frontend::TraditionalToSimplified simplifier;
-  frontend::TextConverter converter(&simplifier);
+  text::TraditionalToSimplified simplifier;
+  text::TextConverter converter(&simplifier);
   OverEveryAnswer(state, [&converter](const Lookups& l, size_t i) {
     benchmark::DoNotOptimize(converter.Finish(l.prepared[i], l.answers[i]));
   });
@@ -117,7 +117,7 @@ BENCHMARK(BM_DefineText)->Unit(benchmark::kMicrosecond);
 // suggestions, which are ranked, or taken from a cache, apart).
 void BM_JsonReport(benchmark::State& state) {
   OverEveryAnswer(state, [](const Lookups& l, size_t i) {
-    benchmark::DoNotOptimize(frontend::JsonReport(l.replies[i]));
+    benchmark::DoNotOptimize(text::JsonReport(l.replies[i]));
   });
 }
 BENCHMARK(BM_JsonReport)->Unit(benchmark::kMicrosecond);

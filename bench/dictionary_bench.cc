@@ -196,25 +196,25 @@ constexpr int kHostCaseCount = sizeof kHostCases / sizeof kHostCases[0];
 void BM_HostLookup(benchmark::State& state) {
   if (!Ready(state)) return;
   const HostCase& c = kHostCases[state.range(0)];
-  static frontend::LazyHeadwordIndex headwords(DictionaryFolder());
+  static text::LazyHeadwordIndex headwords(DictionaryFolder());
   std::string error;
   if (headwords.Get(&error) == nullptr) {
     state.SkipWithError(error.c_str());
     return;
   }
-  frontend::Session session(&SearchWords, &headwords);
+  text::Session session(&SearchWords, &headwords);
   // Every iteration repeats the text: with the cache on, a miss would be
   // ranked once and then found, so the other cases time it off.
   session.set_suggestion_cache(c.cached);
-  frontend::Options options;
+  text::Options options;
   options.whole = true;
-  const frontend::Reply first = session.Run(frontend::Mode::kLookup, options, c.text);
+  const text::Reply first = session.Run(text::Mode::kLookup, options, c.text);
   if (first.found != c.found || !first.error.empty()) {
     state.SkipWithError((std::string("unexpected answer for ") + c.text).c_str());
     return;
   }
   for (auto _ : state)
-    benchmark::DoNotOptimize(session.Run(frontend::Mode::kLookup, options, c.text).found);
+    benchmark::DoNotOptimize(session.Run(text::Mode::kLookup, options, c.text).found);
   state.counters["suggestions"] = static_cast<double>(first.suggestions.size());
   state.SetLabel(std::string(c.name) + ": " + c.text);
 }
@@ -235,9 +235,9 @@ void BM_LoadHeadwordIndex(benchmark::State& state) {
     state.SkipWithError("no temporary folder for the cache");
     return;
   }
-  const frontend::HeadwordCache cache(cached ? std::string(folder) : std::string());
+  const text::HeadwordCache cache(cached ? std::string(folder) : std::string());
   const auto load = [&](benchmark::State* timed) {
-    frontend::HeadwordIndex index;
+    text::HeadwordIndex index;
     std::string error;
     if (!index.Load({DictionaryFolder()}, cache, &error)) {
       if (timed != nullptr) timed->SkipWithError(error.c_str());

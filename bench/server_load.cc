@@ -540,8 +540,8 @@ double OwnCpuMicroseconds() {
 }
 
 // Lookups per second on one thread, for `seconds`, through `session`.
-double SessionRate(vokadic::frontend::Session* session, const std::vector<std::string>& words) {
-  vokadic::frontend::Options options;
+double SessionRate(vokadic::text::Session* session, const std::vector<std::string>& words) {
+  vokadic::text::Options options;
   options.whole = true;
   options.related = true;
   const auto begun = Clock::now();
@@ -549,17 +549,17 @@ double SessionRate(vokadic::frontend::Session* session, const std::vector<std::s
                                  std::chrono::duration<double>(kEngineSeconds));
   uint64_t calls = 0;
   while (Clock::now() < until) {
-    session->Run(vokadic::frontend::Mode::kLookup, options, words[calls++ % words.size()]);
+    session->Run(vokadic::text::Mode::kLookup, options, words[calls++ % words.size()]);
   }
   return calls / std::chrono::duration<double>(Clock::now() - begun).count();
 }
 
 // Bare SearchWords calls on one thread, for kEngineSeconds, on text
 // already in GB2312.
-double BareRate(vokadic::frontend::SearchFunction search, const std::vector<std::string>& sources,
+double BareRate(vokadic::text::SearchFunction search, const std::vector<std::string>& sources,
                 uint32_t flags) {
   std::vector<char> destination(kDestinationBytes);
-  char source[vokadic::frontend::kMaxSourceBytes + 1];
+  char source[vokadic::text::kMaxSourceBytes + 1];
   const auto begun = Clock::now();
   const auto until = begun + std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(kEngineSeconds));
@@ -582,15 +582,15 @@ double BareRate(vokadic::frontend::SearchFunction search, const std::vector<std:
 // process with one thread, which shows whether the engine still pays for
 // either.
 json EngineRates(const std::string& folder, const std::vector<std::string>& words) {
-  vokadic::frontend::EngineStack engines;
+  vokadic::text::EngineStack engines;
   std::string error;
   if (!engines.Open({folder}, &error)) throw std::runtime_error(error);
-  vokadic::frontend::LazyHeadwordIndex headwords(engines.folders());
+  vokadic::text::LazyHeadwordIndex headwords(engines.folders());
   std::string ignored;
   headwords.Get(&ignored);
-  vokadic::frontend::Session plain(engines.searches(), nullptr);
-  vokadic::frontend::Session suggesting(engines.searches(), &headwords);
-  vokadic::frontend::Options options;
+  vokadic::text::Session plain(engines.searches(), nullptr);
+  vokadic::text::Session suggesting(engines.searches(), &headwords);
+  vokadic::text::Options options;
   options.whole = true;
   options.related = true;
   const double plainRate = SessionRate(&plain, words);
@@ -600,12 +600,12 @@ json EngineRates(const std::string& folder, const std::vector<std::string>& word
   std::vector<std::string> sources;
   for (const std::string& word : words) {
     std::string gb, why;
-    if (encoder.Encode(word, &gb, &why) && gb.size() <= vokadic::frontend::kMaxSourceBytes) {
+    if (encoder.Encode(word, &gb, &why) && gb.size() <= vokadic::text::kMaxSourceBytes) {
       sources.push_back(gb);
     }
   }
   const auto search = engines.searches().front();
-  const uint32_t flags = vokadic::frontend::Session::Flags(vokadic::frontend::Mode::kLookup, options);
+  const uint32_t flags = vokadic::text::Session::Flags(vokadic::text::Mode::kLookup, options);
   const double rawRate = BareRate(search, sources, flags);
   std::mutex idle;
   idle.lock();

@@ -296,8 +296,8 @@ int32_t FakeSearch(char*, char* destination, int32_t size, int32_t, uint32_t) {
 class CountedJob final : public server::EngineJob {
  public:
   CountedJob(std::atomic<int>* finished, std::string* answer) : finished_(finished), answer_(answer) {}
-  void Run(frontend::EngineCalls& calls) override {
-    frontend::Prepared prepared;
+  void Run(text::EngineCalls& calls) override {
+    text::Prepared prepared;
     prepared.source = "word";
     *answer_ = calls.Ask(prepared).answer;
   }

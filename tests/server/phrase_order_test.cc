@@ -29,7 +29,7 @@ writer::Dictionary TakeAndItsPhrases() {
 class ServerPhraseOrder : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFileBytes(folder_.File(frontend::kPhraseOrderFileName), "take place\ntake off\n");
+    WriteFileBytes(folder_.File(text::kPhraseOrderFileName), "take place\ntake off\n");
     // Two engines, so that the order is not one engine's alone.
     server_ = std::make_unique<ServerProcess>(folder_.path(), std::vector<std::string>{"--engines", "2"});
     ASSERT_TRUE(server_->started());

@@ -43,7 +43,7 @@ class RelatedPages : public ::testing::Test {
     folder_ = new DictionaryFolder(GoAndItsPhrases());
     std::string order;
     for (size_t rank = 0; rank < kPhrases; ++rank) order += ByUse(rank) + "\n";
-    WriteFileBytes(folder_->File(frontend::kPhraseOrderFileName), order);
+    WriteFileBytes(folder_->File(text::kPhraseOrderFileName), order);
     server_ = new ServerProcess(folder_->path(), {});
   }
   static void TearDownTestSuite() {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct TestRandom {
   uint32_t state;
@@ -16,6 +16,6 @@ struct TestRandom {
   }
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TESTS_FRONTEND_TEST_RANDOM_H_

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "is not a regular file; not read"},
         ConfigCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, 2, "is not a regular file"},
         ConfigCase{"LargerThanTheLimit",
-                   [](const fs::path& p) { Write(p, std::string(frontend::kMaxConfigBytes + 1, '#')); }, 2,
+                   [](const fs::path& p) { Write(p, std::string(text::kMaxConfigBytes + 1, '#')); }, 2,
                    "is larger than 1048576 bytes; not read"},
         ConfigCase{"LinkToItself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, 2,
                    "is a loop of symbolic links"},
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // What is allowed: a file at the limit, a link to a regular file,
         // a link to nothing (no config).
         ConfigCase{"AtTheLimit",
-                   [](const fs::path& p) { Write(p, std::string(frontend::kMaxConfigBytes, '#')); }, 0, ""},
+                   [](const fs::path& p) { Write(p, std::string(text::kMaxConfigBytes, '#')); }, 0, ""},
         ConfigCase{"LinkToARegularFile",
                    [](const fs::path& p) {
                      Write(p.parent_path() / "real", "json = no\n");

@@ -34,7 +34,7 @@ constexpr char kByUse[] = "# most used first\ntake off\ntake place\n\ntake part 
 constexpr char kHead[] = "单词: take\nv. 拿\n\n相关词组: \n";
 
 void WriteOrder(const DictionaryFolder& folder, const std::string& text) {
-  WriteFileBytes(folder.File(frontend::kPhraseOrderFileName), text);
+  WriteFileBytes(folder.File(text::kPhraseOrderFileName), text);
 }
 
 std::vector<std::string> RelatedPhrases(const nlohmann::json& answer) {
@@ -108,7 +108,7 @@ TEST(HostPhraseOrder, EachDictionaryOfAStackHasItsOwnOrder) {
 // the lookup answers as ever.
 TEST(HostPhraseOrder, UnusableFileKeepsTheEnginesOrder) {
   const DictionaryFolder folder(TakeAndItsPhrases());
-  ASSERT_EQ(mkfifo(folder.File(frontend::kPhraseOrderFileName).c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(folder.File(text::kPhraseOrderFileName).c_str(), 0600), 0);
   const Finished run =
       RunTool(HostProgram(), {"--dict", folder.path(), "--json", "--related", "take"});
   ASSERT_EQ(run.status, kFound) << run.err;

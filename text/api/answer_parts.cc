@@ -5,7 +5,7 @@
 #include "text/output/json_text.h"
 #include "text/script/text_fold.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 bool IsTranslation(const Reply& reply) {
@@ -63,4 +63,4 @@ AnswerParts ReadAnswerParts(const Reply& reply) {
   return parts;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

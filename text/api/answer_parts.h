@@ -10,7 +10,7 @@
 #include "text/engine/request.h"
 #include "text/output/answer.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct AnswerParts {
   Translation translation;          // label, headword, text, related
@@ -28,6 +28,6 @@ AnswerParts ReadAnswerParts(const Reply& reply);
 // block), as a Chinese lookup wants.
 bool BeginsWithHan(const std::string& text);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_API_ANSWER_PARTS_H_

@@ -22,15 +22,15 @@ struct vokadic_text_error {
 // handle may overlap.
 struct vokadic_text_dictionary {
   std::mutex lock;
-  vokadic::frontend::OpenedDictionaries opened;
-  std::unique_ptr<vokadic::frontend::LazyHeadwordIndex> headwords;
-  std::unique_ptr<vokadic::frontend::Session> session;
+  vokadic::text::OpenedDictionaries opened;
+  std::unique_ptr<vokadic::text::LazyHeadwordIndex> headwords;
+  std::unique_ptr<vokadic::text::Session> session;
   std::vector<std::string> folders;
 };
 
 struct vokadic_text_answer {
-  vokadic::frontend::Reply reply;
-  vokadic::frontend::AnswerParts parts;
+  vokadic::text::Reply reply;
+  vokadic::text::AnswerParts parts;
   std::string report;
   std::string json;
 };

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace vokadic::frontend;
+using namespace vokadic::text;
 
 constexpr uint32_t kOpenFlags = VOKADIC_TEXT_OPEN_USER_CHOICE | VOKADIC_TEXT_OPEN_NO_CACHE;
 constexpr uint32_t kRequestFlags = VOKADIC_TEXT_RELATED | VOKADIC_TEXT_PHRASES | VOKADIC_TEXT_TRANSLATE;

@@ -6,7 +6,7 @@
 #include "text/script/text_fold.h"
 #include "encoding/gb2312_encoder.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr size_t kCharacterBytes = 2;
@@ -85,4 +85,4 @@ std::string AcrossFirstCharacter(const HeadwordIndex& index, std::string_view wo
   return best;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

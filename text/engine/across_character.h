@@ -10,7 +10,7 @@
 
 #include "text/headwords/headword_index.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The first Chinese headword, in GB2312 byte order, of the nearest first
 // character after `word`'s in GB2312 order (`after`), or the last one of
@@ -18,6 +18,6 @@ namespace vokadic::frontend {
 // begin with a character that GB2312 writes in two bytes.
 std::string AcrossFirstCharacter(const HeadwordIndex& index, std::string_view word, bool after);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_ACROSS_CHARACTER_H_

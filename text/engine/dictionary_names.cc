@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr char kUnnamed[] = "vokadic";
@@ -36,4 +36,4 @@ std::vector<std::string> DictionaryNames(const std::vector<std::string>& folders
   return names;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Each folder's last component, with what a DICT database name cannot
 // hold (spaces, quotes, control characters) made '_', and a second
@@ -14,6 +14,6 @@ namespace vokadic::frontend {
 // with no name of its own is "vokadic".
 std::vector<std::string> DictionaryNames(const std::vector<std::string>& folders);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_ENGINE_DICTIONARY_NAMES_H_

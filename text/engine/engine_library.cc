@@ -9,7 +9,7 @@
 #include "text/engine/host_system.h"
 #include "text/engine/module_path.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 namespace fs = std::filesystem;
@@ -156,4 +156,4 @@ std::vector<std::string> EngineStack::folders() const {
   return out;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -13,7 +13,7 @@
 #include "text/headwords/phrase_order.h"
 #include "vokadic.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // One engine's search, called as SearchWords is: an Engine of a stack, or
 // an exported function of that type (the library's own, a test's).
@@ -114,6 +114,6 @@ class EngineStack {
   std::vector<std::unique_ptr<EngineLibrary>> engines_;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_ENGINE_LIBRARY_H_

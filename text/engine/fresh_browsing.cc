@@ -4,7 +4,7 @@
 #include "store/format.h"
 #include "vokadic.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr size_t kChineseCharacterBytes = 2;
@@ -83,4 +83,4 @@ void FreshBrowsing::Browsed(uint32_t flags, std::string_view source) {
   list_ = key_.empty() ? List::kEmpty : List::kKeyed;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // A browse source that fills nothing (no letter, not Chinese): sent with
 // EmptyingFlags, it leaves the engine's list empty.
@@ -48,6 +48,6 @@ class FreshBrowsing {
   uint32_t previousFlags_ = 0;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_FRESH_BROWSING_H_

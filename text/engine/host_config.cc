@@ -13,7 +13,7 @@
 
 #include "store/format.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 namespace fs = std::filesystem;
@@ -244,4 +244,4 @@ DictionaryChoice ChooseDictionaries(const std::vector<std::string>& flagFolders,
   return {{}, "the dictionary beside the library"};
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

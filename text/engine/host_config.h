@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Reads an environment variable: null when it is unset. Tests pass their
 // own; hosts pass std::getenv.
@@ -89,6 +89,6 @@ struct DictionaryChoice {
 DictionaryChoice ChooseDictionaries(const std::vector<std::string>& flagFolders,
                                     const HostConfig& config, const Environment& environment);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_HOST_CONFIG_H_

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 namespace fs = std::filesystem;
 
@@ -42,4 +42,4 @@ void SharedLibrary::Unload() {
   handle_ = nullptr;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The running program's own file, or empty when it cannot be had.
 std::string ExecutablePath();
@@ -42,6 +42,6 @@ class SharedLibrary {
   void* handle_ = nullptr;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_HOST_SYSTEM_H_

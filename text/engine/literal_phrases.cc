@@ -6,7 +6,7 @@
 
 #include "text/script/ascii_letters.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The engine's label line of a phrase, "词组: ", in GB2312.
@@ -151,4 +151,4 @@ bool ReadsLiterally(std::string_view answer, std::string_view source, const Word
   return AnswersAsNoun(following, true) && Modifies(phrase.back(), wordAnswer);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The engine's answer (GB2312) for one word looked up alone; empty when
 // it finds nothing.
@@ -25,6 +25,6 @@ using WordAnswer = std::function<std::string(const std::string& word)>;
 // noun by its own answer (its first sense a noun's, or a plural's note).
 bool ReadsLiterally(std::string_view answer, std::string_view source, const WordAnswer& wordAnswer);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_ENGINE_LITERAL_PHRASES_H_

@@ -7,7 +7,7 @@
 
 #include "text/engine/host_system.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 std::string SharedModuleFolder() {
   Dl_info info{};
@@ -23,4 +23,4 @@ std::string SharedModuleFolder() {
   return module.parent_path().string();
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

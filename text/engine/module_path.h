@@ -6,13 +6,13 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The folder of the shared library this code is part of; empty when it
 // is linked into the program (whose folder ExecutablePath gives) or
 // cannot be told.
 std::string SharedModuleFolder();
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_ENGINE_MODULE_PATH_H_

@@ -1,6 +1,6 @@
 #include "text/engine/open_dictionaries.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 bool OpenStacks(const DictionaryChoice& choice, size_t copies, OpenedDictionaries* opened,
                 std::string* error) {
@@ -24,4 +24,4 @@ bool ChooseAndOpen(const std::vector<std::string>& flagFolders, const HostConfig
   return OpenStacks(ChooseDictionaries(flagFolders, config, environment), copies, opened, error);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -12,7 +12,7 @@
 #include "text/engine/engine_library.h"
 #include "text/engine/host_config.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct OpenedDictionaries {
   DictionaryChoice choice;
@@ -34,6 +34,6 @@ bool ChooseAndOpen(const std::vector<std::string>& flagFolders, const HostConfig
                    const Environment& environment, size_t copies, OpenedDictionaries* opened,
                    std::string* error);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_ENGINE_OPEN_DICTIONARIES_H_

@@ -22,7 +22,7 @@
 #include "text/script/written_readings.h"
 #include "encoding/utf8.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // How far back a phrase may begin before the word looked up: as well as,
@@ -528,4 +528,4 @@ void AddSuggestions(LazyHeadwordIndex* headwords, size_t limit, Reply* reply,
   if (cache != nullptr) cache->Add(cached, reply->suggestions);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -21,7 +21,7 @@
 #include "encoding/gb2312_decoder.h"
 #include "encoding/gb2312_encoder.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct Reply {
   std::string request;  // the text as given, UTF-8
@@ -244,6 +244,6 @@ bool WantsSuggestions(const Reply& reply);
 // when it was asked to take it whole.
 std::string SuggestionKey(const Reply& reply);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_REQUEST_H_

@@ -10,7 +10,7 @@
 
 #include "vokadic.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 enum class Mode {
   kLookup,    // translate request
@@ -71,6 +71,6 @@ inline const char* ModeName(Mode mode) {
   return "";
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_ENGINE_REQUEST_KIND_H_

@@ -6,7 +6,7 @@
 #include "text/script/ascii_letters.h"
 #include "text/script/case_readings.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr std::array<std::string_view, 6> kEndings = {"s", "es", "ed", "ing", "er", "est"};
@@ -54,4 +54,4 @@ bool SupplementMayAnswer(std::string_view answer, std::string_view word) {
   return !answered.empty() && IsRegularInflection(word, answered);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

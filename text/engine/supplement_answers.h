@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // True when `word` is `headword` or, for a headword of five letters or
 // more, `headword` with a regular ending (-s, -es, -ed, -ing, -er, -est;
@@ -21,6 +21,6 @@ bool IsRegularInflection(std::string_view word, std::string_view headword);
 // as a supplement's answer for `word`, the first word of the source.
 bool SupplementMayAnswer(std::string_view answer, std::string_view word);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_SUPPLEMENT_ANSWERS_H_

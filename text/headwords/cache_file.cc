@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 template <typename T>
@@ -127,4 +127,4 @@ bool ReplaceFile(const std::string& path, const void* bytes, size_t size) {
   return true;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Appends to `identity` what tells this version of the file at `path`
 // from any other (device, inode, size, modification and change times, in
@@ -46,6 +46,6 @@ class MappedFile {
 // file left behind) when it cannot.
 bool ReplaceFile(const std::string& path, const void* bytes, size_t size);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_CACHE_FILE_H_

@@ -7,7 +7,7 @@
 
 #include "text/headwords/headword_tables.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,4 +72,4 @@ bool HeadwordCache::Store(const std::vector<std::string>& folders, std::string_v
   return ReplaceFile(PathOf(folders, part), bytes, size);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -14,7 +14,7 @@
 
 #include "text/headwords/cache_file.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 class HeadwordCache {
  public:
@@ -46,6 +46,6 @@ class HeadwordCache {
   std::string folder_;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_HEADWORD_CACHE_H_

@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 size_t Aligned(size_t bytes) { return (bytes + kImageAlignment - 1) / kImageAlignment * kImageAlignment; }
@@ -278,4 +278,4 @@ template void ImageWriter::OpenGroup<char32_t>(size_t);
 template void ImageWriter::AddKey<char>(const char*, uint32_t);
 template void ImageWriter::AddKey<char32_t>(const char32_t*, uint32_t);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // How many characters of a key fall in each of kLetterClasses classes (by
 // value mod kLetterClasses, so one for each letter a-z), at most 255: a
@@ -176,6 +176,6 @@ class ImageWriter {
   std::vector<uint32_t> firstWords_;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_HEADWORD_IMAGE_H_

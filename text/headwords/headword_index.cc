@@ -8,7 +8,7 @@
 #include "text/headwords/headword_tables.h"
 #include "text/script/text_fold.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr char32_t kFirstWide = 0x80;
@@ -526,4 +526,4 @@ const HeadwordIndex* LazyHeadwordIndex::Get(std::string* error) {
   return &index_;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -19,7 +19,7 @@
 #include "text/headwords/headword_cache.h"
 #include "text/headwords/headword_image.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct TextList;
 
@@ -213,6 +213,6 @@ class LazyHeadwordIndex {
   HeadwordIndex index_;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_HEADWORD_INDEX_H_

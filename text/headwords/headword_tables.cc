@@ -10,7 +10,7 @@
 #include "text/script/lookalikes.h"
 #include "store/format.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
@@ -96,4 +96,4 @@ bool ReadHeadwordTables(const std::string& folder, TextList* list, TextList* han
   return true;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

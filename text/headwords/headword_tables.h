@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Texts back to back: text i is bytes[ends[i - 1], ends[i]) (from 0 for
 // the first).
@@ -47,6 +47,6 @@ std::vector<std::string> HeadwordTablePaths(const std::string& folder);
 // Decodes what ReadHeadwordTables put aside.
 TextList DecodeGb2312(const TextList& gb2312);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_HEADWORD_TABLES_H_

@@ -9,7 +9,7 @@
 
 #include "text/output/answer.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -94,4 +94,4 @@ PhraseOrder ReadPhraseOrder(const std::string& folder, const PhraseOrderLimits& 
   return ParsePhraseOrder(bytes, limits.maxLineBytes);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

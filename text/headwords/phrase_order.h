@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 inline constexpr char kPhraseOrderFileName[] = "phrase-order.txt";
 // Many times what a full dictionary lists (some 80,000 phrases, under
@@ -84,6 +84,6 @@ class LazyPhraseOrder {
 // the list.
 using PhraseOrders = std::vector<const LazyPhraseOrder*>;
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_PHRASE_ORDER_H_

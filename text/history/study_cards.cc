@@ -19,7 +19,7 @@ bool IsPhonetic(std::string_view bracket) {
 }  // namespace
 
 StudyCard CardFromTranslation(const std::string& word, const std::string& sentence,
-                              const frontend::Translation& translation) {
+                              const text::Translation& translation) {
   StudyCard card{word, "", "", sentence};
   std::string_view text = translation.text;
   if (text.starts_with('[')) {
@@ -31,7 +31,7 @@ StudyCard CardFromTranslation(const std::string& word, const std::string& senten
     }
   }
   size_t lines = 0;
-  frontend::ForEachLine(text, [&](std::string_view line) {
+  text::ForEachLine(text, [&](std::string_view line) {
     while (line.starts_with(' ')) line.remove_prefix(1);
     if (line.empty() || lines >= kCardSenseLines) return;
     if (lines++ > 0) card.senses += kBetweenLines;

@@ -26,7 +26,7 @@ struct StudyCard {
 // The card of `word` from its translation: the phonetics that open the
 // entry text, then its first kCardSenseLines lines without them.
 StudyCard CardFromTranslation(const std::string& word, const std::string& sentence,
-                              const frontend::Translation& translation);
+                              const text::Translation& translation);
 
 // RFC 4180: a field with a comma, quote or line break quoted, its quotes
 // doubled.

@@ -67,7 +67,7 @@ bool AppendWordUse(const std::string& path, const WordUse& use, std::string* err
 
 std::vector<WordUse> ParseWordUses(std::string_view text) {
   std::vector<WordUse> uses;
-  frontend::ForEachLine(text, [&](std::string_view line) {
+  text::ForEachLine(text, [&](std::string_view line) {
     if (line.size() > kMostWordLineBytes) return;
     const size_t tab = line.find('\t');
     const size_t second = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);

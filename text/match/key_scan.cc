@@ -7,8 +7,8 @@
 namespace vokadic::match {
 namespace {
 
-using frontend::HeadwordIndex;
-using frontend::KeyView;
+using text::HeadwordIndex;
+using text::KeyView;
 
 // The clock is read once for this many keys: often enough that a scan
 // overruns its budget by a fraction of a millisecond at most.
@@ -25,7 +25,7 @@ bool ScanGroup(const Group& group, const KeyTest& matches, std::chrono::steady_c
                std::u32string* chars, std::vector<Hit>* hits) {
   for (size_t k = 0; k < group.size(); ++k) {
     if (k % kKeysPerClockRead == 0 && std::chrono::steady_clock::now() > end) return false;
-    const KeyView key = frontend::ViewOf(group, k);
+    const KeyView key = text::ViewOf(group, k);
     chars->resize(key.length);
     for (size_t i = 0; i < key.length; ++i) (*chars)[i] = key[i];
     if (matches(*chars)) hits->push_back({key, group.firstWord[k], group.firstWord[k + 1]});
@@ -38,7 +38,7 @@ bool ScanGroup(const Group& group, const KeyTest& matches, std::chrono::steady_c
 bool AddWords(const HeadwordIndex& index, uint32_t from, uint32_t to, size_t limit, ScanOutcome* outcome) {
   for (uint32_t word = from; word < to; ++word) {
     const std::string_view text = index.Text(word);
-    if (!frontend::FoundByLookup(text)) continue;
+    if (!text::FoundByLookup(text)) continue;
     if (outcome->words.size() == limit) {
       outcome->cut = true;
       return false;
@@ -67,7 +67,7 @@ ScanOutcome ScanKeys(const HeadwordIndex& index, size_t minChars, size_t maxChar
   }
   outcome.timedOut = !inTime;
   std::sort(hits.begin(), hits.end(),
-            [](const Hit& a, const Hit& b) { return frontend::CompareKeys(a.key, b.key) < 0; });
+            [](const Hit& a, const Hit& b) { return text::CompareKeys(a.key, b.key) < 0; });
   for (const Hit& hit : hits) {
     if (!AddWords(index, hit.from, hit.to, limits.maxResults, &outcome)) break;
   }

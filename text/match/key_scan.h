@@ -33,16 +33,16 @@ struct ScanOutcome {
 
 // Keys of `minChars` to `maxChars` characters that `matches` accepts (it
 // gets the key's characters); each key's headwords that a lookup can find
-// (frontend::FoundByLookup).
+// (text::FoundByLookup).
 using KeyTest = std::function<bool(std::u32string_view key)>;
-ScanOutcome ScanKeys(const frontend::HeadwordIndex& index, size_t minChars, size_t maxChars,
+ScanOutcome ScanKeys(const text::HeadwordIndex& index, size_t minChars, size_t maxChars,
                      const KeyTest& matches, const ScanLimits& limits);
 
 // The same over the keys that begin with `prefix` (folded, as keys are)
 // alone, found by the index's order: for a strategy whose matches all
 // begin with a known text (exact, first, a regular expression anchored
 // on a literal beginning).
-ScanOutcome ScanKeysWithPrefix(const frontend::HeadwordIndex& index, std::u32string_view prefix,
+ScanOutcome ScanKeysWithPrefix(const text::HeadwordIndex& index, std::u32string_view prefix,
                                const KeyTest& matches, const ScanLimits& limits);
 
 }  // namespace vokadic::match

@@ -13,7 +13,7 @@
 namespace vokadic::match {
 namespace {
 
-using frontend::HeadwordIndex;
+using text::HeadwordIndex;
 
 constexpr size_t kLevenshteinReach = 1;
 
@@ -29,7 +29,7 @@ MatchOutcome FromScan(ScanOutcome scan) {
   return outcome;
 }
 
-std::u32string Folded(std::string_view word) { return frontend::CodePoints(frontend::FoldKey(word)); }
+std::u32string Folded(std::string_view word) { return text::CodePoints(text::FoldKey(word)); }
 
 // Keys `matches` accepts, of `minChars` characters or more.
 MatchOutcome Scan(const HeadwordIndex& index, size_t minChars, const KeyTest& matches,
@@ -48,7 +48,7 @@ MatchOutcome Prefix(const HeadwordIndex& index, std::string_view word, const Mat
   MatchOutcome outcome;
   if (Folded(word).empty()) return outcome;
   // One more than asked for says whether there were more.
-  outcome.words = index.WithPrefix(word, limits.maxResults + 1, frontend::FoundByLookup);
+  outcome.words = index.WithPrefix(word, limits.maxResults + 1, text::FoundByLookup);
   if (outcome.words.size() > limits.maxResults) {
     outcome.words.resize(limits.maxResults);
     outcome.cut = true;
@@ -76,7 +76,7 @@ MatchOutcome Pattern(const HeadwordIndex& index, std::string_view word, Syntax s
   if (!regex.Compile(word, syntax, &outcome.error)) return outcome;
   std::string text;
   const KeyTest matches = [&](std::u32string_view k) {
-    text = frontend::ToUtf8(k);
+    text = text::ToUtf8(k);
     return regex.Matches(text);
   };
   const std::u32string beginning = LiteralBeginning(word, syntax);
@@ -124,10 +124,10 @@ MatchOutcome WordOf(const HeadwordIndex& index, std::string_view word, const Mat
 // the word does when nothing is near.
 MatchOutcome Nearest(const HeadwordIndex& index, std::string_view word, const MatchLimits& limits) {
   MatchOutcome outcome;
-  const size_t count = std::min(limits.suggestions != 0 ? limits.suggestions : frontend::kDefaultSuggestions,
+  const size_t count = std::min(limits.suggestions != 0 ? limits.suggestions : text::kDefaultSuggestions,
                                 limits.maxResults);
-  outcome.words = frontend::Suggest(index, word, count);
-  if (outcome.words.empty()) outcome.words = frontend::SharingLongestBeginning(index, word, count);
+  outcome.words = text::Suggest(index, word, count);
+  if (outcome.words.empty()) outcome.words = text::SharingLongestBeginning(index, word, count);
   return outcome;
 }
 
@@ -185,7 +185,7 @@ const MatchStrategy* FindStrategy(std::string_view name) {
   if (name == kDefaultStrategy) return &kDefault;
   for (const MatchStrategy& s : kTable) {
     const bool same = std::equal(name.begin(), name.end(), s.name.begin(), s.name.end(), [](char a, char b) {
-      return frontend::LowerCase(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+      return text::LowerCase(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
     });
     if (same && (s.run != nullptr || s.fromEntry)) return &s;
   }

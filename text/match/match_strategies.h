@@ -27,7 +27,7 @@ struct MatchLimits {
   size_t maxResults = kMaxMatches;
   std::chrono::steady_clock::duration budget = kMatchTimeBudget;
   // How many headwords "." and "nearest" rank (the host's suggestion limit).
-  size_t suggestions = 0;  // 0: frontend::kDefaultSuggestions
+  size_t suggestions = 0;  // 0: text::kDefaultSuggestions
 };
 
 struct MatchOutcome {
@@ -39,7 +39,7 @@ struct MatchOutcome {
   bool timedOut = false;  // kMatchTimeBudget ran out: `words` are those found by then
 };
 
-using MatchFunction = MatchOutcome (*)(const frontend::HeadwordIndex& index, std::string_view word,
+using MatchFunction = MatchOutcome (*)(const text::HeadwordIndex& index, std::string_view word,
                                        const MatchLimits& limits);
 
 struct MatchStrategy {
@@ -58,8 +58,8 @@ struct MatchStrategy {
 // What a match looks through: the words and Chinese words, and the
 // phrases (none when null).
 struct MatchSources {
-  const frontend::HeadwordIndex* words = nullptr;
-  const frontend::HeadwordIndex* phrases = nullptr;
+  const text::HeadwordIndex* words = nullptr;
+  const text::HeadwordIndex* phrases = nullptr;
 };
 
 // Every row, in the order SHOW STRAT lists them.
@@ -75,7 +75,7 @@ const MatchStrategy* FindStrategy(std::string_view name);
 MatchOutcome Match(const MatchSources& sources, std::string_view strategy, std::string_view word,
                    const MatchLimits& limits = {});
 // The same over one index.
-MatchOutcome Match(const frontend::HeadwordIndex& index, std::string_view strategy,
+MatchOutcome Match(const text::HeadwordIndex& index, std::string_view strategy,
                    std::string_view word, const MatchLimits& limits = {});
 
 }  // namespace vokadic::match

@@ -17,7 +17,7 @@ bool ReadPhraseHeadwords(const std::vector<std::string>& folders, std::vector<st
   for (const std::string& folder : folders) {
     std::string file, identity;
     const std::string path = (std::filesystem::path(folder) / kPhraseTableFile).string();
-    if (!frontend::ReadFileAndIdentity(path, &file, &identity, error)) return false;
+    if (!text::ReadFileAndIdentity(path, &file, &identity, error)) return false;
     data_files::TableGroups groups;
     data_files::Problems problems;
     if (!data_files::ReadTableGroups(file, static_cast<int64_t>(file.size()), shape, kPhraseTableFile, &groups,
@@ -36,7 +36,7 @@ bool ReadPhraseHeadwords(const std::vector<std::string>& folders, std::vector<st
         // Phrases are English, but a damaged table is shown as the host
         // shows GB2312 it cannot read.
         std::string text;
-        frontend::AppendGb2312(entry, &text);
+        text::AppendGb2312(entry, &text);
         phrases->push_back(std::move(text));
       }
     }
@@ -44,7 +44,7 @@ bool ReadPhraseHeadwords(const std::vector<std::string>& folders, std::vector<st
   return true;
 }
 
-const frontend::HeadwordIndex* LazyPhraseIndex::Get(std::string* error) {
+const text::HeadwordIndex* LazyPhraseIndex::Get(std::string* error) {
   std::call_once(once_, [this] {
     std::vector<std::string> phrases;
     loaded_ = ReadPhraseHeadwords(folders_, &phrases, &error_);

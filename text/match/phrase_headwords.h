@@ -24,14 +24,14 @@ class LazyPhraseIndex {
  public:
   explicit LazyPhraseIndex(std::vector<std::string> folders) : folders_(std::move(folders)) {}
   // The index, or nullptr with `error` (the same every time).
-  const frontend::HeadwordIndex* Get(std::string* error);
+  const text::HeadwordIndex* Get(std::string* error);
 
  private:
   std::vector<std::string> folders_;
   std::once_flag once_;
   bool loaded_ = false;
   std::string error_;
-  frontend::HeadwordIndex index_;
+  text::HeadwordIndex index_;
 };
 
 }  // namespace vokadic::match

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The engine's labels and appendix heading, in UTF-8 and with the "\r\n"
@@ -112,4 +112,4 @@ Translation ParseTranslation(const std::string& answer, bool related) {
   return parsed;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct RelatedPhrase {
   std::string phrase;
@@ -71,6 +71,6 @@ void ForEachLine(std::string_view text, LineFunction line) {
 // The lines of `text`, without their "\n"; a last line without one too.
 std::vector<std::string> SplitLines(const std::string& text);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_ANSWER_H_

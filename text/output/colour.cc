@@ -4,7 +4,7 @@
 
 #include "text/output/answer.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr std::string_view kReset = "\x1b[0m";
@@ -124,4 +124,4 @@ std::string Colourize(std::string_view text) {
   return out;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 enum class ColourWhen { kAuto, kAlways, kNever };
 
@@ -28,6 +28,6 @@ bool UseColour(ColourWhen when, bool outputIsTerminal, const char* noColor, cons
 // and each phrase yellow. Every escape is closed on its line.
 std::string Colourize(std::string_view text);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_OUTPUT_COLOUR_H_

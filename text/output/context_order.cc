@@ -6,7 +6,7 @@
 
 #include "text/script/ascii_letters.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr std::string_view kWordLabel = "单词: ";
@@ -148,4 +148,4 @@ bool PutUseFirst(WordUse use, std::string* answer) {
   return true;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // What the words around a word say it is.
 enum class WordUse { kUnknown, kVerb, kNominal };
@@ -29,6 +29,6 @@ WordUse UseInContext(std::string_view before, std::string_view word, std::string
 // lines with Chinese move. False when nothing moved.
 bool PutUseFirst(WordUse use, std::string* answer);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_OUTPUT_CONTEXT_ORDER_H_

@@ -6,7 +6,7 @@
 
 #include "text/output/report.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 std::string JsonEveryDictionary(const std::string& request, const std::vector<DictionaryReply>& replies) {
   using json = nlohmann::ordered_json;
@@ -33,4 +33,4 @@ std::string TextEveryDictionary(const std::vector<DictionaryReply>& replies) {
   return text;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -8,7 +8,7 @@
 
 #include "text/engine/request.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct DictionaryReply {
   std::string dictionary;  // its name (DictionaryNames)
@@ -23,6 +23,6 @@ std::string JsonEveryDictionary(const std::string& request, const std::vector<Di
 // its TextReport; when none did, the first one's report of the miss.
 std::string TextEveryDictionary(const std::vector<DictionaryReply>& replies);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TEXT_OUTPUT_EVERY_DICTIONARY_H_

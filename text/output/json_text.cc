@@ -4,7 +4,7 @@
 
 #include "encoding/byte_words.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr unsigned char kLastControl = 0x1F;
@@ -105,4 +105,4 @@ JsonText& JsonText::Strings(const std::vector<std::string>& texts) {
   return CloseArray();
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -12,7 +12,7 @@
 
 #include "encoding/utf8.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Whether `text` is well-formed UTF-8, as the JSON tree's writer checks it.
 using encoding::IsUtf8;
@@ -53,6 +53,6 @@ class JsonText {
   bool afterKey_ = false;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_JSON_TEXT_H_

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 void SortRelated(const PhraseOrder& order, std::vector<RelatedPhraseView>* related) {
   // Each rank looked up once, not at every comparison.
@@ -40,4 +40,4 @@ void PutRelatedInOrder(const PhraseOrders& orders, Reply* reply) {
   reply->answer = WithRelatedInOrder(reply->answer, order);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -14,7 +14,7 @@
 #include "text/headwords/phrase_order.h"
 #include "text/engine/request.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Sorts `related` by `order`'s ranks, those it does not list last; a
 // stable sort, so that phrases it does not list keep the engine's order.
@@ -32,6 +32,6 @@ std::string WithRelatedInOrder(std::string_view answer, const PhraseOrder& order
 // keeps the engine's order).
 void PutRelatedInOrder(const PhraseOrders& orders, Reply* reply);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_RELATED_ORDER_H_

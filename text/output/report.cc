@@ -11,7 +11,7 @@
 #include "text/output/json_text.h"
 #include "text/output/shown_text.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
@@ -252,4 +252,4 @@ std::string JsonList(const char* mode, const std::string& request,
   return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

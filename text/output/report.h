@@ -8,7 +8,7 @@
 
 #include "text/engine/request.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The reply as text, ending in "\n": the answer as the engine wrote it, or,
 // when nothing was found, a line saying so and the suggestions; after a
@@ -42,6 +42,6 @@ std::string JsonReportTree(const Reply& reply);
 std::string JsonList(const char* mode, const std::string& request,
                      const std::vector<std::string>& entries);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_REPORT_H_

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr uint8_t kFirstPrintable = 0x20;
@@ -37,4 +37,4 @@ std::string ShownText(const std::string& utf8) {
   return out;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

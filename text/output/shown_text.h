@@ -6,12 +6,12 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // `utf8` with each C0 control and DEL written as \xHH and each C1 control
 // (U+0080..U+009F) as \uHHHH; everything else as it is.
 std::string ShownText(const std::string& utf8);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_SHOWN_TEXT_H_

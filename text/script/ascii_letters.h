@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
@@ -28,6 +28,6 @@ inline bool AllAsciiLetters(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiLetter);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_ASCII_LETTERS_H_

@@ -5,7 +5,7 @@
 
 #include "text/script/ascii_letters.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // Where the engine's label ends ("单词: ", "词组: "); the label's two
@@ -83,4 +83,4 @@ bool AnswersWord(std::string_view answer, std::string_view word, bool exactCase)
   return exactCase ? answered == word : EqualAsideCase(answered, word);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

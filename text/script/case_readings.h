@@ -12,7 +12,7 @@
 
 #include "text/script/word_readings.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The first word of `text` capitalised (god: God) and in capitals (nasa,
 // Unix: NASA, UNIX), each with `exact` set. None for a word the writer
@@ -36,6 +36,6 @@ bool EqualAsideCase(std::string_view a, std::string_view b);
 // march).
 bool AnswersWord(std::string_view answer, std::string_view word, bool exactCase);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_CASE_READINGS_H_

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // What opencc_open returns on failure.
@@ -75,4 +75,4 @@ bool TraditionalToSimplified::Convert(std::string_view text, std::string* simpli
   return true;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

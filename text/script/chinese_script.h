@@ -10,7 +10,7 @@
 
 #include "text/engine/host_system.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 class TraditionalToSimplified {
  public:
@@ -35,6 +35,6 @@ class TraditionalToSimplified {
   std::mutex lock_;  // one conversion at a time on one converter
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_CHINESE_SCRIPT_H_

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr uint8_t kFirstDoubleByte = 0x80;
@@ -80,4 +80,4 @@ std::string SeparatePunctuation(std::string_view source, size_t limit) {
   return out;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

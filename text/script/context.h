@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // `source` (GB2312) with a space put between a word and ASCII punctuation
 // that touches it, after the first word ("ice cream, please" -> "ice
@@ -21,6 +21,6 @@ namespace vokadic::frontend {
 // that fits, never inside a word or a character.
 std::string SeparatePunctuation(std::string_view source, size_t limit);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_CONTEXT_H_

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // (as people write it, as iconv's GB2312 table has it), in UTF-8.
@@ -44,4 +44,4 @@ std::string Replace(std::string_view text) {
 std::string ToGb2312Forms(std::string_view utf8) { return Replace<true>(utf8); }
 std::string FromGb2312Forms(std::string_view utf8) { return Replace<false>(utf8); }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

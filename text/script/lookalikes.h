@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // '·' and '—' to the forms that encode as A1A4 and A1AA.
 std::string ToGb2312Forms(std::string_view utf8);
 // A1A4's and A1AA's decoded forms back to '·' and '—'.
 std::string FromGb2312Forms(std::string_view utf8);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_LOOKALIKES_H_

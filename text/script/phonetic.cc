@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 struct Symbol {
@@ -112,4 +112,4 @@ bool RenderPhonetic(std::string* answer, Phonetic* found) {
   return true;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // X-SAMPA to IPA (UTF-8), symbol by symbol, the longest symbol first
 // ("r\\" before "r"); characters outside the table are kept.
@@ -29,6 +29,6 @@ struct Phonetic {
 // (Chinese entries begin with bracketed pinyin, phrases have none).
 bool RenderPhonetic(std::string* answer, Phonetic* found);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_PHONETIC_H_

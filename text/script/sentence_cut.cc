@@ -1,6 +1,6 @@
 #include "text/script/sentence_cut.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
@@ -63,4 +63,4 @@ size_t CutToFit(std::string_view text, size_t limit) {
   return WithoutBlanksBefore(text, keep);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

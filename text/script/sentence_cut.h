@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The bytes of a UTF-8 text that has a GB2312 form in that form: one for
 // an ASCII character, two for any other.
@@ -23,6 +23,6 @@ size_t Gb2312Length(std::string_view utf8);
 // The whole text when it fits; 0 when even its first word does not.
 size_t CutToFit(std::string_view text, size_t limit);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_SENTENCE_CUT_H_

@@ -9,7 +9,7 @@
 
 #include "text/script/unicode_functions.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr char32_t kFullWidthFirst = 0xFF01;  // ！
@@ -201,4 +201,4 @@ std::string FoldKey(std::string_view text) {
   return ToUtf8(out);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Full-width ASCII (U+FF01..U+FF5E, and the ideographic space) to ASCII,
 // and Latin letters with accents to their base letters. Everything else,
@@ -28,6 +28,6 @@ std::string ToUtf8(std::u32string_view chars);
 // The lower-case form of one character.
 char32_t LowerCase(char32_t c);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_TEXT_FOLD_H_

@@ -12,7 +12,7 @@
 #define VOKADIC_NAME_OF(function) VOKADIC_QUOTED(function)
 #define VOKADIC_QUOTED(text) #text
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr const char* kIcuLibrary = "libicuuc.so." U_ICU_VERSION_SHORT;
@@ -48,4 +48,4 @@ const UnicodeFunctions* Unicode() {
   return functions;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -8,7 +8,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct UnicodeFunctions {
   decltype(&u_tolower) toLower = nullptr;
@@ -25,6 +25,6 @@ struct UnicodeFunctions {
 // beyond ASCII are left as they are.
 const UnicodeFunctions* Unicode();
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_UNICODE_FUNCTIONS_H_

@@ -5,7 +5,7 @@
 #include "text/script/ascii_letters.h"
 #include "text/script/written_readings.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr std::string_view kPossessive = "'s";
@@ -129,4 +129,4 @@ std::vector<WordReading> OtherReadings(std::string_view text) {
   return readings;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 struct WordReading {
   std::string text;  // the whole text with its first word read otherwise
@@ -47,6 +47,6 @@ std::string AddWhy(const std::string& also, std::string why);
 // the above.
 std::vector<WordReading> OtherReadings(std::string_view text);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_WORD_READINGS_H_

@@ -5,7 +5,7 @@
 
 #include "text/script/ascii_letters.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The signs in UTF-8, as they are named to the reader.
@@ -118,4 +118,4 @@ std::vector<WordReading> LineEndJoins(std::string_view text) {
   };
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

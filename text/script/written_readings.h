@@ -12,7 +12,7 @@
 
 #include "text/script/word_readings.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // An abbreviation's parts are this short (U.S, e.g, Ph.D); a dotted word
 // with a longer part is a name (example.com), read part by part.
@@ -43,6 +43,6 @@ bool IsAbbreviation(const std::vector<std::string_view>& parts);
 // when the text does not begin so.
 std::vector<WordReading> LineEndJoins(std::string_view text);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_WRITTEN_READINGS_H_

@@ -8,7 +8,7 @@ namespace vokadic::search {
 
 bool AskForSearchIndex(const std::string& useOrderPath, writer::BuildOptions* options,
                        std::string* error) {
-  auto order = std::make_shared<frontend::PhraseOrder>();
+  auto order = std::make_shared<text::PhraseOrder>();
   if (!useOrderPath.empty() && !ReadUseOrder(useOrderPath, order.get(), error)) return false;
   options->companionName = kSearchIndexName;
   options->writeCompanion = [order](const writer::Dictionary& dictionary,

@@ -14,15 +14,15 @@ constexpr bool SameName(std::string_view a, std::string_view b) { return a == b;
 // The writer moves the index in with the data files by this name.
 static_assert(SameName(writer::kCompanionFileNames[0], kSearchIndexName));
 
-int64_t Rank(const frontend::PhraseOrder& order, std::string_view key) {
+int64_t Rank(const text::PhraseOrder& order, std::string_view key) {
   const uint32_t rank = order.Rank(key);
-  return rank == frontend::PhraseOrder::kUnlisted ? kUnlistedRank : int64_t{rank};
+  return rank == text::PhraseOrder::kUnlisted ? kUnlistedRank : int64_t{rank};
 }
 
 }  // namespace
 
 std::vector<IndexEntry> IndexEntries(const writer::Dictionary& dictionary,
-                                     const frontend::PhraseOrder& useOrder) {
+                                     const text::PhraseOrder& useOrder) {
   encoding::Gb2312Decoder decoder;
   std::vector<IndexEntry> entries;
   entries.reserve(dictionary.words.size() + dictionary.phrases.size() +
@@ -49,7 +49,7 @@ std::vector<IndexEntry> IndexEntries(const writer::Dictionary& dictionary,
   return entries;
 }
 
-bool ReadUseOrder(const std::string& path, frontend::PhraseOrder* order, std::string* error) {
+bool ReadUseOrder(const std::string& path, text::PhraseOrder* order, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -57,7 +57,7 @@ bool ReadUseOrder(const std::string& path, frontend::PhraseOrder* order, std::st
     *error = "cannot read the use order " + path;
     return false;
   }
-  *order = frontend::ParsePhraseOrder(text.str());
+  *order = text::ParsePhraseOrder(text.str());
   return true;
 }
 

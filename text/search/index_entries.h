@@ -16,11 +16,11 @@ namespace vokadic::search {
 // decoded; `useOrder` ranks the keys it lists (phrase-order.txt lists the
 // phrases), and a headword's phrase links stand for its use elsewhere.
 std::vector<IndexEntry> IndexEntries(const writer::Dictionary& dictionary,
-                                     const frontend::PhraseOrder& useOrder);
+                                     const text::PhraseOrder& useOrder);
 
 // Reads a use order file (phrase-order.txt's form: one key a line, most
 // used first). False with `error` when it cannot be read.
-bool ReadUseOrder(const std::string& path, frontend::PhraseOrder* order, std::string* error);
+bool ReadUseOrder(const std::string& path, text::PhraseOrder* order, std::string* error);
 
 }  // namespace vokadic::search
 

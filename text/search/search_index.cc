@@ -79,7 +79,7 @@ struct Candidate {
 int SensePosition(const std::string& senses, const std::string& key, bool chinese) {
   int position = 0;
   bool found = false;
-  frontend::ForEachLine(senses, [&](std::string_view sense) {
+  text::ForEachLine(senses, [&](std::string_view sense) {
     if (found) return;
     const std::string text = chinese ? std::string(sense) : SenseKey(sense);
     if (text.find(key) != std::string::npos) {
@@ -94,7 +94,7 @@ int SensePosition(const std::string& senses, const std::string& key, bool chines
 std::string Shown(const std::string& senses) {
   std::string shown;
   size_t count = 0;
-  frontend::ForEachLine(senses, [&](std::string_view sense) {
+  text::ForEachLine(senses, [&](std::string_view sense) {
     if (count++ >= kShownSenses) return;
     if (!shown.empty()) shown += "; ";
     shown += sense;

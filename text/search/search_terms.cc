@@ -85,7 +85,7 @@ void AddSense(std::u32string text, bool leads, std::vector<Sense>* senses) {
   if (!sense.chinese && text.starts_with(kInfinitive) && text.size() > kInfinitive.size()) {
     text.erase(0, kInfinitive.size());
   }
-  sense.text = frontend::ToUtf8(Trimmed(text));
+  sense.text = text::ToUtf8(Trimmed(text));
   if (!sense.text.empty()) senses->push_back(std::move(sense));
 }
 
@@ -93,7 +93,7 @@ void AddSense(std::u32string text, bool leads, std::vector<Sense>* senses) {
 
 std::vector<Sense> ReadSenses(std::string_view text) {
   std::vector<Sense> senses;
-  const std::u32string chars = frontend::CodePoints(text);
+  const std::u32string chars = text::CodePoints(text);
   size_t start = 0;
   while (start <= chars.size()) {
     size_t end = chars.find(U'\n', start);
@@ -114,26 +114,26 @@ std::vector<Sense> ReadSenses(std::string_view text) {
 }
 
 std::string SenseKey(std::string_view text) {
-  const std::u32string chars = frontend::CodePoints(frontend::FoldLatin(text));
+  const std::u32string chars = text::CodePoints(text::FoldLatin(text));
   std::u32string key;
   for (const char32_t c : chars) {
     if (IsSpace(c)) {
       if (!key.empty() && key.back() != U' ') key.push_back(U' ');
     } else {
-      key.push_back(frontend::LowerCase(c));
+      key.push_back(text::LowerCase(c));
     }
   }
   while (!key.empty() && key.back() == U' ') key.pop_back();
-  return frontend::ToUtf8(key);
+  return text::ToUtf8(key);
 }
 
 bool HasHan(std::string_view text) {
-  const std::u32string chars = frontend::CodePoints(text);
+  const std::u32string chars = text::CodePoints(text);
   return std::any_of(chars.begin(), chars.end(), IsHan);
 }
 
 std::string ChinesePairs(std::string_view text) {
-  const std::u32string chars = frontend::CodePoints(text);
+  const std::u32string chars = text::CodePoints(text);
   std::u32string tokens;
   for (size_t i = 0; i + 1 < chars.size(); ++i) {
     if (!IsHan(chars[i]) || !IsHan(chars[i + 1])) continue;
@@ -141,11 +141,11 @@ std::string ChinesePairs(std::string_view text) {
     tokens.push_back(chars[i]);
     tokens.push_back(chars[i + 1]);
   }
-  return frontend::ToUtf8(tokens);
+  return text::ToUtf8(tokens);
 }
 
 std::string ChineseSingles(std::string_view text) {
-  const std::u32string chars = frontend::CodePoints(text);
+  const std::u32string chars = text::CodePoints(text);
   std::set<char32_t> seen;
   std::u32string tokens;
   for (const char32_t c : chars) {
@@ -153,7 +153,7 @@ std::string ChineseSingles(std::string_view text) {
     if (!tokens.empty()) tokens.push_back(U' ');
     tokens.push_back(c);
   }
-  return frontend::ToUtf8(tokens);
+  return text::ToUtf8(tokens);
 }
 
 }  // namespace vokadic::search

@@ -7,7 +7,7 @@
 #define VOKADIC_X86 1
 #endif
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 uint64_t PlainSums(const uint8_t* counts, size_t stride, const TextClass* classes,
@@ -128,4 +128,4 @@ SharedCountSums FastestSharedCountSums() {
   return fastest;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

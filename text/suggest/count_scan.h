@@ -10,7 +10,7 @@
 
 #include "text/headwords/headword_image.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Keys summed at once: one batch of the packed counts (headword_image.h).
 inline constexpr size_t kScanBatch = kPackedBatchKeys;
@@ -41,6 +41,6 @@ struct NamedSums {
 };
 std::vector<NamedSums> AvailableSharedCountSums();
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_COUNT_SCAN_H_

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 inline constexpr size_t kEditCost = 4;      // an insertion, deletion or substitution
 inline constexpr size_t kSwapCost = 3;      // a swap of neighbours
 inline constexpr size_t kDoublingCost = 2;  // an insertion or deletion that doubles or undoubles
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_EDIT_COSTS_H_

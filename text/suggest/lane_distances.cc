@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The helpers below are always inlined into a function compiled for the
@@ -122,4 +122,4 @@ LaneDistances FastestLaneDistances() {
   return fastest;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

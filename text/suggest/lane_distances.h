@@ -12,7 +12,7 @@
 
 #include "text/suggest/edit_costs.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // The most lanes any way has, the longest key it takes and the greatest
 // bound (costs are bytes: the bound and a step past it must fit).
@@ -38,6 +38,6 @@ LaneDistances FastestLaneDistances();
 // Every way it has (for tests).
 std::vector<LaneDistances> AvailableLaneDistances();
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_LANE_DISTANCES_H_

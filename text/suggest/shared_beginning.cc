@@ -5,7 +5,7 @@
 #include "text/suggest/suggestions.h"
 #include "text/script/text_fold.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 std::vector<std::string> SharingLongestBeginning(const HeadwordIndex& index, std::string_view text,
                                                  size_t limit) {
@@ -18,4 +18,4 @@ std::vector<std::string> SharingLongestBeginning(const HeadwordIndex& index, std
   return index.WithKeyPrefix(std::u32string_view(key).substr(0, shared), limit, FoundByLookup);
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -10,7 +10,7 @@
 
 #include "text/headwords/headword_index.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Fewer shared characters than this say nothing about the word: one
 // letter in common is most of a dictionary's letter.
@@ -23,6 +23,6 @@ inline constexpr size_t kLeastSharedBeginning = 2;
 std::vector<std::string> SharingLongestBeginning(const HeadwordIndex& index, std::string_view text,
                                                  size_t limit);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_SHARED_BEGINNING_H_

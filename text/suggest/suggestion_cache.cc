@@ -3,7 +3,7 @@
 #include <iterator>
 #include <utility>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 size_t EntryBytes(const std::string& key, const std::vector<std::string>& suggestions) {
@@ -69,4 +69,4 @@ size_t SuggestionCache::bytes() const {
   return bytes_;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 // Room for the distinct misses of a long text, well under a megabyte.
 inline constexpr size_t kCachedMisses = 1024;
@@ -62,6 +62,6 @@ class SuggestionCache {
   size_t bytes_ = 0;
 };
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_SUGGESTION_CACHE_H_

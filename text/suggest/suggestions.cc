@@ -13,7 +13,7 @@
 #include "text/script/text_fold.h"
 
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The least cost in units of a change to LetterCounts: a substitution
@@ -394,4 +394,4 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
   return out;
 }
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

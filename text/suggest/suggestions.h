@@ -10,7 +10,7 @@
 
 #include "text/headwords/headword_index.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 
 inline constexpr size_t kDefaultSuggestions = 5;
 
@@ -39,6 +39,6 @@ bool FoundByLookup(std::string_view headword);
 // returns `bound + 1`.
 size_t WeightedEditDistance(std::u32string_view a, std::u32string_view b, size_t bound);
 
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
 
 #endif  // VOKADIC_TOOLS_FRONTEND_SUGGESTIONS_H_

@@ -20,8 +20,8 @@
 namespace vokadic::host {
 namespace {
 
-using frontend::Reply;
-using frontend::Session;
+using text::Reply;
+using text::Session;
 
 // Ends each answer in batch text mode: a line holding a form feed, which
 // no answer holds (control characters are shown as U+FFFD).
@@ -33,7 +33,7 @@ constexpr size_t kOutputBufferBytes = 64 * 1024;
 constexpr size_t kMostHeldAnswers = 64;
 // Rankings of the batch remembered by the key ranked, at most; then
 // forgotten all at once (the session's suggestion cache still has them).
-constexpr size_t kMostRemembered = frontend::kCachedMisses;
+constexpr size_t kMostRemembered = text::kCachedMisses;
 
 struct Held {
   size_t number = 0;  // the line's
@@ -78,8 +78,8 @@ class OrderedAnswers {
 void OrderedAnswers::Add(size_t number, Reply reply, bool linesWaiting) {
   Held held{number, std::move(reply), {}};
   Reply& r = held.reply;
-  if (frontend::WantsSuggestions(r)) {
-    std::string key = frontend::SuggestionKey(r);
+  if (text::WantsSuggestions(r)) {
+    std::string key = text::SuggestionKey(r);
     const auto known = ranked_.find(key);
     if (known != ranked_.end()) {
       held.ranked = known->second;
@@ -137,7 +137,7 @@ void OrderedAnswers::Write(Held* held) {
     std::fprintf(stderr, "vokadic: line %zu: %s\n", held->number, reply.error.c_str());
   }
   const std::string out =
-      setup_.json ? frontend::JsonReport(reply) + "\n" : frontend::TextReport(reply);
+      setup_.json ? text::JsonReport(reply) + "\n" : text::TextReport(reply);
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (!setup_.json) std::fwrite(kBatchSeparator, 1, sizeof kBatchSeparator - 1, stdout);
   // Once nothing reaches the output, the rest of the input is left.
@@ -151,7 +151,7 @@ BatchOutcome RunBatch(Session* session, const BatchSetup& setup) {
   LineReader input(STDIN_FILENO, [&answers] { answers.WriteAll(); });
   // A terminal keeps its line buffering; anything else takes big writes.
   static char outputBuffer[kOutputBufferBytes];
-  if (!frontend::StdoutIsTerminal()) {
+  if (!text::StdoutIsTerminal()) {
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   }
   std::string line;

@@ -10,8 +10,8 @@
 namespace vokadic::host {
 
 struct BatchSetup {
-  frontend::Mode mode = frontend::Mode::kLookup;
-  frontend::Options options;
+  text::Mode mode = text::Mode::kLookup;
+  text::Options options;
   bool json = false;
   // Threads that may rank the suggestions of misses while further lines
   // wait (RankingWorkers); 0 ranks every miss on the calling thread.
@@ -29,7 +29,7 @@ struct BatchOutcome {
 // engine calls are all made on the calling thread, in the order of the
 // lines; with lines waiting, a miss's suggestions may be ranked on a
 // worker meanwhile, its answer and those after it held back until then.
-BatchOutcome RunBatch(frontend::Session* session, const BatchSetup& setup);
+BatchOutcome RunBatch(text::Session* session, const BatchSetup& setup);
 
 }  // namespace vokadic::host
 

@@ -40,20 +40,20 @@ bool AsksExtra(const CLI::App& app) {
   return false;
 }
 
-std::string WordListFile(const frontend::Environment& environment) {
-  return frontend::StateFolder(environment) + "/" + history::kWordListName;
+std::string WordListFile(const text::Environment& environment) {
+  return text::StateFolder(environment) + "/" + history::kWordListName;
 }
 
 Presentation ChooseExtraPresentation(const ExtraRequests& extra,
-                                     const frontend::Environment& environment) {
+                                     const text::Environment& environment) {
   // The option's check admits only the three names.
-  const frontend::ColourWhen when =
-      frontend::ParseColourWhen(extra.colour).value_or(frontend::ColourWhen::kAuto);
+  const text::ColourWhen when =
+      text::ParseColourWhen(extra.colour).value_or(text::ColourWhen::kAuto);
   return ChoosePresentation(when, extra.noPager, environment);
 }
 
 std::optional<int> RunWithoutDictionary(const CLI::App& app, const ExtraRequests& extra,
-                                        const frontend::Environment& environment) {
+                                        const text::Environment& environment) {
   if (app.count("--say") != 0) return RunSay(extra.say, extra.sayTo, environment("PATH"));
   if (extra.history) {
     return RunHistory(WordListFile(environment), ChooseExtraPresentation(extra, environment));
@@ -63,8 +63,8 @@ std::optional<int> RunWithoutDictionary(const CLI::App& app, const ExtraRequests
 
 std::optional<int> RunWithDictionary(const CLI::App& app, const ExtraRequests& extra,
                                      const std::vector<std::string>& folders, bool json,
-                                     frontend::Session* session,
-                                     const frontend::Environment& environment) {
+                                     text::Session* session,
+                                     const text::Environment& environment) {
   if (app.count("--search") != 0) {
     return RunSearch(folders, extra.search, json, ChooseExtraPresentation(extra, environment));
   }

@@ -31,22 +31,22 @@ void AddExtraOptions(CLI::App* app, ExtraRequests* extra);
 bool AsksExtra(const CLI::App& app);
 
 // The word list's file: $XDG_STATE_HOME/vokadic/words.
-std::string WordListFile(const frontend::Environment& environment);
+std::string WordListFile(const text::Environment& environment);
 
 Presentation ChooseExtraPresentation(const ExtraRequests& extra,
-                                     const frontend::Environment& environment);
+                                     const text::Environment& environment);
 
 // --say and --history, which need no dictionary: their exit status, or
 // nullopt for any other request.
 std::optional<int> RunWithoutDictionary(const CLI::App& app, const ExtraRequests& extra,
-                                        const frontend::Environment& environment);
+                                        const text::Environment& environment);
 
 // --search (in `folders`) and --export-anki (looked up through `session`):
 // their exit status, or nullopt for any other request.
 std::optional<int> RunWithDictionary(const CLI::App& app, const ExtraRequests& extra,
                                      const std::vector<std::string>& folders, bool json,
-                                     frontend::Session* session,
-                                     const frontend::Environment& environment);
+                                     text::Session* session,
+                                     const text::Environment& environment);
 
 }  // namespace vokadic::host
 

@@ -37,7 +37,7 @@ bool CheckMatchAndAll(bool match, bool all, bool browse, bool readInput, bool ow
   return false;
 }
 
-int RunMatch(frontend::LazyHeadwordIndex* headwords, const std::string& strategy, const std::string& text,
+int RunMatch(text::LazyHeadwordIndex* headwords, const std::string& strategy, const std::string& text,
              bool json, size_t suggestions) {
   if (match::FindStrategy(strategy) == nullptr) {
     std::string names;
@@ -47,13 +47,13 @@ int RunMatch(frontend::LazyHeadwordIndex* headwords, const std::string& strategy
     return kTrouble;
   }
   std::string error;
-  const frontend::HeadwordIndex* index = headwords->Get(&error);
+  const text::HeadwordIndex* index = headwords->Get(&error);
   if (index == nullptr) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
   }
   match::LazyPhraseIndex phraseIndex(headwords->folders());
-  const frontend::HeadwordIndex* phrases = phraseIndex.Get(&error);
+  const text::HeadwordIndex* phrases = phraseIndex.Get(&error);
   if (phrases == nullptr) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
     return kTrouble;
@@ -78,20 +78,20 @@ int RunMatch(frontend::LazyHeadwordIndex* headwords, const std::string& strategy
   return outcome.words.empty() ? kNotFound : kFound;
 }
 
-int RunAll(const frontend::EngineStack& engines, frontend::Session* session, const frontend::Options& options,
+int RunAll(const text::EngineStack& engines, text::Session* session, const text::Options& options,
            const std::string& text, bool json) {
-  const std::vector<frontend::SearchFunction> searches = engines.searches();
-  const std::vector<std::string> names = frontend::DictionaryNames(engines.folders());
-  const frontend::PhraseOrders orders = engines.phraseOrders();
+  const std::vector<text::SearchFunction> searches = engines.searches();
+  const std::vector<std::string> names = text::DictionaryNames(engines.folders());
+  const text::PhraseOrders orders = engines.phraseOrders();
   const std::vector<bool> supplements = engines.supplements();
-  std::vector<frontend::DictionaryReply> replies;
+  std::vector<text::DictionaryReply> replies;
   bool found = false;
   for (size_t i = 0; i < searches.size(); ++i) {
-    frontend::Session one(searches[i], nullptr);
+    text::Session one(searches[i], nullptr);
     if (i < orders.size()) one.set_phrase_orders({orders[i]});
     if (i < supplements.size()) one.set_supplements({supplements[i]});
-    replies.push_back({i < names.size() ? names[i] : std::string(), one.Run(frontend::Mode::kLookup, options, text)});
-    const frontend::Reply& reply = replies.back().reply;
+    replies.push_back({i < names.size() ? names[i] : std::string(), one.Run(text::Mode::kLookup, options, text)});
+    const text::Reply& reply = replies.back().reply;
     if (!reply.error.empty()) {
       std::fprintf(stderr, "vokadic: %s\n", reply.error.c_str());
       return kTrouble;
@@ -99,8 +99,8 @@ int RunAll(const frontend::EngineStack& engines, frontend::Session* session, con
     found = found || reply.found;
   }
   // Nothing anywhere: the stack's miss, with its suggestions.
-  if (!found) replies.front().reply = session->Run(frontend::Mode::kLookup, options, text);
-  std::fputs((json ? frontend::JsonEveryDictionary(text, replies) + "\n" : frontend::TextEveryDictionary(replies)).c_str(),
+  if (!found) replies.front().reply = session->Run(text::Mode::kLookup, options, text);
+  std::fputs((json ? text::JsonEveryDictionary(text, replies) + "\n" : text::TextEveryDictionary(replies)).c_str(),
              stdout);
   return found ? kFound : kNotFound;
 }

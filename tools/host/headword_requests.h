@@ -21,13 +21,13 @@ bool CheckMatchAndAll(bool match, bool all, bool browse, bool readInput, bool ow
 // --match STRATEGY TEXT: the matching headwords, one a line (or one JSON
 // line). Exit status 0 when any matched, 1 when none, 2 for an unknown
 // strategy or a refused pattern.
-int RunMatch(frontend::LazyHeadwordIndex* headwords, const std::string& strategy, const std::string& text,
+int RunMatch(text::LazyHeadwordIndex* headwords, const std::string& strategy, const std::string& text,
              bool json, size_t suggestions);
 
 // --all TEXT: each dictionary of `engines` asked on its own, in stack
 // order; `session` (the whole stack, with suggestions) answers when none
 // finds anything.
-int RunAll(const frontend::EngineStack& engines, frontend::Session* session, const frontend::Options& options,
+int RunAll(const text::EngineStack& engines, text::Session* session, const text::Options& options,
            const std::string& text, bool json);
 
 }  // namespace vokadic::host

@@ -2,7 +2,7 @@
 
 namespace vokadic::host {
 
-bool LineEditor::Load(frontend::SharedLibrary* library, std::string* why) {
+bool LineEditor::Load(text::SharedLibrary* library, std::string* why) {
   if (!library->Load(VOKADIC_HOST_EDITLINE_LIBRARY, why)) return false;
   std::string missing;  // the first name the library lacks
   const auto find = [&](const char* name, auto* into) {

@@ -30,7 +30,7 @@ struct LineEditor {
 
   // Loads editline into `library`, which must outlive this. False with
   // `why` when it cannot be loaded or lacks one of the names above.
-  bool Load(frontend::SharedLibrary* library, std::string* why);
+  bool Load(text::SharedLibrary* library, std::string* why);
 };
 
 }  // namespace vokadic::host

@@ -28,12 +28,12 @@ int DisplayWidth(std::string_view line) {
 
 }  // namespace
 
-Presentation ChoosePresentation(frontend::ColourWhen colour, bool noPager,
-                                const frontend::Environment& environment) {
+Presentation ChoosePresentation(text::ColourWhen colour, bool noPager,
+                                const text::Environment& environment) {
   Presentation presentation;
-  const bool terminal = frontend::StdoutIsTerminal();
+  const bool terminal = text::StdoutIsTerminal();
   presentation.colour =
-      frontend::UseColour(colour, terminal, environment("NO_COLOR"), environment("TERM"));
+      text::UseColour(colour, terminal, environment("NO_COLOR"), environment("TERM"));
   if (noPager || !terminal) return presentation;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return presentation;
@@ -50,7 +50,7 @@ Presentation ChoosePresentation(frontend::ColourWhen colour, bool noPager,
 
 int ScreenRows(const std::string& text, int columns) {
   int rows = 0;
-  frontend::ForEachLine(text, [&](std::string_view line) {
+  text::ForEachLine(text, [&](std::string_view line) {
     const int width = DisplayWidth(line);
     rows += columns > 0 && width > columns ? (width + columns - 1) / columns : 1;
   });
@@ -58,7 +58,7 @@ int ScreenRows(const std::string& text, int columns) {
 }
 
 void Present(const Presentation& presentation, const std::string& text) {
-  const std::string shown = presentation.colour ? frontend::Colourize(text) : text;
+  const std::string shown = presentation.colour ? text::Colourize(text) : text;
   if (presentation.pager.empty() || ScreenRows(text, presentation.columns) < presentation.rows) {
     std::fputs(shown.c_str(), stdout);
     return;

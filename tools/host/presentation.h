@@ -24,8 +24,8 @@ struct Presentation {
 // Colour as UseColour says; a pager only when standard output is a
 // terminal, `noPager` is false and $PAGER is not empty or "cat"
 // ($PAGER, else kDefaultPager when less is on PATH).
-Presentation ChoosePresentation(frontend::ColourWhen colour, bool noPager,
-                                const frontend::Environment& environment);
+Presentation ChoosePresentation(text::ColourWhen colour, bool noPager,
+                                const text::Environment& environment);
 
 // The rows `text` takes on a screen `columns` wide (a long line wraps,
 // counted by its characters).

@@ -217,7 +217,7 @@ char* NextCompletion(const char* text, int state) {
     if (index != nullptr && text[0] != '\0' && text[0] != ':') {
       // Only what a lookup finds: Enter on a completed Chinese word of
       // more than five characters would answer that there is no entry.
-      matches = index->WithPrefix(text, kMostCompletions, frontend::FoundByLookup);
+      matches = index->WithPrefix(text, kMostCompletions, text::FoundByLookup);
     }
   }
   if (next >= matches.size()) return nullptr;
@@ -236,13 +236,13 @@ char** Complete(const char* text, int, int) {
 bool ReadHistoryFile(const std::string& file, bool replace) {
   int descriptor = -1;
   std::string why;
-  const frontend::SmallFile opened =
-      frontend::OpenSmallFile(file, kMaxHistoryBytes, "the history file", &descriptor, &why);
-  if (opened == frontend::SmallFile::kRefused) {
+  const text::SmallFile opened =
+      text::OpenSmallFile(file, kMaxHistoryBytes, "the history file", &descriptor, &why);
+  if (opened == text::SmallFile::kRefused) {
     std::fprintf(stderr, "vokadic: %s; this session's lines are not kept\n", why.c_str());
     return false;
   }
-  if (opened == frontend::SmallFile::kFits) {
+  if (opened == text::SmallFile::kFits) {
     if (replace) gEditor->clearHistory();
     // The file checked, not whatever the name may lead to by now.
     gEditor->readHistory(("/proc/self/fd/" + std::to_string(descriptor)).c_str());
@@ -298,7 +298,7 @@ class History {
 }  // namespace
 
 int RunPrompt(Session* session, const PromptSetup& setup) {
-  frontend::SharedLibrary library;
+  text::SharedLibrary library;
   LineEditor editor;
   std::string why;
   if (!editor.Load(&library, &why)) {

@@ -12,7 +12,7 @@
 #include "text/engine/request.h"
 
 namespace vokadic::host {
-using namespace vokadic::frontend;
+using namespace vokadic::text;
 
 struct PromptSetup {
   Options options;

@@ -35,7 +35,7 @@
 namespace {
 
 using namespace vokadic::host;
-using namespace vokadic::frontend;
+using namespace vokadic::text;
 
 // Exit statuses, as grep has them.
 constexpr int kFound = 0;

@@ -29,10 +29,10 @@ bool ReadList(const std::string& path, std::vector<history::WordSummary>* words)
 
 }  // namespace
 
-void KeepWordUse(const std::string& path, const frontend::Reply& reply, const std::string& line) {
+void KeepWordUse(const std::string& path, const text::Reply& reply, const std::string& line) {
   static bool said = false;
   if (path.empty() || !reply.found || !reply.error.empty()) return;
-  const frontend::TranslationView translation = frontend::ReadTranslation(reply.answer, false);
+  const text::TranslationView translation = text::ReadTranslation(reply.answer, false);
   if (translation.label.empty() || translation.headword.empty()) return;
   history::WordUse use;
   use.seconds = static_cast<int64_t>(std::time(nullptr));
@@ -60,17 +60,17 @@ int RunHistory(const std::string& path, const Presentation& presentation) {
   return words.empty() ? kNotFound : kFound;
 }
 
-int RunExportAnki(const std::string& path, const std::string& file, frontend::Session* session) {
+int RunExportAnki(const std::string& path, const std::string& file, text::Session* session) {
   std::vector<history::WordSummary> words;
   if (!ReadList(path, &words)) return kTrouble;
   if (words.empty()) return kNotFound;
   std::vector<history::StudyCard> cards;
-  frontend::Options whole;
+  text::Options whole;
   whole.whole = true;
   for (const history::WordSummary& word : words) {
-    const frontend::Reply reply = session->Run(frontend::Mode::kLookup, whole, word.word);
-    const frontend::Translation translation =
-        reply.found ? frontend::ParseTranslation(reply.answer, false) : frontend::Translation{};
+    const text::Reply reply = session->Run(text::Mode::kLookup, whole, word.word);
+    const text::Translation translation =
+        reply.found ? text::ParseTranslation(reply.answer, false) : text::Translation{};
     cards.push_back(history::CardFromTranslation(word.word, word.sentence, translation));
   }
   // Written beside the file and moved over it: a failure leaves it as it was.

@@ -12,7 +12,7 @@ namespace vokadic::host {
 
 // Keeps a prompt lookup's headword, and `line` as its sentence when it is
 // more than the word, in the word list at `path`. A failure is said once.
-void KeepWordUse(const std::string& path, const frontend::Reply& reply, const std::string& line);
+void KeepWordUse(const std::string& path, const text::Reply& reply, const std::string& line);
 
 // "WORD\tCOUNT\tFIRST DAY\tLAST DAY" a line, the latest first; status 0,
 // 1 when the list is empty, 2 when it cannot be read.
@@ -21,7 +21,7 @@ int RunHistory(const std::string& path, const Presentation& presentation);
 // Looks each word up again for its phonetics and senses and writes the
 // cards to `file` (whole or not at all); status as RunHistory's, 3 when
 // the file cannot be written.
-int RunExportAnki(const std::string& path, const std::string& file, frontend::Session* session);
+int RunExportAnki(const std::string& path, const std::string& file, text::Session* session);
 
 }  // namespace vokadic::host
 

@@ -97,7 +97,7 @@ void DictConnection::Next() {
     if (!action.each.empty()) {
       LookUpEachThen(context_->engine, stream_.get_executor(), std::move(action.each),
                      [self = shared_from_this(), answer = std::move(action.answerEach)](
-                         std::vector<std::optional<frontend::Reply>> replies) {
+                         std::vector<std::optional<text::Reply>> replies) {
                        self->Send(answer(std::move(replies)), false);
                      });
       return;
@@ -108,7 +108,7 @@ void DictConnection::Next() {
     }
     LookUpThen(context_->engine, stream_.get_executor(), std::move(*action.lookup),
                [self = shared_from_this(), answer = std::move(action.answer)](
-                   std::optional<frontend::Reply> reply) { self->Send(answer(std::move(reply)), false); });
+                   std::optional<text::Reply> reply) { self->Send(answer(std::move(reply)), false); });
     return;
   }
 }

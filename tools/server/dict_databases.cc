@@ -6,21 +6,21 @@
 
 namespace vokadic::server {
 
-std::vector<DictDatabase> WholeDatabase(frontend::LazyHeadwordIndex* whole, match::LazyPhraseIndex* phrases) {
-  return {DictDatabase{kWholeDatabase, kWholeDescription, {}, frontend::EngineCalls::kEveryDictionary, whole,
+std::vector<DictDatabase> WholeDatabase(text::LazyHeadwordIndex* whole, match::LazyPhraseIndex* phrases) {
+  return {DictDatabase{kWholeDatabase, kWholeDescription, {}, text::EngineCalls::kEveryDictionary, whole,
                        phrases}};
 }
 
-StackDatabases::StackDatabases(const std::vector<std::string>& folders, frontend::LazyHeadwordIndex* whole) {
+StackDatabases::StackDatabases(const std::vector<std::string>& folders, text::LazyHeadwordIndex* whole) {
   phrases_.push_back(std::make_unique<match::LazyPhraseIndex>(whole->folders()));
   whole_ = WholeDatabase(whole, phrases_.back().get()).front();
   if (folders.size() <= 1) {
     list_ = {whole_};
     return;
   }
-  const std::vector<std::string> names = frontend::DictionaryNames(folders);
+  const std::vector<std::string> names = text::DictionaryNames(folders);
   for (size_t i = 0; i < folders.size(); ++i) {
-    indexes_.push_back(std::make_unique<frontend::LazyHeadwordIndex>(folders[i]));
+    indexes_.push_back(std::make_unique<text::LazyHeadwordIndex>(folders[i]));
     phrases_.push_back(std::make_unique<match::LazyPhraseIndex>(std::vector<std::string>{folders[i]}));
     list_.push_back(DictDatabase{names[i], "vokadic English-Chinese dictionary " + names[i], folders[i], i,
                                  indexes_.back().get(), phrases_.back().get()});

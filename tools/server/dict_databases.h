@@ -1,6 +1,6 @@
 // The DICT databases the server offers: with one dictionary, "vokadic",
 // the whole of it; with a stack, each dictionary on its own under its
-// name (frontend::DictionaryNames), each with its own headword list for
+// name (text::DictionaryNames), each with its own headword list for
 // MATCH, and "*" and "!" for all of them (RFC 2229).
 #ifndef VOKADIC_TOOLS_SERVER_DICT_DATABASES_H_
 #define VOKADIC_TOOLS_SERVER_DICT_DATABASES_H_
@@ -28,8 +28,8 @@ struct DictDatabase {
   std::string description;
   std::string folder;  // empty for the whole stack
   // The dictionary's number in the stack, or every one of them.
-  size_t dictionary = frontend::EngineCalls::kEveryDictionary;
-  frontend::LazyHeadwordIndex* headwords = nullptr;
+  size_t dictionary = text::EngineCalls::kEveryDictionary;
+  text::LazyHeadwordIndex* headwords = nullptr;
   match::LazyPhraseIndex* phrases = nullptr;  // none: MATCH looks at the words alone
 };
 
@@ -37,14 +37,14 @@ struct DictDatabase {
 class StackDatabases {
  public:
   // One folder or none: the one database on `whole`, the stack's list.
-  StackDatabases(const std::vector<std::string>& folders, frontend::LazyHeadwordIndex* whole);
+  StackDatabases(const std::vector<std::string>& folders, text::LazyHeadwordIndex* whole);
   const std::vector<DictDatabase>& list() const { return list_; }
   // The whole stack as one: the lists the host's --match reads, which the
   // HTTP API's match routes answer from.
   const DictDatabase& whole() const { return whole_; }
 
  private:
-  std::vector<std::unique_ptr<frontend::LazyHeadwordIndex>> indexes_;
+  std::vector<std::unique_ptr<text::LazyHeadwordIndex>> indexes_;
   std::vector<std::unique_ptr<match::LazyPhraseIndex>> phrases_;
   std::vector<DictDatabase> list_;
   DictDatabase whole_;
@@ -52,7 +52,7 @@ class StackDatabases {
 
 // The one database of a server that was given none: the whole stack on
 // `whole` (and `phrases`).
-std::vector<DictDatabase> WholeDatabase(frontend::LazyHeadwordIndex* whole,
+std::vector<DictDatabase> WholeDatabase(text::LazyHeadwordIndex* whole,
                                         match::LazyPhraseIndex* phrases = nullptr);
 
 // The database named `name` (exactly), or nullptr.

@@ -9,7 +9,7 @@
 namespace vokadic::server {
 namespace {
 
-using frontend::Reply;
+using text::Reply;
 
 constexpr char kDatabaseInfo[] =
     "An English-Chinese dictionary of English headwords, phrases and\n"
@@ -38,7 +38,7 @@ DictAction PhrasesCommand(const std::vector<DictDatabase>& databases, const std:
   }
   DictAction action;
   if (asked.empty()) {
-    action.each.push_back(DefineLookup(word, frontend::EngineCalls::kEveryDictionary));
+    action.each.push_back(DefineLookup(word, text::EngineCalls::kEveryDictionary));
   } else {
     for (const DictDatabase& d : asked) action.each.push_back(DefineLookup(word, d.dictionary));
   }
@@ -52,7 +52,7 @@ DictAction PhrasesCommand(const std::vector<DictDatabase>& databases, const std:
       if (!replies[i]->found) continue;
       const std::string& name =
           asked.empty() ? AnsweredBy(databases, replies[i]->dictionary).name : asked[i].name;
-      for (const frontend::RelatedPhraseView& p : frontend::ReadTranslation(replies[i]->answer, true).related) {
+      for (const text::RelatedPhraseView& p : text::ReadTranslation(replies[i]->answer, true).related) {
         lines += name + " " + QuoteWord(std::string(p.phrase)) + "\n";
         ++count;
       }
@@ -85,7 +85,7 @@ DictAction DefineCommand(const DictServerInfo& info, const std::string& database
   if (asked.empty() || (asked.size() == 1 && database == kAllDatabases)) {
     // "!", or "*" of one database: the stack in its order, the first that
     // finds answering.
-    action.each.push_back(DefineLookup(word, frontend::EngineCalls::kEveryDictionary));
+    action.each.push_back(DefineLookup(word, text::EngineCalls::kEveryDictionary));
     action.answerEach = [databases, mime](std::vector<std::optional<Reply>> replies) {
       const std::optional<Reply>& reply = replies.front();
       if (!reply) return Failed();
@@ -140,7 +140,7 @@ DictAction MatchCommand(const DictServerInfo& info, const std::string& database,
   size_t count = 0;
   for (const DictDatabase* d : asked) {
     std::string error;
-    const frontend::HeadwordIndex* index = d->headwords->Get(&error);
+    const text::HeadwordIndex* index = d->headwords->Get(&error);
     if (index == nullptr) {
       action.reply = StatusLine(dict::kIllegalParameters, error);
       return action;

@@ -12,9 +12,9 @@
 namespace vokadic::server {
 namespace {
 
-using frontend::Mode;
-using frontend::Options;
-using frontend::Reply;
+using text::Mode;
+using text::Options;
+using text::Reply;
 
 constexpr std::string_view kCrlf = "\r\n";
 constexpr char kMimeHeader[] =
@@ -54,7 +54,7 @@ constexpr char kHelpText[] =
 // The definition's lines, before they are framed as a text block: the
 // entry and its first kDictRelatedShown related phrases, then, when it has
 // more, a line saying how many and how to list them.
-std::string DefinitionText(const frontend::TranslationView& entry, const std::string& database) {
+std::string DefinitionText(const text::TranslationView& entry, const std::string& database) {
   const size_t shown = std::min(entry.related.size(), kDictRelatedShown);
   // The parts, and an indent, a gap and a line break for each phrase.
   size_t bytes = entry.headword.size() + entry.text.size() + kStatusLinesBytes;
@@ -68,7 +68,7 @@ std::string DefinitionText(const frontend::TranslationView& entry, const std::st
   if (shown != 0) {
     text.append("\n").append(kRelatedHeading).append("\n");
     for (size_t i = 0; i < shown; ++i) {
-      const frontend::RelatedPhraseView& p = entry.related[i];
+      const text::RelatedPhraseView& p = entry.related[i];
       text.append(kRelatedIndent).append(p.phrase);
       if (!p.gloss.empty()) text.append(kRelatedGap).append(p.gloss);
       text += '\n';
@@ -96,11 +96,11 @@ Lookup DefineLookup(const std::string& word, size_t dictionary) {
 }
 
 std::string DefinitionBlock(const Reply& reply, bool mime, const DictDatabase& database) {
-  const frontend::TranslationView entry = frontend::ReadTranslation(reply.answer, true);
+  const text::TranslationView entry = text::ReadTranslation(reply.answer, true);
   const std::string_view headword = entry.headword.empty() ? std::string_view(reply.request) : entry.headword;
   // A definition found in another form of the word says which, as the
   // host does.
-  const std::string text = frontend::ReadingNote(reply) + DefinitionText(entry, database.name);
+  const std::string text = text::ReadingNote(reply) + DefinitionText(entry, database.name);
   std::string out;
   // The block's line ends and stuffed dots, and the lines around it.
   out.reserve(text.size() + text.size() / kBytesPerLineGuess + kStatusLinesBytes);
@@ -160,7 +160,7 @@ std::string ShuttingDown() { return StatusLine(dict::kShuttingDown, "Server shut
 
 void AppendTextBlock(std::string_view text, std::string* out) {
   out->reserve(out->size() + text.size() + text.size() / kBytesPerLineGuess + kCrlf.size() + 1);
-  frontend::ForEachLine(text, [out](std::string_view line) {
+  text::ForEachLine(text, [out](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty() && line.front() == '.') *out += '.';
     out->append(line).append(kCrlf);

@@ -53,7 +53,7 @@ inline constexpr size_t kDictRelatedShown = 20;
 
 // What every connection's answers share.
 struct DictServerInfo {
-  frontend::LazyHeadwordIndex* headwords = nullptr;
+  text::LazyHeadwordIndex* headwords = nullptr;
   std::string host;      // for the banner and the msg-id
   std::string version;   // the server's version
   std::chrono::steady_clock::time_point started;
@@ -71,11 +71,11 @@ struct DictAction {
   // reply's text back on the network side instead (an empty reply: the
   // lookup failed).
   std::optional<Lookup> lookup;
-  std::function<std::string(std::optional<frontend::Reply>)> answer;
+  std::function<std::string(std::optional<text::Reply>)> answer;
   // When not empty, these go to the engines one after another instead,
   // and `answerEach` makes the reply from their replies, in order.
   std::vector<Lookup> each;
-  std::function<std::string(std::vector<std::optional<frontend::Reply>>)> answerEach;
+  std::function<std::string(std::vector<std::optional<text::Reply>>)> answerEach;
   bool close = false;  // close the connection after the answer
 };
 
@@ -113,7 +113,7 @@ const std::vector<DictDatabase>& DatabasesOf(const DictServerInfo& info);
 // The lookup DEFINE makes of `word` in `dictionary` of the stack.
 Lookup DefineLookup(const std::string& word, size_t dictionary);
 // One definition found in `database`: its 151 line and its text block.
-std::string DefinitionBlock(const frontend::Reply& reply, bool mime, const DictDatabase& database);
+std::string DefinitionBlock(const text::Reply& reply, bool mime, const DictDatabase& database);
 // A text block after its status line, with the MIME header when asked.
 void AppendText(bool mime, std::string_view text, std::string* out);
 std::string Text(bool mime, std::string_view text);

@@ -18,21 +18,21 @@
 namespace vokadic::server {
 namespace {
 
-using frontend::EngineAnswer;
-using frontend::Prepared;
+using text::EngineAnswer;
+using text::Prepared;
 
 // The conversions of the calling thread. A converter holds iconv states,
 // which one thread at a time may use; the Traditional converter, loaded
 // once, locks itself and is shared.
-frontend::TextConverter& ThreadConverter() {
-  static frontend::TraditionalToSimplified simplifier;
-  thread_local frontend::TextConverter converter(&simplifier);
+text::TextConverter& ThreadConverter() {
+  static text::TraditionalToSimplified simplifier;
+  thread_local text::TextConverter converter(&simplifier);
   return converter;
 }
 
 // The damage error in place of `reply`, when the pool's files were damaged
 // under it; said on the log once for each load of the dictionary.
-void CheckDamage(const EnginePool& engine, std::optional<frontend::Reply>* reply) {
+void CheckDamage(const EnginePool& engine, std::optional<text::Reply>* reply) {
   if (!engine.Damaged()) return;
   static std::atomic<uint64_t> logged{0};
   const uint64_t load = engine.generation() + 1;
@@ -42,7 +42,7 @@ void CheckDamage(const EnginePool& engine, std::optional<frontend::Reply>* reply
                  "place under the server; lookups answer \"%s\" until it is reloaded\n",
                  kDamagedDictionary);
   }
-  frontend::Reply damaged;
+  text::Reply damaged;
   if (*reply) damaged.request = (*reply)->request;
   damaged.error = kDamagedDictionary;
   *reply = std::move(damaged);
@@ -54,12 +54,12 @@ void CheckDamage(const EnginePool& engine, std::optional<frontend::Reply>* reply
 template <class Work, class Then>
 class WorkThen final : public EngineJob {
  public:
-  using Result = decltype(std::declval<Work&>()(std::declval<frontend::EngineCalls&>()));
+  using Result = decltype(std::declval<Work&>()(std::declval<text::EngineCalls&>()));
 
   WorkThen(const boost::asio::any_io_executor& executor, Work work, Then then)
       : guard_(boost::asio::make_work_guard(executor)), work_(std::move(work)), then_(std::move(then)) {}
 
-  void Run(frontend::EngineCalls& calls) override {
+  void Run(text::EngineCalls& calls) override {
     try {
       result_ = work_(calls);
     } catch (const std::exception&) {
@@ -94,14 +94,14 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
   // Every reply the engines made has its related phrases put in the
   // dictionary's order of use here, on the network thread.
   // A word's senses go in the order the words around it want.
-  const bool inContext = lookup.mode == frontend::Mode::kLookup && !lookup.options.whole;
+  const bool inContext = lookup.mode == text::Mode::kLookup && !lookup.options.whole;
   Deliver deliver = [engine, orders = &engine->phrase_orders(), finished = std::move(finished), inContext,
-                     before = lookup.options.before](std::optional<frontend::Reply> reply) {
+                     before = lookup.options.before](std::optional<text::Reply> reply) {
     CheckDamage(*engine, &reply);
-    if (reply && reply->error.empty()) frontend::PutRelatedInOrder(*orders, &*reply);
+    if (reply && reply->error.empty()) text::PutRelatedInOrder(*orders, &*reply);
     if (reply && inContext && reply->found) {
-      const frontend::FirstWord first = frontend::SplitFirstWord(reply->readAs.empty() ? reply->request : reply->readAs);
-      frontend::PutUseFirst(frontend::UseInContext(before, first.word, first.rest), &reply->answer);
+      const text::FirstWord first = text::SplitFirstWord(reply->readAs.empty() ? reply->request : reply->readAs);
+      text::PutUseFirst(text::UseInContext(before, first.word, first.rest), &reply->answer);
     }
     finished(std::move(reply));
   };
@@ -113,7 +113,7 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
   }
   OnEngine(
       engine, executor,
-      [prepared, only = lookup.dictionary](frontend::EngineCalls& calls) { return calls.Ask(*prepared, only); },
+      [prepared, only = lookup.dictionary](text::EngineCalls& calls) { return calls.Ask(*prepared, only); },
       [engine, executor, prepared, only = lookup.dictionary,
        deliver = std::move(deliver)](std::optional<EngineAnswer> answer) {
         if (!answer) {
@@ -127,7 +127,7 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
           if (!alternatives->empty()) {
             OnEngine(
                 engine, executor,
-                [alternatives, only](frontend::EngineCalls& calls) {
+                [alternatives, only](text::EngineCalls& calls) {
                   EngineAnswer found;
                   const size_t which = calls.AskFirst(*alternatives, &found, only);
                   return std::make_pair(which, std::move(found));
@@ -153,7 +153,7 @@ namespace {
 // What LookUpEachThen has done so far.
 struct EachState {
   std::vector<Lookup> lookups;
-  std::vector<std::optional<frontend::Reply>> replies;
+  std::vector<std::optional<text::Reply>> replies;
   DeliverEach deliver;
 };
 
@@ -165,7 +165,7 @@ void LookUpNext(EnginePool* engine, const boost::asio::any_io_executor& executor
     return;
   }
   LookUpThen(engine, executor, state->lookups[next],
-             [engine, executor, state](std::optional<frontend::Reply> reply) {
+             [engine, executor, state](std::optional<text::Reply> reply) {
                state->replies.push_back(std::move(reply));
                LookUpNext(engine, executor, state);
              });

@@ -20,11 +20,11 @@ namespace vokadic::server {
 
 // What one request looks up.
 struct Lookup {
-  frontend::Mode mode = frontend::Mode::kLookup;
-  frontend::Options options;
+  text::Mode mode = text::Mode::kLookup;
+  text::Options options;
   std::string text;
   // Which dictionary of the stack to ask; all of them in turn by default.
-  size_t dictionary = frontend::EngineCalls::kEveryDictionary;
+  size_t dictionary = text::EngineCalls::kEveryDictionary;
 };
 
 // The error a lookup answers while the engines' dictionary files are
@@ -32,12 +32,12 @@ struct Lookup {
 // place since it was opened. A reload (SIGHUP) opens the folder anew.
 inline constexpr char kDamagedDictionary[] =
     "dictionary damaged under the server, reload it (SIGHUP)";
-inline bool IsDamaged(const frontend::Reply& reply) { return reply.error == kDamagedDictionary; }
+inline bool IsDamaged(const text::Reply& reply) { return reply.error == kDamagedDictionary; }
 
 // Receives the reply, or nothing when the engine calls threw.
-using Deliver = std::function<void(std::optional<frontend::Reply>)>;
+using Deliver = std::function<void(std::optional<text::Reply>)>;
 
-// Looks `lookup` up as frontend::Session::Run does (after a miss, the
+// Looks `lookup` up as text::Session::Run does (after a miss, the
 // folded text and the word's other readings), without the suggestions,
 // and calls `deliver` on `executor`, whose io_context is kept running
 // meanwhile. Call it from a network thread: text the engine cannot take
@@ -49,7 +49,7 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
 
 // Each of `lookups` as LookUpThen does, one after another, and then
 // `deliver` with their replies in order.
-using DeliverEach = std::function<void(std::vector<std::optional<frontend::Reply>>)>;
+using DeliverEach = std::function<void(std::vector<std::optional<text::Reply>>)>;
 void LookUpEachThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
                     std::vector<Lookup> lookups, DeliverEach deliver);
 

@@ -11,8 +11,8 @@ namespace {
 thread_local const EnginePool* tHeldPool = nullptr;
 thread_local size_t tHeldEngine = 0;
 
-std::unique_ptr<frontend::EngineCalls> MakeCalls(const EnginePool::Engine& engine) {
-  return std::make_unique<frontend::EngineCalls>(engine, frontend::EngineCalls::Browsing::kFresh);
+std::unique_ptr<text::EngineCalls> MakeCalls(const EnginePool::Engine& engine) {
+  return std::make_unique<text::EngineCalls>(engine, text::EngineCalls::Browsing::kFresh);
 }
 
 }  // namespace
@@ -36,10 +36,10 @@ EnginePool::~EnginePool() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-frontend::EngineCalls* EnginePool::Current(size_t k) {
+text::EngineCalls* EnginePool::Current(size_t k) {
   const uint64_t generation = generation_.load(std::memory_order_acquire);
   if (generation != generations_[k]) {
-    std::unique_ptr<frontend::EngineCalls> old;
+    std::unique_ptr<text::EngineCalls> old;
     std::shared_ptr<const void> oldOwner;
     {
       std::lock_guard<std::mutex> lock(reloadMutex_);
@@ -77,7 +77,7 @@ bool EnginePool::Damaged() const {
 
 void EnginePool::Reload(const std::vector<Engine>& engines, const std::vector<bool>& supplements,
                         std::shared_ptr<const void> owner, DamageCheck check) {
-  std::vector<std::unique_ptr<frontend::EngineCalls>> made;
+  std::vector<std::unique_ptr<text::EngineCalls>> made;
   for (const Engine& engine : engines) {
     made.push_back(MakeCalls(engine));
     made.back()->set_supplements(supplements);
@@ -93,7 +93,7 @@ void EnginePool::Reload(const std::vector<Engine>& engines, const std::vector<bo
 }
 
 bool EnginePool::RunCounted(EngineJob* job, size_t k) {
-  frontend::EngineCalls* calls = Current(k);
+  text::EngineCalls* calls = Current(k);
   bool ran = true;
   try {
     job->Run(*calls);

@@ -1,7 +1,7 @@
 // The engines and the threads that call them. An engine keeps state
 // between calls (the word list and the previous browse flags) and its list
 // belongs to the thread that filled it, so each engine of the pool has a
-// state of its own (frontend::EngineStack), and each is only ever called
+// state of its own (text::EngineStack), and each is only ever called
 // from one thread, one call at a time. That thread is either one of the
 // pool's own, taking jobs from a queue that every network thread submits
 // to, or a network thread that holds the engine for good and runs its own
@@ -35,7 +35,7 @@ class EngineJob {
   virtual ~EngineJob() = default;
   // On an engine thread. A job should catch what its calls throw: one
   // that throws past Run is counted and dropped there.
-  virtual void Run(frontend::EngineCalls& calls) = 0;
+  virtual void Run(text::EngineCalls& calls) = 0;
   // After Run, on the thread that ran it: it takes the answer on to its
   // connection's thread.
   virtual void Finish() = 0;
@@ -46,7 +46,7 @@ class EnginePool {
   using Job = std::unique_ptr<EngineJob>;
   // One engine: the search functions of its stack of dictionaries, none
   // of them shared with another engine of the pool.
-  using Engine = std::vector<frontend::SearchFunction>;
+  using Engine = std::vector<text::SearchFunction>;
 
   // The first `held` engines are for threads of the caller's to hold
   // (Hold); each of the others gets a thread of the pool's own, which makes
@@ -73,12 +73,12 @@ class EnginePool {
   // The phrase orders of the engines' dictionaries (the same folders for
   // every engine), which the answers' related phrases are put in; set
   // before the first Submit, and outlived by what they belong to.
-  void set_phrase_orders(frontend::PhraseOrders orders) { phraseOrders_ = std::move(orders); }
+  void set_phrase_orders(text::PhraseOrders orders) { phraseOrders_ = std::move(orders); }
   // Which dictionaries of the stack are supplements (set before serving).
   void set_supplements(const std::vector<bool>& supplements) {
     for (auto& calls : calls_) calls->set_supplements(supplements);
   }
-  const frontend::PhraseOrders& phrase_orders() const { return phraseOrders_; }
+  const text::PhraseOrders& phrase_orders() const { return phraseOrders_; }
   size_t size() const { return calls_.size(); }
   // Jobs run so far, and those that threw.
   uint64_t completed() const;
@@ -114,7 +114,7 @@ class EnginePool {
   bool RunCounted(EngineJob* job, size_t k);
   // Engine `k`, first replaced by its reload when one is waiting; on the
   // engine's own thread only.
-  frontend::EngineCalls* Current(size_t k);
+  text::EngineCalls* Current(size_t k);
 
   mutable std::mutex mutex_;
   std::condition_variable ready_;
@@ -123,16 +123,16 @@ class EnginePool {
   std::atomic<uint64_t> completed_{0};
   std::atomic<uint64_t> failed_{0};
   size_t held_ = 0;
-  frontend::PhraseOrders phraseOrders_;
+  text::PhraseOrders phraseOrders_;
   // One per engine, each used by its thread alone, with what it belongs to
   // and the reload it is of.
-  std::vector<std::unique_ptr<frontend::EngineCalls>> calls_;
+  std::vector<std::unique_ptr<text::EngineCalls>> calls_;
   std::vector<std::shared_ptr<const void>> owners_;
   std::vector<uint64_t> generations_;
   // The reload's engines, each taken by its engine's thread (under
   // `reloadMutex_`).
   std::mutex reloadMutex_;
-  std::vector<std::unique_ptr<frontend::EngineCalls>> pending_;
+  std::vector<std::unique_ptr<text::EngineCalls>> pending_;
   std::shared_ptr<const void> pendingOwner_;
   std::atomic<uint64_t> generation_{0};
   mutable std::mutex damageMutex_;

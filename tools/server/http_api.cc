@@ -16,9 +16,9 @@
 namespace vokadic::server {
 namespace {
 
-using frontend::Mode;
-using frontend::Options;
-using frontend::Reply;
+using text::Mode;
+using text::Options;
+using text::Reply;
 
 constexpr std::string_view kApiPrefix = "/api/";
 // What a load balancer asks to learn that a replica takes requests: the
@@ -85,7 +85,7 @@ HttpAnswer JsonAnswer(const Reply& reply) {
                   : reply.found        ? status::kOk
                                        : status::kNotFound;
   answer.contentType = kJsonType;
-  answer.body = frontend::JsonReport(reply);
+  answer.body = text::JsonReport(reply);
   answer.api = true;
   return answer;
 }
@@ -115,7 +115,7 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
       !ReadFlag(parameters, "related", &options.related, &error) ||
       !ReadFlag(parameters, "phrases", &options.phrases, &error) ||
       !ReadFlag(parameters, "translate", &options.translate, &error) ||
-      !ReadNumber(parameters, "half", frontend::kMinHalf, frontend::kMaxHalf, &options.half, &error) ||
+      !ReadNumber(parameters, "half", text::kMinHalf, text::kMaxHalf, &options.half, &error) ||
       !ReadPage(parameters, &action.page, &error) ||
       !ReadFlag(parameters, "all", &action.eachDictionary, &error)) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
@@ -131,9 +131,9 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
 
 }  // namespace
 
-HttpAnswer LookupAnswer(Reply reply, const RelatedPage& page, frontend::LazyHeadwordIndex* headwords,
-                        frontend::SuggestionCache* cache) {
-  frontend::AddSuggestions(headwords, frontend::kDefaultSuggestions, &reply, cache);
+HttpAnswer LookupAnswer(Reply reply, const RelatedPage& page, text::LazyHeadwordIndex* headwords,
+                        text::SuggestionCache* cache) {
+  text::AddSuggestions(headwords, text::kDefaultSuggestions, &reply, cache);
   const size_t count = KeepRelatedPage(page, &reply);
   HttpAnswer answer = JsonAnswer(reply);
   if (reply.found && reply.options.related && answer.body.ends_with('}')) {

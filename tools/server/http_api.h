@@ -64,9 +64,9 @@ HttpAction RouteRequest(std::string_view method, std::string_view target);
 // the miss was seen lately) and its status. A translation with related
 // phrases shows `page` of them, in "related" and in "answer", and ends with
 // "relatedCount" (all the phrases) and "relatedMore" (those after the page).
-HttpAnswer LookupAnswer(frontend::Reply reply, const RelatedPage& page,
-                        frontend::LazyHeadwordIndex* headwords,
-                        frontend::SuggestionCache* cache = nullptr);
+HttpAnswer LookupAnswer(text::Reply reply, const RelatedPage& page,
+                        text::LazyHeadwordIndex* headwords,
+                        text::SuggestionCache* cache = nullptr);
 
 // A JSON error answer: {"error": message, "status": code}.
 HttpAnswer ErrorAnswer(unsigned code, std::string_view message);

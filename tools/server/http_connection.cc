@@ -224,7 +224,7 @@ void HttpConnection::OnRequest(beast::error_code error) {
     std::vector<DictDatabase> databases = DatabasesOf(context_->dictInfo);
     LookUpEachThen(context_->engine, stream_.get_executor(), EachDictionaryLookups(*action.lookup, databases),
                    [self = shared_from_this(), keepAlive, text = action.lookup->text,
-                    databases](std::vector<std::optional<frontend::Reply>> replies) {
+                    databases](std::vector<std::optional<text::Reply>> replies) {
                      self->Send(EachDictionaryAnswer(text, std::move(replies), databases), keepAlive);
                    });
     return;
@@ -234,7 +234,7 @@ void HttpConnection::OnRequest(beast::error_code error) {
     return;
   }
   LookUpThen(context_->engine, stream_.get_executor(), std::move(*action.lookup),
-             [self = shared_from_this(), keepAlive, page = action.page](std::optional<frontend::Reply> reply) {
+             [self = shared_from_this(), keepAlive, page = action.page](std::optional<text::Reply> reply) {
                self->Send(reply ? LookupAnswer(std::move(*reply), page, self->context_->headwords,
                                                self->context_->suggestions)
                                 : ErrorAnswer(status::kInternalError, "the lookup failed"),

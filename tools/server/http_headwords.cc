@@ -40,7 +40,7 @@ std::optional<HttpAnswer> HeadwordListAnswer(std::string_view path, std::string_
   if (text == parameters.end() || text->second.empty()) {
     return ErrorAnswer(status::kBadRequest, "parameter \"q\" is missing");
   }
-  const frontend::HeadwordIndex* index = whole.headwords->Get(&error);
+  const text::HeadwordIndex* index = whole.headwords->Get(&error);
   if (index == nullptr) return ErrorAnswer(status::kInternalError, error);
   match::MatchSources sources{index, nullptr};
   if (whole.phrases != nullptr && (sources.phrases = whole.phrases->Get(&error)) == nullptr) {
@@ -78,17 +78,17 @@ std::vector<Lookup> EachDictionaryLookups(const Lookup& lookup, const std::vecto
   return lookups;
 }
 
-HttpAnswer EachDictionaryAnswer(const std::string& request, std::vector<std::optional<frontend::Reply>> replies,
+HttpAnswer EachDictionaryAnswer(const std::string& request, std::vector<std::optional<text::Reply>> replies,
                                 const std::vector<DictDatabase>& databases) {
-  std::vector<frontend::DictionaryReply> named;
+  std::vector<text::DictionaryReply> named;
   for (size_t i = 0; i < replies.size() && i < databases.size(); ++i) {
     if (!replies[i]) return ErrorAnswer(status::kInternalError, "the lookup failed");
     if (!replies[i]->error.empty()) return ErrorAnswer(status::kBadRequest, replies[i]->error);
     named.push_back({databases[i].name, std::move(*replies[i])});
   }
   const bool found = std::any_of(named.begin(), named.end(),
-                                 [](const frontend::DictionaryReply& one) { return one.reply.found; });
-  return Json(found ? status::kOk : status::kNotFound, frontend::JsonEveryDictionary(request, named));
+                                 [](const text::DictionaryReply& one) { return one.reply.found; });
+  return Json(found ? status::kOk : status::kNotFound, text::JsonEveryDictionary(request, named));
 }
 
 }  // namespace vokadic::server

@@ -24,7 +24,7 @@ std::optional<HttpAnswer> HeadwordListAnswer(std::string_view path, std::string_
 // and the answer to their replies: {"request", "found", "answers": [...]},
 // each answer with its "dictionary"; 200 when one found, else 404.
 std::vector<Lookup> EachDictionaryLookups(const Lookup& lookup, const std::vector<DictDatabase>& databases);
-HttpAnswer EachDictionaryAnswer(const std::string& request, std::vector<std::optional<frontend::Reply>> replies,
+HttpAnswer EachDictionaryAnswer(const std::string& request, std::vector<std::optional<text::Reply>> replies,
                                 const std::vector<DictDatabase>& databases);
 
 }  // namespace vokadic::server

@@ -1,7 +1,7 @@
 // A page of a translation's related phrases: a common word begins hundreds
 // of them (458 for "the"), more than a reader takes in and most of the
 // cost of its answer, so the HTTP API sends a page at a time, the most
-// used first (the order frontend/related_order.h puts them in).
+// used first (the order text/output/related_order.h puts them in).
 #ifndef VOKADIC_TOOLS_SERVER_RELATED_PAGE_H_
 #define VOKADIC_TOOLS_SERVER_RELATED_PAGE_H_
 
@@ -25,7 +25,7 @@ struct RelatedPage {
 // `page`, each with its gloss, in the order they stand; the heading stays
 // when the page is past the end. Returns how many phrases the appendix
 // held (0 for a reply without one, which is left as it was).
-size_t KeepRelatedPage(const RelatedPage& page, frontend::Reply* reply);
+size_t KeepRelatedPage(const RelatedPage& page, text::Reply* reply);
 
 }  // namespace vokadic::server
 

@@ -62,7 +62,7 @@ HostNames AllowedHosts(const ServerConfig& config) {
 }  // namespace
 
 Server::Server(const ServerConfig& config, EnginePool* engine,
-               frontend::LazyHeadwordIndex* headwords, const std::string& version)
+               text::LazyHeadwordIndex* headwords, const std::string& version)
     : contexts_(Contexts(config.networkThreads)),
       strand_(asio::make_strand(*contexts_.front())),
       registry_(config.maxConnections),

@@ -21,7 +21,7 @@ namespace vokadic::server {
 
 class Server {
  public:
-  Server(const ServerConfig& config, EnginePool* engine, frontend::LazyHeadwordIndex* headwords,
+  Server(const ServerConfig& config, EnginePool* engine, text::LazyHeadwordIndex* headwords,
          const std::string& version);
   ~Server();
 
@@ -62,7 +62,7 @@ class Server {
   // The signals and the stop run here, one at a time.
   boost::asio::strand<boost::asio::io_context::executor_type> strand_;
   ConnectionRegistry registry_;
-  frontend::SuggestionCache suggestions_;
+  text::SuggestionCache suggestions_;
   ServerContext context_;
   boost::asio::signal_set signals_;
   boost::asio::signal_set reloads_;

@@ -22,9 +22,9 @@ struct ServerContext {
   HostNames hosts;
   std::string version;
   EnginePool* engine = nullptr;
-  frontend::LazyHeadwordIndex* headwords = nullptr;
+  text::LazyHeadwordIndex* headwords = nullptr;
   // Recent misses' suggestions, shared by the network threads.
-  frontend::SuggestionCache* suggestions = nullptr;
+  text::SuggestionCache* suggestions = nullptr;
   ConnectionRegistry* registry = nullptr;
   DictServerInfo dictInfo;
   std::atomic<uint64_t> dictSessions{0};  // numbers the msg-ids

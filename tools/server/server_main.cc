@@ -26,7 +26,7 @@
 namespace {
 
 using namespace vokadic::server;
-using namespace vokadic::frontend;
+using namespace vokadic::text;
 
 constexpr int kTrouble = 2;
 constexpr int kMaxNetworkThreads = 64;

@@ -19,8 +19,8 @@ constexpr uint8_t kFirstNonAscii = 0x80;
 
 std::string AnswerUtf8(const EngineAnswer& answer) {
   std::string utf8 = Utf8FromWide(WideFromGb2312(WithLineFeeds(answer.answer)));
-  frontend::Phonetic ignored;
-  if (answer.found) frontend::RenderPhonetic(&utf8, &ignored);
+  text::Phonetic ignored;
+  if (answer.found) text::RenderPhonetic(&utf8, &ignored);
   return utf8;
 }
 

@@ -56,7 +56,7 @@ bool CheckEffects(const Given& given, const ConsoleArguments& a, std::string* er
                         {"--half", given.half, a.mode == Mode::kPage}};
   for (const Rule& rule : rules) {
     if (rule.given && !rule.allowed) {
-      *error = std::string(rule.option) + " has no effect on " + frontend::ModeName(a.mode) + " requests";
+      *error = std::string(rule.option) + " has no effect on " + text::ModeName(a.mode) + " requests";
       return false;
     }
   }

@@ -28,10 +28,10 @@ std::string Printable(const std::string& text) {
 // A related phrase's further gloss lines indented under it, so that no
 // gloss line reads as a phrase.
 std::string WithIndentedGlosses(const std::string& text) {
-  const size_t start = frontend::RelatedAppendixStart(text);
+  const size_t start = text::RelatedAppendixStart(text);
   if (start == std::string::npos) return text;
   std::string out = text.substr(0, start);
-  for (const frontend::RelatedPhrase& p : frontend::ParseTranslation(text, true).related) {
+  for (const text::RelatedPhrase& p : text::ParseTranslation(text, true).related) {
     out += p.phrase + "\t";
     for (const char c : p.gloss) out += c == '\n' ? std::string("\n\t") : std::string(1, c);
     out += "\n";
@@ -40,7 +40,7 @@ std::string WithIndentedGlosses(const std::string& text) {
 }
 
 std::string NothingFound(Mode mode, const std::string& request) {
-  const std::string quoted = "\"" + frontend::ShownText(request) + "\"";
+  const std::string quoted = "\"" + text::ShownText(request) + "\"";
   switch (mode) {
     case Mode::kLookup: return "No entry for " + quoted + ".\n";
     case Mode::kNext: return "Nothing after " + quoted + ".\n";

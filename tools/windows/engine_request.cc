@@ -30,13 +30,13 @@ int32_t Call(SearchFunction search, std::string_view source, int32_t mode, uint3
 }  // namespace
 
 uint32_t RequestFlags(Mode mode, const Options& options) {
-  return frontend::RequestFlags(mode, options, VOKADIC_WINDOWS_CALLER_CODE);
+  return text::RequestFlags(mode, options, VOKADIC_WINDOWS_CALLER_CODE);
 }
 
 EngineAnswer AskEngine(SearchFunction search, Mode mode, const Options& options,
                        const std::string& source) {
   const uint32_t flags = RequestFlags(mode, options);
-  const int32_t modeValue = frontend::ModeValue(mode, options);
+  const int32_t modeValue = text::ModeValue(mode, options);
   const std::string_view seen =
       std::string_view(source).substr(0, std::min(source.size(), kMaxSourceBytes));
   const std::string_view read = seen.substr(0, seen.find('\0'));
@@ -48,7 +48,7 @@ EngineAnswer AskEngine(SearchFunction search, Mode mode, const Options& options,
       std::string answer;
       return Call(search, word, modeValue, flags, &answer) != 0 ? answer : std::string();
     };
-    if (frontend::ReadsLiterally(out.answer, read, alone)) {
+    if (text::ReadsLiterally(out.answer, read, alone)) {
       std::string word;
       out.result = Call(search, read.substr(0, read.find(' ')), modeValue, flags, &word);
       if (!word.empty() && out.result != 0) out.answer = std::move(word);

@@ -14,8 +14,8 @@
 namespace vokadic::windows {
 
 // The front end's request kinds, shared with the Linux host.
-using frontend::Mode;
-using frontend::Options;
+using text::Mode;
+using text::Options;
 
 struct EngineAnswer {
   int32_t result = 0;

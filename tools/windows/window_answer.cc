@@ -71,8 +71,8 @@ ShownAnswer LookUpForWindow(SearchFunction search, const std::wstring& request, 
   }
   // The answer's parts are read in UTF-8, the form its reader knows.
   const std::string text = AnswerUtf8(answer);
-  const frontend::Translation parts = frontend::ParseTranslation(text, true);
-  const size_t appendix = frontend::RelatedAppendixStart(text);
+  const text::Translation parts = text::ParseTranslation(text, true);
+  const size_t appendix = text::RelatedAppendixStart(text);
   std::string pane = text;
   if (appendix != std::string::npos) {
     // Up to the heading, which begins with the blank line before it: the
@@ -83,7 +83,7 @@ ShownAnswer LookUpForWindow(SearchFunction search, const std::wstring& request, 
   while (!pane.empty() && pane.back() == '\n') pane.pop_back();
   shown.text = WithCarriageReturns(WideFromUtf8(pane));
   if (!parts.headword.empty()) shown.headword = WideFromUtf8(parts.headword);
-  for (const frontend::RelatedPhrase& p : parts.related) {
+  for (const text::RelatedPhrase& p : parts.related) {
     shown.related.push_back({WideFromUtf8(p.phrase), WideFromUtf8(p.gloss)});
   }
   // A phrase is shown among the headwords around its first word.

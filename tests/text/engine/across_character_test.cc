@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 struct Case {
@@ -43,4 +43,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

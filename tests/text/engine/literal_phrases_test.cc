@@ -7,7 +7,7 @@
 
 #include "encoding/gb2312_encoder.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 std::string Gb(const std::string& utf8) {
@@ -95,4 +95,4 @@ TEST(LiteralPhrases, WordAnswersAreNeverPhrases) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -14,7 +14,7 @@
 #include "text/output/answer.h"
 #include "text/engine/request.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The engine's word label, in GB2312 (单词).
@@ -286,4 +286,4 @@ TEST(SessionReadings, AChineseTextIsCutBetweenCharacters) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 TEST(SupplementAnswers, RegularInflectionsOnly) {
@@ -40,4 +40,4 @@ TEST(SupplementAnswers, ReadsTheHeadwordOfTheAnswer) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -23,7 +23,7 @@
 #include "support/fixture.h"
 #include "writer/link_derivation.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 namespace fs = std::filesystem;
@@ -232,4 +232,4 @@ TEST_F(Cache, TablesThatCannotBeReadAreStillAnError) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -20,7 +20,7 @@
 #include "text/test_random.h"
 #include "writer/link_derivation.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 std::string Gb(const std::string& utf8) {
@@ -268,4 +268,4 @@ TEST(WildcardMatch, BacktracksOverStars) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

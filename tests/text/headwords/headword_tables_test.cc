@@ -9,7 +9,7 @@
 #include "encoding/gb2312_decoder.h"
 #include "text/script/lookalikes.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 std::string ByTable(std::string_view gb2312) {
@@ -68,4 +68,4 @@ TEST(Gb2312Table, ConverterTellsWhereTheFirstBadByteIsAfterCopiedRuns) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

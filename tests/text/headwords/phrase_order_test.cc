@@ -16,7 +16,7 @@
 
 #include "support/fixture.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The phrases of `order` among `candidates`, by rank: what a reader of the
@@ -170,4 +170,4 @@ TEST_F(PhraseOrderFile, FileFarPastTheCapIsReadOnlyToIt) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -15,8 +15,8 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-frontend::HeadwordIndex SmallIndex() {
-  frontend::HeadwordIndex index;
+text::HeadwordIndex SmallIndex() {
+  text::HeadwordIndex index;
   index.Assign({"apple", "Apple", "apply", "applet", "ape", "pineapple", "take", "take off", "take on",
                 "mistake", "give up", "mother-in-law", "robert", "rupert", "rubin", "receive", "relieve",
                 "café", "sailor's-choice", "人民", "人民币", "中国人民", "苹果", "中华人民共和国"});
@@ -30,7 +30,7 @@ struct Case {
 };
 
 TEST(MatchStrategies, EachStrategyGivesItsKnownAnswers) {
-  const frontend::HeadwordIndex index = SmallIndex();
+  const text::HeadwordIndex index = SmallIndex();
   const Case cases[] = {
       {"exact", "APPLE", {"Apple", "apple"}},
       {"exact", "cafe", {"café"}},
@@ -83,7 +83,7 @@ TEST(MatchStrategies, EachStrategyGivesItsKnownAnswers) {
 }
 
 TEST(MatchStrategies, UnknownNamesAreRefusedAndEntryStrategiesAnsweredElsewhere) {
-  const frontend::HeadwordIndex index = SmallIndex();
+  const text::HeadwordIndex index = SmallIndex();
   EXPECT_NE(Match(index, "bogus", "apple").error, "");
   // The phrases strategy is offered, but the server answers it from the
   // word's entry: over an index it is an error that says where to go.
@@ -95,7 +95,7 @@ TEST(MatchStrategies, UnknownNamesAreRefusedAndEntryStrategiesAnsweredElsewhere)
 }
 
 TEST(MatchStrategies, ResultsAndTimeAreBounded) {
-  const frontend::HeadwordIndex index = SmallIndex();
+  const text::HeadwordIndex index = SmallIndex();
   MatchLimits two;
   two.maxResults = 2;
   for (const char* strategy : {"prefix", "substring"}) {
@@ -111,7 +111,7 @@ TEST(MatchStrategies, ResultsAndTimeAreBounded) {
 }
 
 TEST(MatchStrategies, PatternsThatCouldRunLongAreRefusedNotRun) {
-  const frontend::HeadwordIndex index = SmallIndex();
+  const text::HeadwordIndex index = SmallIndex();
   for (const char* pattern : {"(a+)+$", "^(a|b*)*c", "((a)+)*", "(.)\\1", "a{40}"}) {
     EXPECT_NE(Match(index, "re", pattern).error, "") << pattern;
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 struct Case {
@@ -91,4 +91,4 @@ TEST(Answer, SplitsLinesWithOrWithoutAFinalBreak) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

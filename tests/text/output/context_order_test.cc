@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 TEST(ContextOrder, TheWordsAroundTellAVerbFromANoun) {
@@ -68,4 +68,4 @@ TEST(ContextOrder, TheWantedPartComesFirstTheTranscriptionStays) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -13,7 +13,7 @@
 #include "text/output/report.h"
 #include "vokadic.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 struct Case {
@@ -127,4 +127,4 @@ TEST(JsonText, FindsWhatMattersAtEveryPlaceInALongText) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -12,7 +12,7 @@
 #include "text/output/answer.h"
 #include "support/fixture.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr char kHead[] = "单词: take\nv. 拿\n\n相关词组: \n";
@@ -182,4 +182,4 @@ TEST(RelatedOrder, RepliesWithoutRelatedPhrasesStayAsTheyAre) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

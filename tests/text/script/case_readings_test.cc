@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The GB2312 label lines the engine writes: 单词 and 词组.
@@ -91,4 +91,4 @@ TEST(AnswersWord, LetterCaseAsidOrNot) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

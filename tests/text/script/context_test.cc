@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 constexpr size_t kRoom = 255;
@@ -76,4 +76,4 @@ TEST(SeparatePunctuation, CutAfterTheLastWholeWordThatFits) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

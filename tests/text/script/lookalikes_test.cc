@@ -5,7 +5,7 @@
 
 #include "encoding/gb2312_encoder.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 TEST(Lookalikes, EncodeAsA1A4AndA1AAAndComeBack) {
@@ -42,4 +42,4 @@ TEST(Lookalikes, GiveBackTheStoredFormsAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

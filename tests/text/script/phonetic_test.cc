@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // The same pairs as tools/import's tests write them, both directions.
@@ -53,4 +53,4 @@ TEST(Phonetic, RenderedInWordAnswersOnly) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 TEST(Gb2312Length, OneByteForAsciiTwoForAnyOther) {
@@ -52,4 +52,4 @@ TEST(CutToFit, NothingWhenTheFirstWordIsTooLong) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 TEST(FoldLatin, FullWidthAndAccentsOnlyChineseUntouched) {
@@ -51,4 +51,4 @@ TEST(CodePoints, InvalidBytesCountAsOneCharacterEach) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 std::vector<std::string> Texts(std::string_view text) {
@@ -121,4 +121,4 @@ TEST(SplitFirstWord, PunctuationAroundTheWordAndTheRest) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 TEST(WithoutSigns, TrademarkAndCopyrightSignsLeftOut) {
@@ -80,4 +80,4 @@ TEST(LineEndJoins, AWordBrokenAtTheLineEnd) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

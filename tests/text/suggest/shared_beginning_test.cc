@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 struct Case {
@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -12,7 +12,7 @@
 #include "support/fixture.h"
 #include "writer/link_derivation.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 void WriteDictionary(const std::vector<std::string>& words, const std::string& folder) {
@@ -155,4 +155,4 @@ TEST_F(Cached, ThreadsSharingOneCacheGetTheRankedAnswers) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

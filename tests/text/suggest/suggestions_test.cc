@@ -11,7 +11,7 @@
 
 #include "text/test_random.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 HeadwordIndex Index() {
@@ -245,4 +245,4 @@ TEST(EditDistance, CountsEachKindOfEditAndStopsPastTheBound) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text

@@ -13,7 +13,7 @@
 #include "text/suggest/suggestions.h"
 #include "text/test_random.h"
 
-namespace vokadic::frontend {
+namespace vokadic::text {
 namespace {
 
 // Counts packed as the headword index packs them (a nibble each, capped
@@ -114,4 +114,4 @@ TEST(LaneDistances, EachLaneIsTheWeightedEditDistanceWithinTheBound) {
 }
 
 }  // namespace
-}  // namespace vokadic::frontend
+}  // namespace vokadic::text
