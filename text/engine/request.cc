@@ -13,9 +13,8 @@
 #include "text/output/shown_text.h"
 #include "text/suggest/suggestions.h"
 #include "text/engine/literal_phrases.h"
-#include "text/output/answer.h"
+#include "text/engine/phrase_candidates.h"
 #include "text/output/context_order.h"
-#include "text/script/ascii_letters.h"
 #include "text/engine/supplement_answers.h"
 #include "text/script/text_fold.h"
 #include "text/script/word_readings.h"
@@ -24,55 +23,6 @@
 
 namespace vokadic::text {
 namespace {
-
-// How far back a phrase may begin before the word looked up: as well as,
-// in front of, at the end of.
-constexpr size_t kPhraseWordsBefore = 3;
-constexpr std::string_view kPhraseLabel = "词组";
-
-bool IsWordOfPhrase(std::string_view word) {
-  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return IsAsciiLetter(c) || c == '\'' || c == '-';
-  });
-}
-
-// The last `most` words of `before`, as long as no punctuation stands
-// between them and the word after: a phrase runs on in one stretch.
-std::vector<std::string> WordsBefore(std::string_view before, size_t most) {
-  std::vector<std::string> words;
-  size_t end = before.size();
-  while (words.size() < most) {
-    while (end > 0 && before[end - 1] == ' ') --end;
-    if (end == 0) break;
-    const size_t space = before.find_last_of(' ', end - 1);
-    const size_t begin = space == std::string_view::npos ? 0 : space + 1;
-    const std::string_view word = before.substr(begin, end - begin);
-    if (!IsWordOfPhrase(word)) break;
-    words.emplace(words.begin(), word);
-    end = begin;
-  }
-  return words;
-}
-
-// Whether `answer` (UTF-8) is a phrase that begins with the last `count`
-// of `before` and goes on with `word`, the word looked up: not one the
-// engine found by passing over it (of the use: of use).
-bool CoversTheWord(const std::string& answer, const std::vector<std::string>& before, size_t count,
-                   std::string_view word) {
-  const TranslationView entry = ReadTranslation(answer, false);
-  if (entry.label != kPhraseLabel) return false;
-  std::vector<std::string_view> phrase;
-  for (size_t at = 0; at < entry.headword.size();) {
-    const size_t end = std::min(entry.headword.find(' ', at), entry.headword.size());
-    if (end > at) phrase.push_back(entry.headword.substr(at, end - at));
-    at = end + 1;
-  }
-  if (phrase.size() <= count || !EqualAsideCase(phrase[count], word)) return false;
-  for (size_t i = 0; i < count; ++i) {
-    if (!EqualAsideCase(phrase[i], before[before.size() - count + i])) return false;
-  }
-  return true;
-}
 
 // Room for the largest answer: an entry text of 65,535 bytes with 500
 // related-phrase lines, or a page of 2 * kMaxHalf + 1 headwords.
@@ -430,31 +380,17 @@ uint32_t Session::Flags(Mode mode, const Options& options) {
 }
 
 std::optional<Reply> Session::PhraseFromBefore(const Options& options, const std::string& text) {
-  const std::vector<std::string> words = WordsBefore(options.before, kPhraseWordsBefore);
-  Options plain = options;
-  plain.before.clear();
-  // The phrase furthest back first: in front of, as well as.
-  for (size_t count = words.size(); count > 0; --count) {
-    std::string asked;
-    for (size_t i = words.size() - count; i < words.size(); ++i) asked += words[i] + " ";
-    const std::string lead = asked;
-    asked += text;
-    Prepared prepared = converter_.Prepare(Mode::kLookup, plain, asked);
-    if (!prepared.reply.error.empty()) continue;
-    EngineAnswer answer = calls_.Ask(prepared);
+  for (PhraseCandidate& candidate : PhraseCandidates(&converter_, options, text)) {
+    EngineAnswer answer = calls_.Ask(candidate.prepared);
     if (!answer.found) continue;
-    Reply reply = converter_.Finish(std::move(prepared), std::move(answer));
-    if (!CoversTheWord(reply.answer, words, count, SplitFirstWord(text).word)) continue;
-    reply.request = text;
-    reply.readAs = lead + std::string(SplitFirstWord(text).word);
-    reply.conversion = "the word is part of a phrase that begins before it";
-    return reply;
+    Reply reply = converter_.Finish(std::move(candidate.prepared), std::move(answer));
+    if (TakePhraseBefore(candidate, text, &reply)) return reply;
   }
   return std::nullopt;
 }
 
 Reply Session::Answer(Mode mode, const Options& options, const std::string& text) {
-  if (mode == Mode::kLookup && !options.whole && !options.before.empty()) {
+  if (AsksPhraseBefore(mode, options)) {
     if (std::optional<Reply> phrase = PhraseFromBefore(options, text)) {
       PutRelatedInOrder(phraseOrders_, &*phrase);
       return std::move(*phrase);

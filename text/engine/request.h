@@ -212,7 +212,7 @@ class Session {
  private:
   // The phrase that begins in `options.before`, at most kPhraseWordsBefore
   // words back, and goes on over the word `text` begins with: its reply,
-  // or none.
+  // or none (text/engine/phrase_candidates.h).
   std::optional<Reply> PhraseFromBefore(const Options& options, const std::string& text);
   // Answer's lookup of `text` itself, its readings and folded forms.
   Reply AnswerAsWritten(Mode mode, const Options& options, const std::string& text);

@@ -11,6 +11,8 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 
+#include "server/phrase_before.h"
+#include "text/engine/phrase_candidates.h"
 #include "text/output/context_order.h"
 #include "text/output/related_order.h"
 #include "text/script/word_readings.h"
@@ -91,6 +93,15 @@ void OnEngine(EnginePool* engine, const boost::asio::any_io_executor& executor, 
 
 void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
                 Deliver finished) {
+  if (text::AsksPhraseBefore(lookup.mode, lookup.options)) {
+    LookUpPhraseBeforeThen(engine, executor, std::move(lookup), std::move(finished));
+  } else {
+    LookUpAsWrittenThen(engine, executor, std::move(lookup), std::move(finished));
+  }
+}
+
+void LookUpAsWrittenThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
+                         Deliver finished) {
   // Every reply the engines made has its related phrases put in the
   // dictionary's order of use here, on the network thread.
   // A word's senses go in the order the words around it want.
@@ -179,6 +190,19 @@ void LookUpEachThen(EnginePool* engine, const boost::asio::any_io_executor& exec
   state->lookups = std::move(lookups);
   state->deliver = std::move(deliver);
   LookUpNext(engine, executor, std::move(state));
+}
+
+text::TextConverter& NetworkConverter() { return ThreadConverter(); }
+
+void OnEngineThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+                  std::function<void(text::EngineCalls&)> work, std::function<void(bool)> then) {
+  OnEngine(
+      engine, executor,
+      [work = std::move(work)](text::EngineCalls& calls) {
+        work(calls);
+        return true;
+      },
+      [then = std::move(then)](std::optional<bool> ran) { then(ran.has_value()); });
 }
 
 }  // namespace vokadic::server

@@ -37,8 +37,9 @@ inline bool IsDamaged(const text::Reply& reply) { return reply.error == kDamaged
 // Receives the reply, or nothing when the engine calls threw.
 using Deliver = std::function<void(std::optional<text::Reply>)>;
 
-// Looks `lookup` up as text::Session::Run does (after a miss, the
-// folded text and the word's other readings), without the suggestions,
+// Looks `lookup` up as text::Session::Run does (the phrase that begins in
+// the text before the word first, server/phrase_before.h; after a miss,
+// the folded text and the word's other readings), without the suggestions,
 // and calls `deliver` on `executor`, whose io_context is kept running
 // meanwhile. Call it from a network thread: text the engine cannot take
 // is answered there at once. When the pool finds its dictionary damaged
@@ -47,11 +48,24 @@ using Deliver = std::function<void(std::optional<text::Reply>)>;
 void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
                 Deliver deliver);
 
+// LookUpThen without the phrase that may begin before the word
+// (server/phrase_before.h): the text looked up as written.
+void LookUpAsWrittenThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
+                         Deliver deliver);
+
 // Each of `lookups` as LookUpThen does, one after another, and then
 // `deliver` with their replies in order.
 using DeliverEach = std::function<void(std::vector<std::optional<text::Reply>>)>;
 void LookUpEachThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
                     std::vector<Lookup> lookups, DeliverEach deliver);
+
+// The conversions of the calling network thread, which LookUpThen uses.
+text::TextConverter& NetworkConverter();
+
+// `work` on an engine's thread as one job, then `then` on `executor`, with
+// false when the work threw.
+void OnEngineThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+                  std::function<void(text::EngineCalls&)> work, std::function<void(bool)> then);
 
 }  // namespace vokadic::server
 
