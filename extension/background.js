@@ -30,12 +30,12 @@ async function currentServer() {
   return serverOrigin;
 }
 
-async function lookUp(text, whole) {
+async function lookUp(text, whole, before) {
   const server = await currentServer();
   const controller = new AbortController();
   const timer = setTimeout(() => controller.abort(), ANSWER_TIMEOUT_MS);
   try {
-    const response = await fetch(vokadicReplyView.lookupUrl(server, text, whole), {
+    const response = await fetch(vokadicReplyView.lookupUrl(server, text, whole, before), {
       signal: controller.signal, credentials: "omit", cache: "no-store",
       headers: { Accept: "application/json" },
     });
@@ -56,6 +56,7 @@ async function lookUp(text, whole) {
 
 extensionApi.runtime.onMessage.addListener((message, sender, sendResponse) => {
   if (!message || message.kind !== LOOKUP_MESSAGE || typeof message.text !== "string") return false;
-  lookUp(message.text, Boolean(message.whole)).then(sendResponse);
+  const before = typeof message.before === "string" ? message.before : "";
+  lookUp(message.text, Boolean(message.whole), before).then(sendResponse);
   return true;  // the answer comes later
 });

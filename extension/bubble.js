@@ -100,7 +100,8 @@
     host.style.top = `${top + window.scrollY}px`;
   }
 
-  // Shows `view` (reply_view.js) beside `rect`.
+  // Shows `view` (reply_view.js) beside `rect`; the box keeps what was
+  // sent (`request`, and `before`, the text before the word) in its data.
   function show(view, rect) {
     if (!host || !host.isConnected) {
       host = document.createElement("vokadic-bubble");
@@ -111,6 +112,7 @@
     const box = element("div", "bubble");
     box.setAttribute("role", "dialog");
     box.dataset.request = view.request;
+    box.dataset.before = view.before || "";
     if (view.kind === "entry") entryContent(view, box);
     else if (view.kind === "miss") missContent(view, box);
     else box.append(element("div", "error", view.message));

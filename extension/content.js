@@ -1,13 +1,14 @@
 // Runs in every page: finds the word the reader double-clicks, selects or
 // points at (with a modifier key held), reads the rest of its sentence
-// from the page's text, has the background look it up on vokadic-server
-// and shows the answer in a bubble beside the word. Nothing is read or
-// sent until the reader asks for a word; then only that sentence goes out.
+// and the sentence before it from the page's text, has the background
+// look it up on vokadic-server and shows the answer in a bubble beside the
+// word. Nothing is read or sent until the reader asks for a word; then
+// only that sentence goes out.
 (function () {
   "use strict";
 
   const extensionApi = globalThis.browser ?? globalThis.chrome;
-  const { sentenceAt, sentenceFrom } = globalThis.vokadicSentence;
+  const { sentenceAt, sentenceFrom, beforeAt } = globalThis.vokadicSentence;
   const { makeGb2312Set, fitForEngine } = globalThis.vokadicGb2312;
   const { replyView } = globalThis.vokadicReplyView;
   const { readSettings } = globalThis.vokadicSettings;
@@ -25,7 +26,7 @@
   let asked = 0;          // numbers lookups, so a late answer cannot replace a newer one
   let pointTimer = 0;
   let pointer = null;     // the pointer's last position
-  let lastPointText = "";
+  let lastPointText = "";  // the last word pointed at, in its sentence and with what stands before it
 
   extensionApi.storage.local.get(["server", "trigger", "modifier"]).then((stored) => {
     settings = readSettings(stored);
@@ -77,18 +78,29 @@
     },
   };
 
-  function lookUp(text, whole, rect) {
+  // Looks `text` up: a word in its sentence, with `before`, the text of
+  // the sentence before it (a phrase may begin there), or with `whole` a
+  // selection of several words as one phrase.
+  function lookUp(text, whole, rect, before = "") {
     if (!text) return;
     const fitted = whole ? { text } : fitForEngine(text, encodable);
+    const sent = whole ? "" : before;
     const number = ++asked;
     // Promises, not callbacks: Firefox's browser.* takes no callback.
     const failed = (why) => ({ kind: "error", request: fitted.text, message: `The extension could not ask: ${why}` });
-    extensionApi.runtime.sendMessage({ kind: LOOKUP_MESSAGE, text: fitted.text, whole }).then((answer) => {
+    const message = { kind: LOOKUP_MESSAGE, text: fitted.text, whole, before: sent };
+    extensionApi.runtime.sendMessage(message).then((answer) => {
       if (number !== asked) return;
-      bubble.show(answer ? replyView(answer.status, answer.body, answer.server) : failed("no answer"), rect);
+      const view = answer ? replyView(answer.status, answer.body, answer.server) : failed("no answer");
+      bubble.show({ ...view, before: sent }, rect);
     }, (error) => {
-      if (number === asked) bubble.show(failed(error.message), rect);
+      if (number === asked) bubble.show({ ...failed(error.message), before: sent }, rect);
     });
+  }
+
+  // The word at a text position in its sentence, with the text before it.
+  function lookUpAt(node, offset, rect) {
+    lookUp(sentenceAt(node, offset, classify), false, rect, beforeAt(node, offset, classify));
   }
 
   // The box of the character at a caret, for placing the bubble.
@@ -116,7 +128,7 @@
                      (!caret || range.isPointInRange(caret.node, caret.offset));
     if (!selected) {
       if (caret && caret.node.nodeType === Node.TEXT_NODE && usable(caret.node)) {
-        lookUp(sentenceAt(caret.node, caret.offset, classify), false, characterBox(caret));
+        lookUpAt(caret.node, caret.offset, characterBox(caret));
       }
       return;
     }
@@ -128,7 +140,8 @@
       return;
     }
     const start = textPosition(range.startContainer, range.startOffset);
-    lookUp(start ? sentenceAt(start.node, start.offset, classify) : sentenceFrom(chosen, 0), false, rect);
+    if (start) lookUpAt(start.node, start.offset, rect);
+    else lookUp(sentenceFrom(chosen, 0), false, rect);
   }
 
   function lookUpPoint() {
@@ -141,9 +154,11 @@
     const inside = (at, low, high) => at >= low - EDGE_PX && at <= high + EDGE_PX;
     if (!inside(pointer.x, rect.left, rect.right) || !inside(pointer.y, rect.top, rect.bottom)) return;
     const text = sentenceAt(caret.node, caret.offset, classify);
-    if (!text || text === lastPointText) return;
-    lastPointText = text;
-    lookUp(text, false, rect);
+    const before = beforeAt(caret.node, caret.offset, classify);
+    const pointed = `${before}\n${text}`;
+    if (!text || pointed === lastPointText) return;
+    lastPointText = pointed;
+    lookUp(text, false, rect, before);
   }
 
   function modifierHeld(event) {

@@ -12,11 +12,14 @@
   const HTTP_OK = 200;
   const HTTP_NOT_FOUND = 404;
 
-  // The request for `text`: a word in its sentence, or with `whole` the
-  // text as one word or phrase, with the first related phrases.
-  function lookupUrl(server, text, whole) {
+  // The request for `text`: a word in its sentence, with `before`, the
+  // text of the sentence before the word, when there is any; or with
+  // `whole` the text as one word or phrase, which has no before. The first
+  // related phrases come with it.
+  function lookupUrl(server, text, whole, before = "") {
     const params = new URLSearchParams({ q: text, related: "1", limit: String(RELATED_SHOWN) });
     if (whole) params.set("whole", "1");
+    else if (before) params.set("before", before);
     return `${server}/api/lookup?${params}`;
   }
 

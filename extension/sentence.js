@@ -1,5 +1,5 @@
-// The word under the pointer and the rest of its sentence, read from a
-// page's text: the text nodes of one inline run (across <b>, <a>, <span>,
+// The word under the pointer and the rest of its sentence, and the text
+// of the sentence before it, read from a page's text: the text nodes of one inline run (across <b>, <a>, <span>,
 // never across a block element or a line break), spaces collapsed as the
 // page shows them, from the word's first letter to the sentence's end.
 // Plain functions of the nodes they are given: the DOM is read only
@@ -16,6 +16,10 @@
   // engine takes 255 bytes, and a long paragraph need not be read whole.
   const MAX_BEFORE = 256;
   const MAX_AFTER = 2048;
+  // How much of the sentence before the word is sent with it, at most: a
+  // phrase may begin a few words back (of course, as well as), and the
+  // words just before tell a verb from a noun; more is never read.
+  const MAX_SENT_BEFORE = 200;
 
   const LETTER = /[\p{L}\p{M}\p{N}]/u;
   const HAN = /\p{Script=Han}/u;
@@ -79,6 +83,18 @@
     return text.length;
   }
 
+  // Where the sentence that ends at `end` in `text` begins: after the last
+  // sentence end before it, with that end's marks and closing quotes.
+  function sentenceStart(text, end) {
+    for (let at = end - 1; at >= 0; --at) {
+      if (!endsSentence(text, at)) continue;
+      let start = at + 1;
+      while (start < end && (ENDS.has(text[start]) || CLOSERS.has(text[start]))) start += 1;
+      return start;
+    }
+    return 0;
+  }
+
   // Runs of white space as one space, as a page shows them; `at`, an index
   // into `text`, is moved with its character.
   function collapseSpaces(text, at) {
@@ -103,6 +119,30 @@
     const start = wordStart(collapsed.text, collapsed.at);
     if (start < 0) return "";
     return collapsed.text.slice(start, sentenceEnd(collapsed.text, start)).trim();
+  }
+
+  // The text before the word at `at` in `text`, back to its sentence's
+  // start, spaces collapsed: at most MAX_SENT_BEFORE characters, cut after
+  // a space. `whole` says that `text` begins where its run does (a block's
+  // edge, a line break); otherwise its first word may be a part, and goes.
+  function beforeFrom(text, at, whole = true) {
+    const collapsed = collapseSpaces(text, at);
+    const start = wordStart(collapsed.text, collapsed.at);
+    if (start < 0) return "";
+    const before = collapsed.text.slice(0, start);
+    let from = sentenceStart(before, before.length);
+    let cut = from === 0 && !whole;
+    if (before.length - from > MAX_SENT_BEFORE) {
+      from = before.length - MAX_SENT_BEFORE;
+      cut = true;
+    }
+    let part = before.slice(from);
+    if (cut && from > 0 && before[from - 1] === " ") cut = false;
+    if (cut) {
+      const space = part.indexOf(" ");
+      part = space < 0 ? "" : part.slice(space + 1);
+    }
+    return part.trim();
   }
 
   function isBoundary(node, classify) {
@@ -161,7 +201,30 @@
     return sentenceFrom(text, at);
   }
 
-  const api = { wordStart, sentenceEnd, collapseSpaces, sentenceFrom, neighbour, inlineText, sentenceAt };
+  // The text before the word at `offset` in text node `node`, back to its
+  // sentence's start within its inline run (beforeFrom). Only MAX_BEFORE
+  // characters before the point are read.
+  function beforeAt(node, offset, classify) {
+    let before = node.data.slice(0, offset);
+    let whole = false;
+    for (let at = node; before.length < MAX_BEFORE;) {
+      at = neighbour(at, classify, false);
+      if (!at) {
+        whole = true;
+        break;
+      }
+      before = at.data + before;
+    }
+    if (before.length > MAX_BEFORE) {
+      before = before.slice(-MAX_BEFORE);
+      whole = false;
+    }
+    // The point's own character, for where the word begins.
+    return beforeFrom(before + node.data.slice(offset, offset + 1), before.length, whole);
+  }
+
+  const api = { wordStart, sentenceEnd, sentenceStart, collapseSpaces, sentenceFrom, beforeFrom, neighbour,
+                inlineText, sentenceAt, beforeAt, MAX_SENT_BEFORE };
   if (typeof module === "object" && module.exports) module.exports = api;
   else root.vokadicSentence = api;
 })(globalThis);

@@ -8,11 +8,12 @@ Starts vokadic-server on 127.0.0.1 (a port of the system's choosing) on the
 sample dictionary and a page of phrases inside inline markup on another
 port, sets the extension's server address on its options page, then
 double-clicks a word of each row and checks the bubble against what the
-host (`vokadic --json --related`) answers for the sentence the row should
-give. The other triggers (a selection, pointing with a modifier key) and
+host (`vokadic --json --related --before`) answers for the sentence and
+the text before the word the row should give. The other triggers (a selection, pointing with a modifier key) and
 closing the bubble are checked too. How long each bubble took to appear
 after its double-click is printed, not asserted. Exits 77 (skipped) when
-Chromium, its driver or Selenium is missing.
+Chromium, its driver or Selenium is missing. FILE's stem with -before is a
+second screenshot, of a phrase that begins before the word.
 """
 
 import argparse
@@ -40,6 +41,7 @@ SUGGESTIONS_SHOWN = 5
 MAX_SOURCE_BYTES = 255  # the engine's source, in GB2312
 TARGET_MS = 100         # reported against, not asserted
 NEAR_PX = 60            # a bubble below a word starts within this of the word's middle
+FROM_BEFORE = "the word is part of a phrase that begins before it"  # the host's conversion
 
 try:
     from selenium import webdriver
@@ -56,43 +58,57 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 LONG_TAIL = " ".join(["and then we walked along the river for a very long time"] * 8)
 
-# (the row's HTML, the word to double-click, the sentence it should give).
-# The word is the first whole-word occurrence in the row.
+# (the row's HTML, the word to double-click, the sentence it should give,
+# the text before the word it should send). The word is the first
+# whole-word occurrence in the row.
 CASES = [
-    ("<b>Take</b> off your coat, please. Then sit.", "Take", "Take off your coat, please."),
-    ("Do not <i>run</i> <b>out</b> of milk! Buy some.", "run", "run out of milk!"),
-    ('Please <a href="#x">look after</a> the baby. She sleeps.', "look", "look after the baby."),
-    ("<span>Give</span> <span>up</span>? Never.", "Give", "Give up?"),
-    ("They <em>put</em> <strong>off</strong> the meeting; it rained.", "put", "put off the meeting;"),
-    ('She will <u>pick</u> <span class="x">up</span> the phone.', "pick", "pick up the phone."),
-    ("<code>set</code> up a server. Then go home.", "set", "set up a server."),
-    ("I <mark>look</mark> forward to it! See you.", "look", "look forward to it!"),
-    ("He wants to <b>take <i>part</i> in</b> the game.", "take", "take part in the game."),
-    ("Be careful and <span>look</span> out. A car!", "look", "look out."),
-    ("<i>At</i> <b>last</b>, we won. Hooray.", "At", "At last, we won."),
-    ("Please <b>turn</b> <a href=\"#y\">off</a> the light.", "turn", "turn off the light."),
-    ("Try to <b>keep</b> <i>up</i> <u>with</u> the class.", "keep", "keep up with the class."),
-    ("You must <b>make</b> sure you come. Thanks.", "make", "make sure you come."),
-    ("I will <span>fall</span> <span>asleep</span>. Good night.", "fall", "fall asleep."),
-    ("Please <b>wait</b> for me! I am late.", "wait", "wait for me!"),
-    ("Oh, <i>by</i> the way, hello. Bye.", "by", "by the way, hello."),
-    ("May your dream <b>come</b> true. Yes.", "come", "come true."),
-    ("We stood <em>in</em> front of the house. It was cold.", "in", "in front of the house."),
+    ("<b>Take</b> off your coat, please. Then sit.", "Take", "Take off your coat, please.", ""),
+    ("Do not <i>run</i> <b>out</b> of milk! Buy some.", "run", "run out of milk!", "Do not"),
+    ('Please <a href="#x">look after</a> the baby. She sleeps.', "look", "look after the baby.", "Please"),
+    ("<span>Give</span> <span>up</span>? Never.", "Give", "Give up?", ""),
+    ("They <em>put</em> <strong>off</strong> the meeting; it rained.", "put", "put off the meeting;", "They"),
+    ('She will <u>pick</u> <span class="x">up</span> the phone.', "pick", "pick up the phone.", "She will"),
+    ("<code>set</code> up a server. Then go home.", "set", "set up a server.", ""),
+    ("I <mark>look</mark> forward to it! See you.", "look", "look forward to it!", "I"),
+    ("He wants to <b>take <i>part</i> in</b> the game.", "take", "take part in the game.", "He wants to"),
+    ("Be careful and <span>look</span> out. A car!", "look", "look out.", "Be careful and"),
+    ("<i>At</i> <b>last</b>, we won. Hooray.", "At", "At last, we won.", ""),
+    ("Please <b>turn</b> <a href=\"#y\">off</a> the light.", "turn", "turn off the light.", "Please"),
+    ("Try to <b>keep</b> <i>up</i> <u>with</u> the class.", "keep", "keep up with the class.", "Try to"),
+    ("You must <b>make</b> sure you come. Thanks.", "make", "make sure you come.", "You must"),
+    ("I will <span>fall</span> <span>asleep</span>. Good night.", "fall", "fall asleep.", "I will"),
+    ("Please <b>wait</b> for me! I am late.", "wait", "wait for me!", "Please"),
+    ("Oh, <i>by</i> the way, hello. Bye.", "by", "by the way, hello.", "Oh,"),
+    ("May your dream <b>come</b> true. Yes.", "come", "come true.", "May your dream"),
+    ("We stood <em>in</em> front of the house. It was cold.", "in", "in front of the house.", "We stood"),
     # A block element ends the sentence: take, not take off.
-    ("<div><span>take</span></div><div>off your coat.</div>", "take", "take"),
+    ("<div><span>take</span></div><div>off your coat.</div>", "take", "take", ""),
     # So does a sentence's end: give, not give up.
-    ("I will not <b>give</b>. Up is where we go.", "give", "give."),
+    ("I will not <b>give</b>. Up is where we go.", "give", "give.", "I will not"),
     # And a line break.
-    ("go<br>on with it.", "go", "go"),
+    ("go<br>on with it.", "go", "go", ""),
     # Hidden text is not read: go on, not go away.
-    ('Now <b>go</b><span style="display:none"> away</span> on with it.', "go", "go on with it."),
+    ('Now <b>go</b><span style="display:none"> away</span> on with it.', "go", "go on with it.", "Now"),
     # Chinese: the longest word from the character on.
-    ("我们<b>中国</b>人民。很好。", "中国", "中国人民。"),
+    ("我们<b>中国</b>人民。很好。", "中国", "中国人民。", "我们"),
     # A character with no GB2312 form ends the context before its word.
-    ("Please <b>take</b> off \u2603 the coat.", "take", "take off"),
+    ("Please <b>take</b> off \u2603 the coat.", "take", "take off", "Please"),
     # A long paragraph is cut at a word boundary to what the engine takes.
-    ("<b>take</b> off your coat " + LONG_TAIL + ".", "take", None),
+    ("<b>take</b> off your coat " + LONG_TAIL + ".", "take", None, ""),
+    # A phrase that begins before the word: of course, in front of, as
+    # well as, across inline markup, after a sentence's end and after an
+    # abbreviation's stop, which is none.
+    ("One can, <b>of</b> course, contribute. Yes.", "course", "course, contribute.", "One can, of"),
+    ("They waited in <b>front</b> of the gate.", "front", "front of the gate.", "They waited in"),
+    ("It works <i>as</i> <a href=\"#z\">well</a> as before.", "well", "well as before.", "It works as"),
+    ("He left early. Of <b>course</b> he did.", "course", "course he did.", "Of"),
+    ("Ask Dr. Lee of <b>course</b>.", "course", "course.", "Ask Dr. Lee of"),
+    # But not across a sentence's end or a line break: the word alone.
+    ("He spoke of. <b>Course</b> work is hard.", "Course", "Course work is hard.", ""),
+    ("We spoke of<br><b>course</b> work.", "course", "course work.", ""),
 ]
+# The rows whose answer is a phrase that begins before the word.
+PHRASES_BEFORE = 5
 
 PAGE = """<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>vokadic extension test</title>
@@ -136,7 +152,7 @@ const one = (selector) => { const node = box.querySelector(selector); return nod
 const full = box.querySelector("a.full");
 return {
   seq: Number(host.dataset.seq), state: host.dataset.state, visible: host.style.display !== "none",
-  request: box.dataset.request, headword: one(".headword"), label: one(".label"),
+  request: box.dataset.request, before: box.dataset.before, headword: one(".headword"), label: one(".label"),
   phonetic: one(".phonetic"), note: one(".note"),
   senses: all(".senses li").map((li) => li.textContent),
   related: all(".related li:not(.more)").map((li) => [li.querySelector(".phrase").textContent,
@@ -222,13 +238,20 @@ def start_browser(profile, extension):
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
-def host_answers(host, dictionary, sentences):
-    """The host's JSON for each sentence, one batch run."""
-    run = subprocess.run([host, "--dict", dictionary, "--json", "--related", "-"],
-                         input="\n".join(sentences) + "\n", capture_output=True, text=True,
-                         timeout=WAIT_SECONDS * 3, check=False)
-    answers = [json.loads(line) for line in run.stdout.splitlines() if line.strip()]
-    check(len(answers) == len(sentences), f"the host answered {len(answers)} of {len(sentences)}: {run.stderr}")
+def host_answers(host, dictionary, asked):
+    """The host's JSON for each (sentence, text before it): one batch run for
+    each text before, as --before holds for every line of a batch."""
+    answers = [None] * len(asked)
+    for before in sorted({before for _, before in asked}):
+        indices = [i for i, (_, b) in enumerate(asked) if b == before]
+        options = ["--before", before] if before else []
+        run = subprocess.run([host, "--dict", dictionary, "--json", "--related", *options, "-"],
+                             input="\n".join(asked[i][0] for i in indices) + "\n", capture_output=True,
+                             text=True, timeout=WAIT_SECONDS * 3, check=False)
+        lines = [json.loads(line) for line in run.stdout.splitlines() if line.strip()]
+        check(len(lines) == len(indices), f"the host answered {len(lines)} of {len(indices)}: {run.stderr}")
+        for i, answer in zip(indices, lines):
+            answers[i] = answer
     return answers
 
 
@@ -337,7 +360,7 @@ def check_options_errors(browser, ext):
 
 
 def check_case(base, case, bubble, answer):
-    row_html, word, sentence = case
+    row_html, word, sentence, before = case
     where = f"{word!r} in {row_html[:60]!r}"
     if sentence is None:
         sent = bubble["request"]
@@ -348,7 +371,10 @@ def check_case(base, case, bubble, answer):
         check(len(sent.encode("gb2312")) > MAX_SOURCE_BYTES - len("walked along"), f"{where}: cut short: {sent!r}")
     else:
         check(bubble["request"] == sentence, f"{where}: sent {bubble['request']!r}, not {sentence!r}")
+    check(bubble["before"] == before, f"{where}: sent {bubble['before']!r} before it, not {before!r}")
     check(bubble["visible"], f"{where}: the bubble is hidden")
+    read_as = f"read as “{answer['readAs']}”: {answer.get('conversion', '')}".strip() if answer.get("readAs") else None
+    check(bubble["note"] == read_as, f"{where}: note {bubble['note']!r}, not {read_as!r}")
     if answer.get("found"):
         check(bubble["state"] == "entry", f"{where}: {bubble}")
         check(bubble["headword"] == answer["headword"], f"{where}: {bubble['headword']!r} vs {answer['headword']!r}")
@@ -388,7 +414,7 @@ def run(browser, ext, base, page_url, host, dictionary, screenshot, stop_server)
     driver.get(page_url)
     rows = browser.wait("the test page", lambda: driver.find_elements(By.CSS_SELECTOR, "td.case"))
     check(len(rows) == len(CASES), f"{len(rows)} rows")
-    sentences = [sentence or "" for _, _, sentence in CASES]
+    sentences = [sentence or "" for _, _, sentence, _ in CASES]
     seen = []
     for index, case in enumerate(CASES):
         seq = browser.seq()
@@ -397,12 +423,15 @@ def run(browser, ext, base, page_url, host, dictionary, screenshot, stop_server)
         seen.append(bubble)
         if case[2] is None:
             sentences[index] = bubble["request"]
-    answers = host_answers(host, dictionary, sentences)
+    answers = host_answers(host, dictionary, [(sentence, case[3]) for sentence, case in zip(sentences, CASES)])
     for case, bubble, answer in zip(CASES, seen, answers):
         check_case(base, case, bubble, answer)
     phrases = sum(1 for answer in answers if answer.get("label") == "词组")
     check(phrases >= 15, f"only {phrases} rows gave phrases")
-    print(f"{len(CASES)} double-clicks: each bubble as the host answers, {phrases} of them phrases")
+    from_before = sum(1 for answer in answers if answer.get("conversion") == FROM_BEFORE)
+    check(from_before == PHRASES_BEFORE, f"{from_before} rows gave a phrase that begins before the word")
+    print(f"{len(CASES)} double-clicks: each bubble as the host answers, {phrases} of them phrases, "
+          f"{from_before} beginning before the word")
 
     # The bubble sits beside the word, inside the window.
     x, y = browser.word_point(rows[0], "Take")
@@ -439,6 +468,16 @@ def run(browser, ext, base, page_url, host, dictionary, screenshot, stop_server)
         os.makedirs(os.path.dirname(os.path.abspath(screenshot)), exist_ok=True)
         driver.save_screenshot(screenshot)
         print("screenshot:", screenshot)
+    # And one of a phrase that begins before the word, its "read as" line.
+    row = next(i for i, case in enumerate(CASES) if case[3] == "One can, of")
+    seq = browser.seq()
+    browser.double_click(rows[row], "course")
+    bubble = browser.answer_after(seq, "the bubble for course after of")
+    check(bubble["headword"] == "of course", f"course after of: {bubble}")
+    if screenshot:
+        stem, extension = os.path.splitext(screenshot)
+        driver.save_screenshot(f"{stem}-before{extension}")
+        print("screenshot:", f"{stem}-before{extension}")
 
     # Escape closes it, and so does a click elsewhere.
     browser.close_bubble()
@@ -538,7 +577,7 @@ def main():
 
     from browser_test import start_server  # tests/server's, which starts it the same way
 
-    rows = "\n".join(f'<tr><td class="case">{row}</td></tr>' for row, _, _ in CASES)
+    rows = "\n".join(f'<tr><td class="case">{row}</td></tr>' for row, _, _, _ in CASES)
     page = serve_page(PAGE.format(rows=rows))
     server, port = start_server(args.server, args.dict)
     base = f"http://127.0.0.1:{port}"

@@ -15,6 +15,20 @@ test("requests and links name the text escaped", () => {
   assert.equal(entryPageUrl(SERVER, "look after"), `${SERVER}/?q=look+after&whole=1`);
 });
 
+test("a word's request carries the text before it; a whole text's does not", () => {
+  // [text, whole, before, the parameters after q]
+  const cases = [
+    ["course, go.", false, "One can, of", `&related=1&limit=${RELATED_SHOWN}&before=One+can%2C+of`],
+    ["course", false, "", `&related=1&limit=${RELATED_SHOWN}`],
+    ["of course", true, "I said", `&related=1&limit=${RELATED_SHOWN}&whole=1`],
+  ];
+  for (const [text, whole, before, rest] of cases) {
+    const url = new URL(lookupUrl(SERVER, text, whole, before));
+    assert.equal(url.searchParams.get("q"), text);
+    assert.equal(url.search.replace(/^\?q=[^&]*/, ""), rest, `${text} / ${before}`);
+  }
+});
+
 test("an entry: headword, phonetics apart from the senses, the first senses and phrases", () => {
   const related = Array.from({ length: 7 }, (_, i) => ({ phrase: `take p${i}`, gloss: `g${i}` }));
   const view = replyView(200, {
