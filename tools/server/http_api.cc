@@ -121,7 +121,8 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
     action.answer = ErrorAnswer(status::kBadRequest, error);
     return action;
   }
-  // The text before the word in its sentence: it tells a verb from a noun.
+  // The text before the word in its sentence: a phrase may begin there
+  // (server/phrase_before.h), and it tells a verb from a noun.
   if (const auto before = parameters.find("before"); before != parameters.end()) {
     options.before = before->second;
   }
