@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         BeforeCase{"CommaBeforeTheWord", "course", "and so, of,", "", {}, 200, "course", ""},
         BeforeCase{"SentenceEndBeforeTheWord", "course", "He spoke of.", "", {}, 200, "course", ""},
         BeforeCase{"NothingBefore", "course", "", "", {}, 200, "course", ""},
+        // The text before is not sent to the engine: a character with no
+        // GB2312 form there is no error (the extension sends it as read).
+        BeforeCase{"NoGb2312FormBefore", "course", "\u2603 of", "", {}, 200, "of course", "of course"},
         // The word's related phrases come after the phrase search too.
         BeforeCase{"RelatedOfTheWord", "use", "I like the", "&related=1", {"--related"}, 200, "use", ""},
         // A miss after no phrase: the word's suggestions.
