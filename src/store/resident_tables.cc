@@ -55,7 +55,48 @@ bool ReadBody(platform::FileHandle file, int32_t scramble, uint8_t** body,
   return true;
 }
 
+// A block for a body whose groups are read on demand: as long as the
+// body, none of it read yet. Its pages are touched only as groups arrive.
+bool ReserveBody(platform::FileHandle file, uint8_t** body, int32_t* length) {
+  const int32_t fileLength = platform::FileLength(file);
+  if (fileLength < 0) return false;
+  auto* block = static_cast<uint8_t*>(
+      platform::HeapAllocate(static_cast<size_t>(fileLength)));
+  if (block == nullptr) return false;
+  *body = block;
+  *length = fileLength > kGroupTableBytes ? fileLength - kGroupTableBytes : 0;
+  return true;
+}
+
+bool ReadBodyOf(platform::FileHandle file, const Dictionary& dictionary,
+                uint8_t** body, int32_t* length) {
+  return dictionary.bodiesOnDemand ? ReserveBody(file, body, length)
+                                   : ReadBody(file, dictionary.scrambleSwitch, body, length);
+}
+
 }  // namespace
+
+bool ResidentGroupBytes(const Dictionary& dictionary, ResidentBody body,
+                        int32_t group, int32_t start, int32_t end) {
+  if (!dictionary.bodiesOnDemand) return true;
+  const bool word = body == ResidentBody::kWord;
+  uint8_t* read = word ? dictionary.wordGroupRead : dictionary.chineseGroupRead;
+  if (group < 0 || group >= kGroupCount) return false;
+  if (read[group] != 0) return true;
+  uint8_t* block = word ? dictionary.wordTableBody : dictionary.chineseTableBody;
+  platform::FileHandle file =
+      OpenTable(dictionary, word ? kWordTableFile : kChineseTableFile);
+  if (file == platform::kInvalidFile) return false;
+  const int32_t wanted = end - start;
+  const bool whole =
+      platform::SeekFile(file, kGroupTableBytes + start) == kGroupTableBytes + start &&
+      platform::ReadFile(file, block + start, wanted) == wanted;
+  platform::CloseFile(file);
+  if (!whole) return false;
+  if (dictionary.scrambleSwitch) DescrambleFrom(block + start, wanted, start);
+  read[group] = 1;
+  return true;
+}
 
 int32_t LoadResidentTables(Dictionary& dictionary) {
   if (dictionary.wordTableBody != nullptr ||
@@ -66,8 +107,7 @@ int32_t LoadResidentTables(Dictionary& dictionary) {
   if (file == platform::kInvalidFile) return 0;
   ReadGroupTable(file, dictionary.wordGroups);
   const bool wordBody =
-      ReadBody(file, dictionary.scrambleSwitch, &dictionary.wordTableBody,
-               &dictionary.wordTableLength);
+      ReadBodyOf(file, dictionary, &dictionary.wordTableBody, &dictionary.wordTableLength);
   platform::CloseFile(file);
   if (!wordBody) return 0;
 
@@ -80,13 +120,14 @@ int32_t LoadResidentTables(Dictionary& dictionary) {
   if (file == platform::kInvalidFile) return 0;
   ReadGroupTable(file, dictionary.chineseGroups);
   const bool chineseBody =
-      ReadBody(file, dictionary.scrambleSwitch, &dictionary.chineseTableBody,
-               &dictionary.chineseTableLength);
+      ReadBodyOf(file, dictionary, &dictionary.chineseTableBody, &dictionary.chineseTableLength);
   platform::CloseFile(file);
   return chineseBody ? 1 : 0;
 }
 
 void FreeResidentTables(Dictionary& dictionary) {
+  std::memset(dictionary.wordGroupRead, 0, sizeof dictionary.wordGroupRead);
+  std::memset(dictionary.chineseGroupRead, 0, sizeof dictionary.chineseGroupRead);
   if (dictionary.wordTableBody != nullptr) {
     platform::HeapRelease(dictionary.wordTableBody);
     dictionary.wordTableBody = nullptr;

@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
+#include "store/search.h"
 #include "support/fixture.h"
 
 namespace vokadic {
@@ -107,6 +113,80 @@ TEST_F(AttachTest, BodiesAreTheSameReadInPlaceOrByPread) {
                 chinese) << length << (mapped ? " mapped" : " pread");
       FreeResidentTables(gEngine);
     }
+  }
+  platform::ReleaseFiles(gEngine.heldFiles);
+  platform::UseMappedReads(true);
+}
+
+// A table file whose GroupTable holds `bounds` (the rest of it the last
+// bound) over `body`, scrambled as one buffer.
+std::string GroupedTableFile(const std::vector<int32_t>& bounds, std::string body) {
+  std::string file = TableFile(bounds.back(), std::move(body));
+  for (size_t i = 0; i < bounds.size(); ++i)
+    EncodeU32(reinterpret_cast<uint8_t*>(&file[4 * i]), static_cast<uint32_t>(bounds[i]));
+  return file;
+}
+
+// Word groups of widths 1 to 4 whose starts fall inside and on the
+// descrambler's blocks and key: each read on demand gives the bytes the
+// whole body read at attach holds, by mapping and by pread, whichever
+// group is asked for first; a group that is never searched is never read.
+TEST_F(AttachTest, GroupsReadOnDemandAreTheBodyReadWhole) {
+  const std::vector<int32_t> bounds = {0, 1, 83, 383, 1003};
+  std::string word(1003, '\0');
+  for (size_t i = 0; i < word.size(); ++i) word[i] = static_cast<char>('a' + i % 26);
+  Write(kWordTableFile, GroupedTableFile(bounds, word));
+  Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+  Write(kChineseTableFile, GroupedTableFile({0, 4}, "\xD6\xD0\xCE\xC4"));
+  for (const bool mapped : {true, false}) {
+    for (const int32_t first : {1, 3}) {
+      platform::ReleaseFiles(gEngine.heldFiles);
+      platform::UseMappedReads(mapped);
+      gEngine.bodiesOnDemand = 1;
+      ASSERT_EQ(Load(), 1);
+      const std::string where = std::to_string(first) + (mapped ? " mapped" : " pread");
+      ResidentEntries group;
+      ASSERT_TRUE(WordGroupEntries(gEngine, first, &group)) << where;
+      for (int32_t length = 1; length <= 4; ++length) {
+        if (length != first) EXPECT_EQ(gEngine.wordGroupRead[length], 0) << where;
+        ASSERT_TRUE(WordGroupEntries(gEngine, length, &group)) << where;
+        EXPECT_EQ(group.count * group.width, bounds[length] - bounds[length - 1]) << where;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(group.start),
+                              static_cast<size_t>(group.count * group.width)),
+                  word.substr(bounds[length - 1], bounds[length] - bounds[length - 1]))
+            << length << " after " << where;
+      }
+      ASSERT_TRUE(ChineseGroupEntries(gEngine, 2, &group)) << where;
+      EXPECT_EQ(std::memcmp(group.start, "\xD6\xD0\xCE\xC4", 4), 0) << where;
+      FreeResidentTables(gEngine);
+      EXPECT_EQ(gEngine.wordGroupRead[first], 0) << where;
+    }
+  }
+  platform::ReleaseFiles(gEngine.heldFiles);
+  platform::UseMappedReads(true);
+}
+
+// A word table cut short after attach: a group past the cut cannot be
+// had, by mapping or by pread, and is not taken as read. The last group
+// ends pages past the cut, where a mapping's read faults.
+TEST_F(AttachTest, AGroupOnDemandPastACutIsRefused) {
+  constexpr int32_t kPastTheCut = 4 * 4096;
+  const std::vector<int32_t> bounds = {0, 1, 83, 383, 383 + kPastTheCut};
+  const std::string word(static_cast<size_t>(bounds.back()), 'w');
+  for (const bool mapped : {true, false}) {
+    Write(kWordTableFile, GroupedTableFile(bounds, word));
+    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+    Write(kChineseTableFile, TableFile(33, "\xD6\xD0\xCE\xC4"));
+    platform::ReleaseFiles(gEngine.heldFiles);
+    platform::UseMappedReads(mapped);
+    gEngine.bodiesOnDemand = 1;
+    ASSERT_EQ(Load(), 1);
+    ResidentEntries group;
+    ASSERT_TRUE(WordGroupEntries(gEngine, 1, &group));
+    ASSERT_EQ(::truncate(dir_.File(kWordTableFile).c_str(), kGroupTableBytes + 100), 0);
+    EXPECT_FALSE(WordGroupEntries(gEngine, 4, &group)) << (mapped ? "mapped" : "pread");
+    EXPECT_EQ(gEngine.wordGroupRead[4], 0);
+    FreeResidentTables(gEngine);
   }
   platform::ReleaseFiles(gEngine.heldFiles);
   platform::UseMappedReads(true);

@@ -440,6 +440,12 @@ int main(int argc, char** argv) {
   }
   // Whatever runs, its output is checked once it is done.
   const int status = Run(app, args, plan, config, environment, opened);
-  return vokadic::output::FinishStandardOutput("vokadic") ? status
-                                                           : vokadic::output::kWriteErrorStatus;
+  const int exitStatus = vokadic::output::FinishStandardOutput("vokadic")
+                             ? status
+                             : vokadic::output::kWriteErrorStatus;
+  // Nothing is left to write: letting the engines and the index go one
+  // mapping at a time would only repeat what the exit does at once (a
+  // fifth of a one-word process's time went on those munmaps).
+  std::fflush(stderr);
+  std::_Exit(exitStatus);
 }
