@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/block_cache.h"
 #include "platform/posix/bus_guard.h"
 
 namespace vokadic::platform::posix {
@@ -30,6 +32,8 @@ struct Slot {
 };
 
 std::atomic<bool> gMappedReads{true};
+// Files longer than this are read by pread even when reads are mapped.
+std::atomic<int64_t> gMappedLengthLimit{INT64_MAX};
 std::atomic<void (*)(const char*)> gKeepHook{nullptr};
 
 FileStamp StampFrom(const struct stat& status) {
@@ -157,9 +161,14 @@ const KeptFile* KeepFile(KeptTable* held, const char* path) {
   slot.file.mappedLength = 0;
   slot.file.failures.store(0, std::memory_order_relaxed);
   StampOf(descriptor, &slot.file.stamp);
+  slot.file.blocks = nullptr;
   if (gMappedReads.load(std::memory_order_relaxed)) {
-    slot.file.mapping = MapWhole(descriptor, fileLength);
-    if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
+    if (fileLength <= gMappedLengthLimit.load(std::memory_order_relaxed)) {
+      slot.file.mapping = MapWhole(descriptor, fileLength);
+      if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
+    } else {
+      slot.file.blocks = CreateBlockCache();
+    }
   }
   table.used.store(used + 1, std::memory_order_release);
   return &slot.file;
@@ -174,8 +183,20 @@ void ReleaseKeptFiles(KeptTable* held) {
     KeptFile& file = table.slots[i].file;
     if (file.mapping != nullptr)
       ::munmap(const_cast<uint8_t*>(file.mapping), static_cast<size_t>(file.mappedLength));
+    DestroyBlockCache(file.blocks);
+    file.blocks = nullptr;
     ::close(file.descriptor);
     table.slots[i].pathLength = 0;
+  }
+}
+
+void ReleaseKeptPages(KeptTable* held) {
+  const size_t used = held->used.load(std::memory_order_acquire);
+  for (size_t i = 0; i < used; ++i) {
+    const KeptFile& file = held->slots[i].file;
+    if (file.mapping != nullptr)
+      ::madvise(const_cast<uint8_t*>(file.mapping), static_cast<size_t>(file.mappedLength),
+                MADV_DONTNEED);
   }
 }
 
@@ -216,6 +237,10 @@ uint64_t KeptFileFailures(const KeptTable* held) {
 
 void SetMappedReads(bool mapped) {
   gMappedReads.store(mapped, std::memory_order_relaxed);
+}
+
+void SetMappedLengthLimit(int64_t bytes) {
+  gMappedLengthLimit.store(bytes, std::memory_order_relaxed);
 }
 
 }  // namespace vokadic::platform::posix
