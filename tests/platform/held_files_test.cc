@@ -104,8 +104,8 @@ TEST_F(HeldFiles, ReadsInPlaceDeliverWhatReadFileDelivers) {
 // after more blocks were read than the cache holds (each read once, then
 // all again in reverse), and after the mapped files' pages were let go.
 TEST_F(HeldFiles, ReadsThroughTheBlockCacheDeliverWhatAMappingDelivers) {
-  constexpr int32_t kBlock = 4096;
-  constexpr int32_t kBlocks = 300;  // more than the cache holds
+  constexpr int32_t kBlock = 512;    // the cache's block (the cases hold for any)
+  constexpr int32_t kBlocks = 3000;  // more than the cache holds
   std::string bytes(static_cast<size_t>(kBlocks * kBlock + 123), '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 5);
   const std::string path = dir_.File("large");
@@ -131,7 +131,7 @@ TEST_F(HeldFiles, ReadsThroughTheBlockCacheDeliverWhatAMappingDelivers) {
   for (int32_t block = 0; block < kBlocks; ++block)
     ASSERT_EQ(ReadAll(file, block * kBlock + 17, 40), expected(block * kBlock + 17, 40)) << block;
   for (int32_t block = kBlocks - 1; block >= 0; --block)
-    ASSERT_EQ(ReadAll(file, block * kBlock + 4000, 200), expected(block * kBlock + 4000, 200)) << block;
+    ASSERT_EQ(ReadAll(file, block * kBlock + 400, 200), expected(block * kBlock + 400, 200)) << block;
   EXPECT_EQ(ReadPath(held_, dir_.File("small")), "abcdefghij");  // short: mapped
   ReleaseHeldPages(held_);
   EXPECT_EQ(ReadPath(held_, dir_.File("small")), "abcdefghij");

@@ -10,13 +10,14 @@
 
 namespace vokadic::platform::posix {
 
-// 128 blocks of 4 KiB: 512 KiB a file, in sets of 8 by block number, so
-// that a read looks at 8 slots, not all. Over a batch of running text the
-// text file's reads found their block here 81 % of the time (a replay of
-// the reads of 30,000 tokens: 82 % with one set of all 128, 89 % with
-// 256 blocks).
-constexpr int32_t kBlockBytes = 4096;
-constexpr int32_t kCachedBlocks = 128;
+// 1,024 blocks of 512 bytes: 512 KiB a file, in sets of 8 by block
+// number, so that a read looks at 8 slots, not all. Records average about
+// 100 bytes, so small blocks keep more of them: replaying the text file's
+// reads of 30,000 tokens of running text, 7.6 % of the reads needed a
+// pread (10 % with 1 KiB blocks, 19 % with 4 KiB ones; in one set of all
+// the blocks, hardly fewer).
+constexpr int32_t kBlockBytes = 512;
+constexpr int32_t kCachedBlocks = 1024;
 constexpr int32_t kWays = 8;
 constexpr int32_t kSets = kCachedBlocks / kWays;
 static_assert(kCachedBlocks % kWays == 0);
