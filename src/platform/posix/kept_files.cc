@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -24,8 +25,11 @@ namespace {
 constexpr size_t kKeptSlots = 16;
 constexpr size_t kKeptPathCapacity = kModulePathCapacity + 16;
 
+// The path is copied to the heap at its own length: sixteen slots with
+// room for the longest path would span sixteen pages, each faulted in by
+// a process that holds its first file.
 struct Slot {
-  char path[kKeptPathCapacity];
+  char* path = nullptr;
   size_t pathLength;
   uint64_t tail;  // the path's last bytes (NameTail), compared first
   KeptFile file;
@@ -115,7 +119,7 @@ bool StampOfPath(const char* path, FileStamp* stamp) {
 
 void SetKeepHook(void (*hook)(const char* path)) { gKeepHook.store(hook); }
 
-int OpenRegularFile(const char* path, int64_t* length) {
+int OpenRegularFile(const char* path, int64_t* length, FileStamp* stamp) {
   int descriptor;
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   do {
@@ -128,6 +132,7 @@ int OpenRegularFile(const char* path, int64_t* length) {
     return -1;
   }
   if (length != nullptr) *length = status.st_size;
+  if (stamp != nullptr) *stamp = StampFrom(status);
   return descriptor;
 }
 
@@ -150,17 +155,24 @@ const KeptFile* KeepFile(KeptTable* held, const char* path) {
 
   if (auto* hook = gKeepHook.load()) hook(path);
   int64_t fileLength = 0;
-  const int descriptor = OpenRegularFile(path, &fileLength);
+  FileStamp stamp;
+  const int descriptor = OpenRegularFile(path, &fileLength, &stamp);
   if (descriptor < 0) return nullptr;
   Slot& slot = table.slots[used];
-  std::memcpy(slot.path, path, length + 1);
+  char* copy = static_cast<char*>(std::malloc(length + 1));
+  if (copy == nullptr) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  std::memcpy(copy, path, length + 1);
+  slot.path = copy;
   slot.pathLength = length;
   slot.tail = tail;
   slot.file.descriptor = descriptor;
   slot.file.mapping = nullptr;
   slot.file.mappedLength = 0;
   slot.file.failures.store(0, std::memory_order_relaxed);
-  StampOf(descriptor, &slot.file.stamp);
+  slot.file.stamp = stamp;
   slot.file.blocks = nullptr;
   if (gMappedReads.load(std::memory_order_relaxed)) {
     if (fileLength <= gMappedLengthLimit.load(std::memory_order_relaxed)) {
@@ -186,6 +198,8 @@ void ReleaseKeptFiles(KeptTable* held) {
     DestroyBlockCache(file.blocks);
     file.blocks = nullptr;
     ::close(file.descriptor);
+    std::free(table.slots[i].path);
+    table.slots[i].path = nullptr;
     table.slots[i].pathLength = 0;
   }
 }

@@ -44,8 +44,9 @@ struct KeptFile {
 
 // Opens `path` read-only without blocking and accepts it only when it is a
 // regular file: a FIFO, a device or a folder is refused as a missing file
-// is. Returns the descriptor (and its length in `length` when given), or -1.
-int OpenRegularFile(const char* path, int64_t* length = nullptr);
+// is. Returns the descriptor (and its length in `length`, its stamp in
+// `stamp`, when given), or -1.
+int OpenRegularFile(const char* path, int64_t* length = nullptr, FileStamp* stamp = nullptr);
 
 // The stamp of the open file `descriptor`, or of the file at `path`; false
 // when it cannot be had.
