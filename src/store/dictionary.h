@@ -71,6 +71,15 @@ void FreeResidentTables(Dictionary& dictionary);
 // short under the dictionary); a later call tries again.
 bool ResidentGroupBytes(const Dictionary& dictionary, ResidentBody body,
                         int32_t group, int32_t start, int32_t end);
+// The pages a body is read by when a search needs one entry of a group
+// not read whole (a bisection touches a dozen of a group's entries).
+inline constexpr int32_t kBodyPageBytes = 4096;
+// Makes the `count` bytes of a body at `start`, one entry's, present: at
+// once when the body was read whole, else by reading and descrambling
+// the pages of kBodyPageBytes they lie in on their first use. False when
+// they cannot be had (outside the body, or its file was cut short).
+bool ResidentEntryBytes(const Dictionary& dictionary, ResidentBody body, int32_t start,
+                        int32_t count);
 
 }  // namespace vokadic
 

@@ -166,6 +166,54 @@ TEST_F(AttachTest, GroupsReadOnDemandAreTheBodyReadWhole) {
   platform::UseMappedReads(true);
 }
 
+// Sorted four-letter words aaaa, aaab, ... as one group's body.
+std::string FourLetterWords(int32_t count) {
+  std::string body;
+  for (int32_t n = 0; n < count; ++n) {
+    char word[4];
+    for (int32_t place = 3, rest = n; place >= 0; --place, rest /= 26)
+      word[place] = static_cast<char>('a' + rest % 26);
+    body.append(word, sizeof word);
+  }
+  return body;
+}
+
+// A word looked up in a group read on demand reads only the pages its
+// bisection probes, never the whole group, and finds what the body read
+// whole finds, by mapping and by pread; cut short under the engine, a
+// word whose page lies past the cut is not found, nor taken as read.
+TEST_F(AttachTest, ALookupOnDemandReadsOnlyThePagesItProbes) {
+  constexpr int32_t kWords = 3000;  // 12,000 bytes: three pages of the body
+  const std::string words = FourLetterWords(kWords);
+  const std::vector<int32_t> bounds = {0, 0, 0, 0, 4 * kWords};
+  for (const bool mapped : {true, false}) {
+    Write(kWordTableFile, GroupedTableFile(bounds, words));
+    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+    Write(kChineseTableFile, TableFile(33, "\xD6\xD0\xCE\xC4"));
+    platform::ReleaseFiles(gEngine.heldFiles);
+    platform::UseMappedReads(mapped);
+    gEngine.bodiesOnDemand = 1;
+    ASSERT_EQ(Load(), 1);
+    const char* where = mapped ? "mapped" : "pread";
+    for (const int32_t n : {0, 1, 1023, 1024, 2047, kWords - 1}) {
+      const std::string word = words.substr(static_cast<size_t>(4 * n), 4);
+      EXPECT_EQ(FindWord(gEngine, word.c_str()), n) << word << " " << where;
+    }
+    EXPECT_EQ(FindWord(gEngine, "zzzz"), -1) << where;
+    EXPECT_EQ(gEngine.wordGroupRead[4], 0) << where;
+    FreeResidentTables(gEngine);
+    // Again, cut short before any lookup: the bisection's first probe
+    // lies on the second page, past the cut.
+    platform::ReleaseFiles(gEngine.heldFiles);
+    ASSERT_EQ(Load(), 1);
+    ASSERT_EQ(::truncate(dir_.File(kWordTableFile).c_str(), kGroupTableBytes + 100), 0);
+    EXPECT_EQ(FindWord(gEngine, words.substr(0, 4).c_str()), -1) << where;
+    FreeResidentTables(gEngine);
+  }
+  platform::ReleaseFiles(gEngine.heldFiles);
+  platform::UseMappedReads(true);
+}
+
 // A word table cut short after attach: a group past the cut cannot be
 // had, by mapping or by pread, and is not taken as read. The last group
 // ends pages past the cut, where a mapping's read faults.
