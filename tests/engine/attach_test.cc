@@ -54,6 +54,20 @@ class AttachTest : public ::testing::Test {
     return LoadResidentTables(gEngine);
   }
 
+#if !defined(_WIN32)
+  // Loads a word table whose bodies are read on demand, by mapping or by
+  // pread, beside plain phrase and Chinese tables.
+  int32_t LoadOnDemand(const std::string& wordTable, bool mapped) {
+    Write(kWordTableFile, wordTable);
+    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+    Write(kChineseTableFile, TableFile(33, "\xD6\xD0\xCE\xC4"));
+    platform::ReleaseFiles(gEngine.heldFiles);
+    platform::UseMappedReads(mapped);
+    gEngine.bodiesOnDemand = 1;
+    return Load();
+  }
+#endif
+
   test::TempDir dir_;
 };
 
@@ -187,13 +201,7 @@ TEST_F(AttachTest, ALookupOnDemandReadsOnlyThePagesItProbes) {
   const std::string words = FourLetterWords(kWords);
   const std::vector<int32_t> bounds = {0, 0, 0, 0, 4 * kWords};
   for (const bool mapped : {true, false}) {
-    Write(kWordTableFile, GroupedTableFile(bounds, words));
-    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
-    Write(kChineseTableFile, TableFile(33, "\xD6\xD0\xCE\xC4"));
-    platform::ReleaseFiles(gEngine.heldFiles);
-    platform::UseMappedReads(mapped);
-    gEngine.bodiesOnDemand = 1;
-    ASSERT_EQ(Load(), 1);
+    ASSERT_EQ(LoadOnDemand(GroupedTableFile(bounds, words), mapped), 1);
     const char* where = mapped ? "mapped" : "pread";
     for (const int32_t n : {0, 1, 1023, 1024, 2047, kWords - 1}) {
       const std::string word = words.substr(static_cast<size_t>(4 * n), 4);
@@ -222,13 +230,7 @@ TEST_F(AttachTest, AGroupOnDemandPastACutIsRefused) {
   const std::vector<int32_t> bounds = {0, 1, 83, 383, 383 + kPastTheCut};
   const std::string word(static_cast<size_t>(bounds.back()), 'w');
   for (const bool mapped : {true, false}) {
-    Write(kWordTableFile, GroupedTableFile(bounds, word));
-    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
-    Write(kChineseTableFile, TableFile(33, "\xD6\xD0\xCE\xC4"));
-    platform::ReleaseFiles(gEngine.heldFiles);
-    platform::UseMappedReads(mapped);
-    gEngine.bodiesOnDemand = 1;
-    ASSERT_EQ(Load(), 1);
+    ASSERT_EQ(LoadOnDemand(GroupedTableFile(bounds, word), mapped), 1);
     ResidentEntries group;
     ASSERT_TRUE(WordGroupEntries(gEngine, 1, &group));
     ASSERT_EQ(::truncate(dir_.File(kWordTableFile).c_str(), kGroupTableBytes + 100), 0);
