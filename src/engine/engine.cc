@@ -15,6 +15,10 @@ bool Engine::Open(const char* folder) {
   std::memcpy(state_.dataDirectory, folder, length);
   if (!ends) state_.dataDirectory[length] = platform::kPathSeparator;
   state_.dataDirectory[need] = '\0';
+  // One thread at a time searches an Engine, so its bodies can be read
+  // a group at a time, as searches first need them: a fresh process that
+  // looks one word up then descrambles a tenth of them.
+  state_.bodiesOnDemand = 1;
   open_ = true;
   const AttachOutcome outcome = AttachDictionary(state_, nullptr);
   if (outcome != AttachOutcome::kWhole) {

@@ -44,6 +44,16 @@ class Engine {
   // reader of the folder by path (a headword index) reads now is then of
   // this engine's dictionary.
   bool FilesAreCurrent() const { return platform::HeldFilesAreCurrent(state_.heldFiles); }
+  // Lets the pages the engine's reads mapped in go from the process: the
+  // files stay held and mapped, their pages in the page cache, and the
+  // next reads map what they touch again (POSIX; nothing elsewhere). A
+  // long batch calls it now and then so that what it has read does not
+  // all count in its resident size.
+  void ReleaseReadPages() {
+#if !defined(_WIN32)
+    platform::ReleaseHeldPages(state_.heldFiles);
+#endif
+  }
   // Lets the dictionary go; a closed engine answers nothing.
   void Close();
   bool open() const { return open_; }

@@ -110,6 +110,14 @@ void SetHoldHook(void (*hook)(const char* path));
 // mapping (true, the default) or by one pread each (false); for the
 // benchmark that compares the two.
 void UseMappedReads(bool mapped);
+// Files held from now on that are longer than `bytes` are read by one
+// pread a record even while reads are mapped: a long batch then holds
+// none of their pages (the default, INT64_MAX, maps every file).
+void MapFilesUpTo(int64_t bytes);
+// Lets the pages of `held`'s mappings go from the process (they stay in
+// the page cache, and the next read maps them again): what a long batch
+// has read so far then stops counting in its resident size.
+void ReleaseHeldPages(HeldFileSet held);
 #endif
 
 // The one lock that serialises SearchWords in a process: a mutex on POSIX,

@@ -63,6 +63,15 @@ void Descramble(uint8_t* buffer, int32_t n) {
   for (; i < n; ++i) buffer[i] ^= kScrambleKey[i % kScrambleKeyLength];
 }
 
+void DescrambleFrom(uint8_t* buffer, int32_t n, int32_t position) {
+  // Bytewise up to the next whole key-stream block, then blocks as
+  // Descramble does.
+  int32_t i = 0;
+  for (; i < n && (position + i) % kKeyStreamBytes != 0; ++i)
+    buffer[i] ^= kScrambleKey[(position + i) % kScrambleKeyLength];
+  Descramble(buffer + i, n - i);
+}
+
 void DescrambleCopy(uint8_t* to, const uint8_t* from, int32_t n) {
   int32_t i = 0;
   for (; i + kKeyStreamBytes <= n; i += kKeyStreamBytes) XorBlock(to + i, from + i);

@@ -113,6 +113,10 @@ void Descramble(uint8_t* buffer, int32_t n);
 // Writes the `n` bytes of `from` descrambled to `to`, in one pass: what a
 // copy followed by Descramble gives.
 void DescrambleCopy(uint8_t* to, const uint8_t* from, int32_t n);
+// Descramble for the `n` bytes of a body that begin at its byte `position`
+// (the key's phase is the position's): Descramble(body + position, n) as
+// part of Descramble(body, position + n).
+void DescrambleFrom(uint8_t* buffer, int32_t n, int32_t position);
 
 }  // namespace vokadic
 

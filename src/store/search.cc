@@ -19,14 +19,24 @@ Order Compare(const uint8_t* query, const uint8_t* entry, int32_t n) {
 // holds, so that no probe leaves it whatever the GroupTable says.
 using ResidentGroup = ResidentEntries;
 
-bool ResidentGroupOf(const uint8_t* body, int32_t bodyLength,
-                     const GroupTable& groups, int32_t group, int32_t width,
-                     ResidentGroup* out) {
+// How much of a group a search reads: all of it (a run of entries is
+// walked), or only the entries a bisection probes.
+enum class Reach { kWholeGroup, kProbedEntries };
+
+bool ResidentGroupOf(const Dictionary& dictionary, ResidentBody which,
+                     int32_t group, int32_t width, ResidentGroup* out,
+                     Reach reach = Reach::kWholeGroup) {
+  const bool word = which == ResidentBody::kWord;
+  const uint8_t* body = word ? dictionary.wordTableBody : dictionary.chineseTableBody;
+  const int32_t bodyLength = word ? dictionary.wordTableLength : dictionary.chineseTableLength;
+  const GroupTable& groups = word ? dictionary.wordGroups : dictionary.chineseGroups;
   if (body == nullptr) return false;
   const int32_t start = groups[group - 1];
   int32_t end = groups[group];
   if (start < 0 || end <= start || start >= bodyLength) return false;
   if (end > bodyLength) end = bodyLength;
+  if (reach == Reach::kWholeGroup && !ResidentGroupBytes(dictionary, which, group, start, end))
+    return false;
   out->start = body + start;
   out->width = width;
   out->count = (end - start) / width;
@@ -57,6 +67,21 @@ int32_t SearchResident(const ResidentGroup& group, const uint8_t* query,
                        int32_t n) {
   return Bisect(group.count, [&](int32_t mid, Order* order) {
     *order = Compare(query, group.start + int64_t{mid} * group.width, n);
+    return true;
+  });
+}
+
+// The bisection of a group not read whole: each probed entry is made
+// present first (ResidentEntryBytes).
+int32_t SearchProbedResident(const Dictionary& dictionary, ResidentBody which,
+                             const ResidentGroup& group, const uint8_t* query, int32_t n) {
+  const uint8_t* body = which == ResidentBody::kWord ? dictionary.wordTableBody
+                                                     : dictionary.chineseTableBody;
+  const int32_t first = static_cast<int32_t>(group.start - body);
+  return Bisect(group.count, [&](int32_t mid, Order* order) {
+    const int32_t at = first + mid * group.width;
+    if (!ResidentEntryBytes(dictionary, which, at, group.width)) return false;
+    *order = Compare(query, body + at, n);
     return true;
   });
 }
@@ -96,10 +121,10 @@ int32_t FindWord(const Dictionary& dictionary, const char* word) {
   const int32_t length = Length(word);
   if (length < 1 || length > kMaxEntryLength) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(dictionary.wordTableBody, dictionary.wordTableLength,
-                       dictionary.wordGroups, length, length, &group))
+  if (!ResidentGroupOf(dictionary, ResidentBody::kWord, length, length, &group,
+                       Reach::kProbedEntries))
     return -1;
-  return SearchResident(group, Bytes(word), length);
+  return SearchProbedResident(dictionary, ResidentBody::kWord, group, Bytes(word), length);
 }
 
 int32_t FindWordPrefix(const Dictionary& dictionary, const char* prefix,
@@ -107,8 +132,7 @@ int32_t FindWordPrefix(const Dictionary& dictionary, const char* prefix,
   const int32_t n = Length(prefix);
   if (length < 1 || length > kMaxEntryLength || n > length) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(dictionary.wordTableBody, dictionary.wordTableLength,
-                       dictionary.wordGroups, length, length, &group))
+  if (!ResidentGroupOf(dictionary, ResidentBody::kWord, length, length, &group))
     return -1;
   return SearchResidentPrefix(group, Bytes(prefix), n);
 }
@@ -117,11 +141,10 @@ int32_t FindChineseWord(const Dictionary& dictionary, const char* word) {
   const int32_t length = Length(word);
   if (!ChineseLengthAccepted(length)) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(dictionary.chineseTableBody,
-                       dictionary.chineseTableLength, dictionary.chineseGroups,
-                       length / kChineseCharBytes, length, &group))
+  if (!ResidentGroupOf(dictionary, ResidentBody::kChinese,
+                       length / kChineseCharBytes, length, &group, Reach::kProbedEntries))
     return -1;
-  return SearchResident(group, Bytes(word), length);
+  return SearchProbedResident(dictionary, ResidentBody::kChinese, group, Bytes(word), length);
 }
 
 int32_t FindChinesePrefix(const Dictionary& dictionary, const char* prefix,
@@ -129,8 +152,7 @@ int32_t FindChinesePrefix(const Dictionary& dictionary, const char* prefix,
   const int32_t n = Length(prefix);
   if (!ChineseLengthAccepted(length) || n > length) return -1;
   ResidentGroup group;
-  if (!ResidentGroupOf(dictionary.chineseTableBody,
-                       dictionary.chineseTableLength, dictionary.chineseGroups,
+  if (!ResidentGroupOf(dictionary, ResidentBody::kChinese,
                        length / kChineseCharBytes, length, &group))
     return -1;
   return SearchResidentPrefix(group, Bytes(prefix), n);
@@ -139,16 +161,13 @@ int32_t FindChinesePrefix(const Dictionary& dictionary, const char* prefix,
 bool WordGroupEntries(const Dictionary& dictionary, int32_t length,
                       ResidentEntries* out) {
   if (length < 1 || length > kMaxEntryLength) return false;
-  return ResidentGroupOf(dictionary.wordTableBody, dictionary.wordTableLength,
-                         dictionary.wordGroups, length, length, out);
+  return ResidentGroupOf(dictionary, ResidentBody::kWord, length, length, out);
 }
 
 bool ChineseGroupEntries(const Dictionary& dictionary, int32_t length,
                          ResidentEntries* out) {
   if (!ChineseLengthAccepted(length)) return false;
-  return ResidentGroupOf(
-      dictionary.chineseTableBody, dictionary.chineseTableLength,
-      dictionary.chineseGroups, length / kChineseCharBytes, length, out);
+  return ResidentGroupOf(dictionary, ResidentBody::kChinese, length / kChineseCharBytes, length, out);
 }
 
 int32_t FindPhrase(const Dictionary& dictionary, const char* phrase) {

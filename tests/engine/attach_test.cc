@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
+#include "store/search.h"
 #include "support/fixture.h"
 
 namespace vokadic {
@@ -47,6 +53,20 @@ class AttachTest : public ::testing::Test {
     gEngine.heldFiles = platform::CreateHeldFiles();
     return LoadResidentTables(gEngine);
   }
+
+#if !defined(_WIN32)
+  // Loads a word table whose bodies are read on demand, by mapping or by
+  // pread, beside plain phrase and Chinese tables.
+  int32_t LoadOnDemand(const std::string& wordTable, bool mapped) {
+    Write(kWordTableFile, wordTable);
+    Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+    Write(kChineseTableFile, TableFile(33, "\xD6\xD0\xCE\xC4"));
+    platform::ReleaseFiles(gEngine.heldFiles);
+    platform::UseMappedReads(mapped);
+    gEngine.bodiesOnDemand = 1;
+    return Load();
+  }
+#endif
 
   test::TempDir dir_;
 };
@@ -107,6 +127,116 @@ TEST_F(AttachTest, BodiesAreTheSameReadInPlaceOrByPread) {
                 chinese) << length << (mapped ? " mapped" : " pread");
       FreeResidentTables(gEngine);
     }
+  }
+  platform::ReleaseFiles(gEngine.heldFiles);
+  platform::UseMappedReads(true);
+}
+
+// A table file whose GroupTable holds `bounds` (the rest of it the last
+// bound) over `body`, scrambled as one buffer.
+std::string GroupedTableFile(const std::vector<int32_t>& bounds, std::string body) {
+  std::string file = TableFile(bounds.back(), std::move(body));
+  for (size_t i = 0; i < bounds.size(); ++i)
+    EncodeU32(reinterpret_cast<uint8_t*>(&file[4 * i]), static_cast<uint32_t>(bounds[i]));
+  return file;
+}
+
+// Word groups of widths 1 to 4 whose starts fall inside and on the
+// descrambler's blocks and key: each read on demand gives the bytes the
+// whole body read at attach holds, by mapping and by pread, whichever
+// group is asked for first; a group that is never searched is never read.
+TEST_F(AttachTest, GroupsReadOnDemandAreTheBodyReadWhole) {
+  const std::vector<int32_t> bounds = {0, 1, 83, 383, 1003};
+  std::string word(1003, '\0');
+  for (size_t i = 0; i < word.size(); ++i) word[i] = static_cast<char>('a' + i % 26);
+  Write(kWordTableFile, GroupedTableFile(bounds, word));
+  Write(kPhraseTableFile, TableFile(22, "plain phrases"));
+  Write(kChineseTableFile, GroupedTableFile({0, 4}, "\xD6\xD0\xCE\xC4"));
+  for (const bool mapped : {true, false}) {
+    for (const int32_t first : {1, 3}) {
+      platform::ReleaseFiles(gEngine.heldFiles);
+      platform::UseMappedReads(mapped);
+      gEngine.bodiesOnDemand = 1;
+      ASSERT_EQ(Load(), 1);
+      const std::string where = std::to_string(first) + (mapped ? " mapped" : " pread");
+      ResidentEntries group;
+      ASSERT_TRUE(WordGroupEntries(gEngine, first, &group)) << where;
+      for (int32_t length = 1; length <= 4; ++length) {
+        if (length != first) EXPECT_EQ(gEngine.wordGroupRead[length], 0) << where;
+        ASSERT_TRUE(WordGroupEntries(gEngine, length, &group)) << where;
+        EXPECT_EQ(group.count * group.width, bounds[length] - bounds[length - 1]) << where;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(group.start),
+                              static_cast<size_t>(group.count * group.width)),
+                  word.substr(bounds[length - 1], bounds[length] - bounds[length - 1]))
+            << length << " after " << where;
+      }
+      ASSERT_TRUE(ChineseGroupEntries(gEngine, 2, &group)) << where;
+      EXPECT_EQ(std::memcmp(group.start, "\xD6\xD0\xCE\xC4", 4), 0) << where;
+      FreeResidentTables(gEngine);
+      EXPECT_EQ(gEngine.wordGroupRead[first], 0) << where;
+    }
+  }
+  platform::ReleaseFiles(gEngine.heldFiles);
+  platform::UseMappedReads(true);
+}
+
+// Sorted four-letter words aaaa, aaab, ... as one group's body.
+std::string FourLetterWords(int32_t count) {
+  std::string body;
+  for (int32_t n = 0; n < count; ++n) {
+    char word[4];
+    for (int32_t place = 3, rest = n; place >= 0; --place, rest /= 26)
+      word[place] = static_cast<char>('a' + rest % 26);
+    body.append(word, sizeof word);
+  }
+  return body;
+}
+
+// A word looked up in a group read on demand reads only the pages its
+// bisection probes, never the whole group, and finds what the body read
+// whole finds, by mapping and by pread; cut short under the engine, a
+// word whose page lies past the cut is not found, nor taken as read.
+TEST_F(AttachTest, ALookupOnDemandReadsOnlyThePagesItProbes) {
+  constexpr int32_t kWords = 3000;  // 12,000 bytes: three pages of the body
+  const std::string words = FourLetterWords(kWords);
+  const std::vector<int32_t> bounds = {0, 0, 0, 0, 4 * kWords};
+  for (const bool mapped : {true, false}) {
+    ASSERT_EQ(LoadOnDemand(GroupedTableFile(bounds, words), mapped), 1);
+    const char* where = mapped ? "mapped" : "pread";
+    for (const int32_t n : {0, 1, 1023, 1024, 2047, kWords - 1}) {
+      const std::string word = words.substr(static_cast<size_t>(4 * n), 4);
+      EXPECT_EQ(FindWord(gEngine, word.c_str()), n) << word << " " << where;
+    }
+    EXPECT_EQ(FindWord(gEngine, "zzzz"), -1) << where;
+    EXPECT_EQ(gEngine.wordGroupRead[4], 0) << where;
+    FreeResidentTables(gEngine);
+    // Again, cut short before any lookup: the bisection's first probe
+    // lies on the second page, past the cut.
+    platform::ReleaseFiles(gEngine.heldFiles);
+    ASSERT_EQ(Load(), 1);
+    ASSERT_EQ(::truncate(dir_.File(kWordTableFile).c_str(), kGroupTableBytes + 100), 0);
+    EXPECT_EQ(FindWord(gEngine, words.substr(0, 4).c_str()), -1) << where;
+    FreeResidentTables(gEngine);
+  }
+  platform::ReleaseFiles(gEngine.heldFiles);
+  platform::UseMappedReads(true);
+}
+
+// A word table cut short after attach: a group past the cut cannot be
+// had, by mapping or by pread, and is not taken as read. The last group
+// ends pages past the cut, where a mapping's read faults.
+TEST_F(AttachTest, AGroupOnDemandPastACutIsRefused) {
+  constexpr int32_t kPastTheCut = 4 * 4096;
+  const std::vector<int32_t> bounds = {0, 1, 83, 383, 383 + kPastTheCut};
+  const std::string word(static_cast<size_t>(bounds.back()), 'w');
+  for (const bool mapped : {true, false}) {
+    ASSERT_EQ(LoadOnDemand(GroupedTableFile(bounds, word), mapped), 1);
+    ResidentEntries group;
+    ASSERT_TRUE(WordGroupEntries(gEngine, 1, &group));
+    ASSERT_EQ(::truncate(dir_.File(kWordTableFile).c_str(), kGroupTableBytes + 100), 0);
+    EXPECT_FALSE(WordGroupEntries(gEngine, 4, &group)) << (mapped ? "mapped" : "pread");
+    EXPECT_EQ(gEngine.wordGroupRead[4], 0);
+    FreeResidentTables(gEngine);
   }
   platform::ReleaseFiles(gEngine.heldFiles);
   platform::UseMappedReads(true);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -95,6 +96,49 @@ TEST_F(HeldFiles, ReadsInPlaceDeliverWhatReadFileDelivers) {
   CloseFile(preading);
   ReleaseFiles(held_);
   UseMappedReads(true);
+}
+
+// A file held unmapped for its length is read through the cache of its
+// blocks: reads that start and end inside a block, across blocks, at and
+// past the end of the file deliver what a mapping delivers, and still do
+// after more blocks were read than the cache holds (each read once, then
+// all again in reverse), and after the mapped files' pages were let go.
+TEST_F(HeldFiles, ReadsThroughTheBlockCacheDeliverWhatAMappingDelivers) {
+  constexpr int32_t kBlock = 512;    // the cache's block (the cases hold for any)
+  constexpr int32_t kBlocks = 3000;  // more than the cache holds
+  std::string bytes(static_cast<size_t>(kBlocks * kBlock + 123), '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 5);
+  const std::string path = dir_.File("large");
+  test::WriteFileBytes(path, bytes);
+  test::WriteFileBytes(dir_.File("small"), "abcdefghij");
+  const int32_t size = static_cast<int32_t>(bytes.size());
+  struct Case {
+    int32_t offset, count;
+  };
+  const Case cases[] = {{0, 10},           {100, kBlock},      {kBlock - 1, 2},
+                        {kBlock, kBlock},  {5000, 3 * kBlock}, {size - 50, 50},
+                        {size - 50, 500},  {size, 10},         {size + kBlock, 1}};
+  const auto expected = [&](int32_t offset, int32_t count) {
+    return offset >= size ? std::string() : bytes.substr(static_cast<size_t>(offset),
+                                                         static_cast<size_t>(count));
+  };
+  MapFilesUpTo(kBlock);
+  const FileHandle file = OpenFile(held_, path.c_str());
+  ASSERT_NE(file, kInvalidFile);
+  int32_t available = -1;
+  EXPECT_EQ(ReadInPlace(file, 4, &available), nullptr);  // not mapped
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(file, c.offset, c.count), expected(c.offset, c.count)) << c.offset;
+  for (int32_t block = 0; block < kBlocks; ++block)
+    ASSERT_EQ(ReadAll(file, block * kBlock + 17, 40), expected(block * kBlock + 17, 40)) << block;
+  for (int32_t block = kBlocks - 1; block >= 0; --block)
+    ASSERT_EQ(ReadAll(file, block * kBlock + 400, 200), expected(block * kBlock + 400, 200)) << block;
+  EXPECT_EQ(ReadPath(held_, dir_.File("small")), "abcdefghij");  // short: mapped
+  ReleaseHeldPages(held_);
+  EXPECT_EQ(ReadPath(held_, dir_.File("small")), "abcdefghij");
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(file, c.offset, c.count), expected(c.offset, c.count)) << c.offset;
+  CloseFile(file);
+  ReleaseFiles(held_);
+  MapFilesUpTo(INT64_MAX);
 }
 
 TEST_F(HeldFiles, FileReplacedByRenameIsSeenOnlyAfterRelease) {

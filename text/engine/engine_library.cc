@@ -130,6 +130,10 @@ std::vector<std::string> EngineStack::indexedFolders() const {
   return out.empty() ? folders() : out;
 }
 
+void EngineStack::ReleaseReadPages() const {
+  for (const auto& engine : engines_) engine->ReleaseReadPages();
+}
+
 bool EngineStack::Damaged(bool stamps) const {
   for (const auto& engine : engines_) {
     if (stamps ? engine->Damaged() : engine->ReadsFailed()) return true;

@@ -70,6 +70,10 @@ class EngineLibrary {
   bool Damaged() const { return engine_ != nullptr && engine_->Damaged(); }
   bool ReadsFailed() const { return engine_ != nullptr && engine_->ReadsFailed(); }
   bool FilesAreCurrent() const { return engine_ == nullptr || engine_->FilesAreCurrent(); }
+  // Engine::ReleaseReadPages.
+  void ReleaseReadPages() const {
+    if (engine_ != nullptr) engine_->ReleaseReadPages();
+  }
 
  private:
   std::unique_ptr<Engine> engine_;
@@ -105,6 +109,8 @@ class EngineStack {
   // file's size and time asked for (Engine::Damaged); else only the reads
   // that found a file cut short (Engine::ReadsFailed, no system call).
   bool Damaged(bool stamps = true) const;
+  // Each engine's Engine::ReleaseReadPages.
+  void ReleaseReadPages() const;
   // Makes `index` (of this stack's folders, read by path when first used)
   // refuse to be of another dictionary than the engines hold: read after a
   // new build was installed, it would list headwords the engines lack.

@@ -114,9 +114,9 @@ bool IsFormEntry(std::string_view chineseSenses) {
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const unsigned char* text = sqlite3_column_text(statement, column);
+  const unsigned char* text = Sqlite().columnText(statement, column);
   return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
-                                       static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                                       static_cast<size_t>(Sqlite().columnBytes(statement, column)))
                          : std::string();
 }
 
@@ -124,13 +124,13 @@ bool Ids(sqlite3* db, const char* sql, const std::string& parameter, int limit,
          std::unordered_map<int64_t, int>* found, std::string* error) {
   Statement statement = Prepare(db, sql, error);
   if (!statement || !BindText(statement.get(), 1, parameter)) return false;
-  sqlite3_bind_int(statement.get(), 2, limit);
+  Sqlite().bindInt(statement.get(), 2, limit);
   int step = 0;
-  while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    found->emplace(sqlite3_column_int64(statement.get(), 0),
-                   sqlite3_column_int(statement.get(), 1));
+  while ((step = Sqlite().step(statement.get())) == SQLITE_ROW) {
+    found->emplace(Sqlite().columnInt64(statement.get(), 0),
+                   Sqlite().columnInt(statement.get(), 1));
   }
-  if (step != SQLITE_DONE) *error = sqlite3_errmsg(db);
+  if (step != SQLITE_DONE) *error = Sqlite().errorMessage(db);
   return step == SQLITE_DONE;
 }
 
@@ -154,19 +154,20 @@ bool SearchIndex::Open(const std::string& folder, std::string* error) {
              "(scripts/open-dictionary.sh does for the open dictionary)";
     return false;
   }
+  if (LoadSqlite(error) == nullptr) return false;
   sqlite3* opened = nullptr;
-  const int status = sqlite3_open_v2(FileUri(path_).c_str(), &opened,
+  const int status = Sqlite().open(FileUri(path_).c_str(), &opened,
                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
                                      nullptr);
   Database db(opened);
   if (status != SQLITE_OK) {
     *error = "cannot open the search index " + path_ + ": " +
-             (db ? sqlite3_errmsg(db.get()) : "out of memory");
+             (db ? Sqlite().errorMessage(db.get()) : "out of memory");
     return false;
   }
   Statement version = Prepare(db.get(), "SELECT value FROM about WHERE name = 'version'", error);
-  if (!version || sqlite3_step(version.get()) != SQLITE_ROW ||
-      sqlite3_column_int(version.get(), 0) != kSearchIndexVersion) {
+  if (!version || Sqlite().step(version.get()) != SQLITE_ROW ||
+      Sqlite().columnInt(version.get(), 0) != kSearchIndexVersion) {
     *error = path_ + " is not a search index this vokadic reads (version " +
              std::to_string(kSearchIndexVersion) + "); build the dictionary again";
     return false;
@@ -200,17 +201,17 @@ bool SearchIndex::Search(std::string_view query, size_t limit, std::vector<Searc
   if (!row) return false;
   std::vector<Candidate> candidates;
   const auto read = [&](int64_t id, bool whole, int position) {
-    sqlite3_reset(row.get());
-    sqlite3_bind_int64(row.get(), 1, id);
-    if (sqlite3_step(row.get()) != SQLITE_ROW) return;
+    Sqlite().reset(row.get());
+    Sqlite().bindInt64(row.get(), 1, id);
+    if (Sqlite().step(row.get()) != SQLITE_ROW) return;
     Candidate candidate;
-    const int kind = sqlite3_column_int(row.get(), 0);
+    const int kind = Sqlite().columnInt(row.get(), 0);
     candidate.hit.kind = kind == static_cast<int>(EntryKind::kChinese) ? EntryKind::kChinese
                          : kind == static_cast<int>(EntryKind::kPhrase) ? EntryKind::kPhrase
                                                                          : EntryKind::kWord;
     candidate.hit.key = ColumnText(row.get(), 1);
-    candidate.rank = sqlite3_column_int64(row.get(), 2);
-    candidate.links = sqlite3_column_int64(row.get(), 3);
+    candidate.rank = Sqlite().columnInt64(row.get(), 2);
+    candidate.links = Sqlite().columnInt64(row.get(), 3);
     const std::string chineseSenses = ColumnText(row.get(), 4);
     const std::string englishSenses = ColumnText(row.get(), 5);
     const std::string& searched = chinese ? chineseSenses : englishSenses;

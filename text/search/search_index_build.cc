@@ -63,37 +63,37 @@ bool AddEntry(sqlite3* db, const Writers& writers, int64_t id, const IndexEntry&
   const std::string chinese = Joined(senses, true, "\n");
   const std::string english = Joined(senses, false, "\n");
   sqlite3_stmt* row = writers.entry.get();
-  sqlite3_reset(row);
-  sqlite3_bind_int64(row, 1, id);
-  sqlite3_bind_int(row, 2, static_cast<int>(entry.kind));
+  Sqlite().reset(row);
+  Sqlite().bindInt64(row, 1, id);
+  Sqlite().bindInt(row, 2, static_cast<int>(entry.kind));
   bool bound = BindText(row, 3, entry.key);
-  sqlite3_bind_int64(row, 4, entry.rank);
-  sqlite3_bind_int64(row, 5, entry.links);
+  Sqlite().bindInt64(row, 4, entry.rank);
+  Sqlite().bindInt64(row, 5, entry.links);
   bound = bound && BindText(row, 6, chinese) && BindText(row, 7, english);
-  if (!bound || sqlite3_step(row) != SQLITE_DONE) {
-    *error = sqlite3_errmsg(db);
+  if (!bound || Sqlite().step(row) != SQLITE_DONE) {
+    *error = Sqlite().errorMessage(db);
     return false;
   }
   std::string pairs;
   for (const Sense& sense : senses) {
     sqlite3_stmt* whole = writers.sense.get();
-    sqlite3_reset(whole);
+    Sqlite().reset(whole);
     if (!BindText(whole, 1, SenseKey(sense.text))) return false;
-    sqlite3_bind_int64(whole, 2, id);
-    sqlite3_bind_int(whole, 3, sense.leads ? 1 : 0);
-    if (sqlite3_step(whole) != SQLITE_DONE) {
-      *error = sqlite3_errmsg(db);
+    Sqlite().bindInt64(whole, 2, id);
+    Sqlite().bindInt(whole, 3, sense.leads ? 1 : 0);
+    if (Sqlite().step(whole) != SQLITE_DONE) {
+      *error = Sqlite().errorMessage(db);
       return false;
     }
     if (sense.chinese) pairs += (pairs.empty() ? "" : " ") + ChinesePairs(sense.text);
   }
   sqlite3_stmt* terms = writers.terms.get();
-  sqlite3_reset(terms);
-  sqlite3_bind_int64(terms, 1, id);
+  Sqlite().reset(terms);
+  Sqlite().bindInt64(terms, 1, id);
   bound = BindText(terms, 2, english) && BindText(terms, 3, pairs) &&
           BindText(terms, 4, ChineseSingles(chinese));
-  if (!bound || sqlite3_step(terms) != SQLITE_DONE) {
-    *error = sqlite3_errmsg(db);
+  if (!bound || Sqlite().step(terms) != SQLITE_DONE) {
+    *error = Sqlite().errorMessage(db);
     return false;
   }
   return true;
@@ -103,8 +103,9 @@ bool AddEntry(sqlite3* db, const Writers& writers, int64_t id, const IndexEntry&
 
 bool WriteSearchIndex(const std::vector<IndexEntry>& entries, const std::string& path,
                       std::string* error) {
+  if (LoadSqlite(error) == nullptr) return false;
   sqlite3* opened = nullptr;
-  const int status = sqlite3_open_v2(path.c_str(), &opened,
+  const int status = Sqlite().open(path.c_str(), &opened,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                          SQLITE_OPEN_EXCLUSIVE, nullptr);
   Database db(opened);
@@ -112,13 +113,13 @@ bool WriteSearchIndex(const std::vector<IndexEntry>& entries, const std::string&
     *error = "cannot write the search index " + path + ": " + what;
     return false;
   };
-  if (status != SQLITE_OK) return failed(db ? sqlite3_errmsg(db.get()) : "out of memory");
+  if (status != SQLITE_OK) return failed(db ? Sqlite().errorMessage(db.get()) : "out of memory");
   std::string problem;
   if (!Execute(db.get(), kSchema, &problem)) return failed(problem);
   Statement about = Prepare(db.get(), "INSERT INTO about VALUES('version', ?)", &problem);
   if (!about) return failed(problem);
-  sqlite3_bind_int(about.get(), 1, kSearchIndexVersion);
-  if (sqlite3_step(about.get()) != SQLITE_DONE) return failed(sqlite3_errmsg(db.get()));
+  Sqlite().bindInt(about.get(), 1, kSearchIndexVersion);
+  if (Sqlite().step(about.get()) != SQLITE_DONE) return failed(Sqlite().errorMessage(db.get()));
   about.reset();
   Writers writers{
       Prepare(db.get(), "INSERT INTO entry VALUES(?, ?, ?, ?, ?, ?, ?)", &problem),
@@ -142,7 +143,7 @@ bool WriteSearchIndex(const std::vector<IndexEntry>& entries, const std::string&
   }
   writers = Writers{};
   if (!Execute(db.get(), kFinish, &problem)) return failed(problem);
-  if (sqlite3_close(db.release()) != SQLITE_OK) return failed("closing the file");
+  if (Sqlite().close(db.release()) != SQLITE_OK) return failed("closing the file");
   return FlushFile(path, error);
 }
 

@@ -4,9 +4,9 @@ namespace vokadic::search {
 
 Statement Prepare(sqlite3* db, const char* sql, std::string* error) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-    *error = sqlite3_errmsg(db);
-    sqlite3_finalize(statement);
+  if (Sqlite().prepare(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    *error = Sqlite().errorMessage(db);
+    Sqlite().finalize(statement);
     return nullptr;
   }
   return Statement(statement);
@@ -14,14 +14,14 @@ Statement Prepare(sqlite3* db, const char* sql, std::string* error) {
 
 bool Execute(sqlite3* db, const char* sql, std::string* error) {
   char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  *error = message != nullptr ? message : sqlite3_errmsg(db);
-  sqlite3_free(message);
+  if (Sqlite().exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  *error = message != nullptr ? message : Sqlite().errorMessage(db);
+  Sqlite().free(message);
   return false;
 }
 
 bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-  return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+  return Sqlite().bindText(statement, index, text.data(), static_cast<int>(text.size()),
                            SQLITE_TRANSIENT) == SQLITE_OK;
 }
 

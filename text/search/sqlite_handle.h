@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include <sqlite3.h>
+#include "text/search/sqlite_functions.h"
 
 namespace vokadic::search {
 
 struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  void operator()(sqlite3* db) const { Sqlite().closeV2(db); }
 };
 struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+  void operator()(sqlite3_stmt* statement) const { Sqlite().finalize(statement); }
 };
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;

@@ -168,6 +168,7 @@ BatchOutcome RunBatch(Session* session, const BatchSetup& setup) {
       reply = session->Answer(setup.mode, setup.options, TrimSpaces(line));
     }
     answers.Add(number, std::move(reply), input.HasBuffered());
+    if (setup.releasePages && number % kLinesBetweenReleases == 0) setup.releasePages();
   }
   // The input ended (its last read wrote everything out) or the output failed.
   return answers.outcome();

@@ -16,6 +16,7 @@
 #include <CLI/CLI.hpp>
 
 #include "data_files/folder_probe.h"
+#include "platform/platform.h"
 #include "text/engine/engine_library.h"
 #include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
@@ -366,7 +367,8 @@ int Run(const CLI::App& app, const Arguments& args, const Plan& plan, const Host
   }
   if (plan.readInput) {
     const BatchOutcome outcome =
-        RunBatch(&session, BatchSetup{command.mode, args.options, args.json, RankingWorkers()});
+        RunBatch(&session, BatchSetup{command.mode, args.options, args.json, RankingWorkers(),
+                                      [&engines] { engines.ReleaseReadPages(); }});
     if (outcome.anyTrouble) return kTrouble;
     return outcome.anyFound ? kFound : kNotFound;
   }
@@ -433,6 +435,12 @@ int main(int argc, char** argv) {
     return vokadic::output::FinishStandardOutput("vokadic") ? *status
                                                              : vokadic::output::kWriteErrorStatus;
   }
+  // A batch reads the two text files (8 and 6.5 MB in the open
+  // dictionary) a record a lookup, all over: mapped, nearly all of them
+  // ends up resident. Read by pread through a small cache of their
+  // blocks, a batch of 100k tokens peaks at 17.9 rather than 25.6 MB,
+  // for 7 % more time; the smaller files, read more often, stay mapped.
+  if (plan.readInput && !plan.prompt) vokadic::platform::MapFilesUpTo(kBatchMappedFileBytes);
   OpenedDictionaries opened;
   if (!ChooseAndOpen(args.dictionaries, config, environment, 1, &opened, &error)) {
     std::fprintf(stderr, "vokadic: %s\n", error.c_str());
@@ -440,6 +448,12 @@ int main(int argc, char** argv) {
   }
   // Whatever runs, its output is checked once it is done.
   const int status = Run(app, args, plan, config, environment, opened);
-  return vokadic::output::FinishStandardOutput("vokadic") ? status
-                                                           : vokadic::output::kWriteErrorStatus;
+  const int exitStatus = vokadic::output::FinishStandardOutput("vokadic")
+                             ? status
+                             : vokadic::output::kWriteErrorStatus;
+  // Nothing is left to write: letting the engines and the index go one
+  // mapping at a time would only repeat what the exit does at once (a
+  // fifth of a one-word process's time went on those munmaps).
+  std::fflush(stderr);
+  std::_Exit(exitStatus);
 }

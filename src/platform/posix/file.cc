@@ -14,6 +14,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/block_cache.h"
 #include "platform/posix/bus_guard.h"
 #include "platform/posix/kept_files.h"
 
@@ -151,6 +152,10 @@ int32_t ReadFile(FileHandle file, void* buffer, int32_t count) {
       cursor->kept->failures.fetch_add(1, std::memory_order_relaxed);
       return -1;
     }
+  } else if (cursor->kept != nullptr && cursor->kept->blocks != nullptr) {
+    done = posix::ReadThroughCache(cursor->kept->blocks, cursor->kept->descriptor,
+                                   cursor->position, at, count);
+    if (done < 0) return -1;
   } else {
     done = ReadDescriptor(DescriptorOf(*cursor), cursor->position, at, count);
     if (done < 0) return -1;
@@ -205,6 +210,12 @@ void ReleaseFiles(HeldFileSet held) {
 }
 
 void UseMappedReads(bool mapped) { posix::SetMappedReads(mapped); }
+
+void MapFilesUpTo(int64_t bytes) { posix::SetMappedLengthLimit(bytes); }
+
+void ReleaseHeldPages(HeldFileSet held) {
+  if (held != nullptr) posix::ReleaseKeptPages(static_cast<posix::KeptTable*>(held));
+}
 
 bool HeldFilesAreCurrent(HeldFileSet held) {
   return held == nullptr || posix::KeptFilesAreCurrent(static_cast<posix::KeptTable*>(held));

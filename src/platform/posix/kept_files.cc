@@ -7,11 +7,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/block_cache.h"
 #include "platform/posix/bus_guard.h"
 
 namespace vokadic::platform::posix {
@@ -22,14 +25,19 @@ namespace {
 constexpr size_t kKeptSlots = 16;
 constexpr size_t kKeptPathCapacity = kModulePathCapacity + 16;
 
+// The path is copied to the heap at its own length: sixteen slots with
+// room for the longest path would span sixteen pages, each faulted in by
+// a process that holds its first file.
 struct Slot {
-  char path[kKeptPathCapacity];
+  char* path = nullptr;
   size_t pathLength;
   uint64_t tail;  // the path's last bytes (NameTail), compared first
   KeptFile file;
 };
 
 std::atomic<bool> gMappedReads{true};
+// Files longer than this are read by pread even when reads are mapped.
+std::atomic<int64_t> gMappedLengthLimit{INT64_MAX};
 std::atomic<void (*)(const char*)> gKeepHook{nullptr};
 
 FileStamp StampFrom(const struct stat& status) {
@@ -111,7 +119,7 @@ bool StampOfPath(const char* path, FileStamp* stamp) {
 
 void SetKeepHook(void (*hook)(const char* path)) { gKeepHook.store(hook); }
 
-int OpenRegularFile(const char* path, int64_t* length) {
+int OpenRegularFile(const char* path, int64_t* length, FileStamp* stamp) {
   int descriptor;
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   do {
@@ -124,6 +132,7 @@ int OpenRegularFile(const char* path, int64_t* length) {
     return -1;
   }
   if (length != nullptr) *length = status.st_size;
+  if (stamp != nullptr) *stamp = StampFrom(status);
   return descriptor;
 }
 
@@ -146,20 +155,32 @@ const KeptFile* KeepFile(KeptTable* held, const char* path) {
 
   if (auto* hook = gKeepHook.load()) hook(path);
   int64_t fileLength = 0;
-  const int descriptor = OpenRegularFile(path, &fileLength);
+  FileStamp stamp;
+  const int descriptor = OpenRegularFile(path, &fileLength, &stamp);
   if (descriptor < 0) return nullptr;
   Slot& slot = table.slots[used];
-  std::memcpy(slot.path, path, length + 1);
+  char* copy = static_cast<char*>(std::malloc(length + 1));
+  if (copy == nullptr) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  std::memcpy(copy, path, length + 1);
+  slot.path = copy;
   slot.pathLength = length;
   slot.tail = tail;
   slot.file.descriptor = descriptor;
   slot.file.mapping = nullptr;
   slot.file.mappedLength = 0;
   slot.file.failures.store(0, std::memory_order_relaxed);
-  StampOf(descriptor, &slot.file.stamp);
+  slot.file.stamp = stamp;
+  slot.file.blocks = nullptr;
   if (gMappedReads.load(std::memory_order_relaxed)) {
-    slot.file.mapping = MapWhole(descriptor, fileLength);
-    if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
+    if (fileLength <= gMappedLengthLimit.load(std::memory_order_relaxed)) {
+      slot.file.mapping = MapWhole(descriptor, fileLength);
+      if (slot.file.mapping != nullptr) slot.file.mappedLength = fileLength;
+    } else {
+      slot.file.blocks = CreateBlockCache();
+    }
   }
   table.used.store(used + 1, std::memory_order_release);
   return &slot.file;
@@ -174,8 +195,22 @@ void ReleaseKeptFiles(KeptTable* held) {
     KeptFile& file = table.slots[i].file;
     if (file.mapping != nullptr)
       ::munmap(const_cast<uint8_t*>(file.mapping), static_cast<size_t>(file.mappedLength));
+    DestroyBlockCache(file.blocks);
+    file.blocks = nullptr;
     ::close(file.descriptor);
+    std::free(table.slots[i].path);
+    table.slots[i].path = nullptr;
     table.slots[i].pathLength = 0;
+  }
+}
+
+void ReleaseKeptPages(KeptTable* held) {
+  const size_t used = held->used.load(std::memory_order_acquire);
+  for (size_t i = 0; i < used; ++i) {
+    const KeptFile& file = held->slots[i].file;
+    if (file.mapping != nullptr)
+      ::madvise(const_cast<uint8_t*>(file.mapping), static_cast<size_t>(file.mappedLength),
+                MADV_DONTNEED);
   }
 }
 
@@ -216,6 +251,10 @@ uint64_t KeptFileFailures(const KeptTable* held) {
 
 void SetMappedReads(bool mapped) {
   gMappedReads.store(mapped, std::memory_order_relaxed);
+}
+
+void SetMappedLengthLimit(int64_t bytes) {
+  gMappedLengthLimit.store(bytes, std::memory_order_relaxed);
 }
 
 }  // namespace vokadic::platform::posix

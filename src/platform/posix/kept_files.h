@@ -13,6 +13,8 @@
 
 namespace vokadic::platform::posix {
 
+struct BlockCache;
+
 // What tells one file from another and a file from itself rewritten: the
 // identity a rename replaces (device, inode) and what a write in place
 // changes (size, modification time).
@@ -35,12 +37,16 @@ struct KeptFile {
   int64_t mappedLength = 0;
   FileStamp stamp;
   mutable std::atomic<uint32_t> failures{0};
+  // For a file held unmapped for its length (SetMappedLengthLimit): its
+  // recently read blocks, or nullptr (each read is then one pread).
+  BlockCache* blocks = nullptr;
 };
 
 // Opens `path` read-only without blocking and accepts it only when it is a
 // regular file: a FIFO, a device or a folder is refused as a missing file
-// is. Returns the descriptor (and its length in `length` when given), or -1.
-int OpenRegularFile(const char* path, int64_t* length = nullptr);
+// is. Returns the descriptor (and its length in `length`, its stamp in
+// `stamp`, when given), or -1.
+int OpenRegularFile(const char* path, int64_t* length = nullptr, FileStamp* stamp = nullptr);
 
 // The stamp of the open file `descriptor`, or of the file at `path`; false
 // when it cannot be had.
@@ -62,6 +68,10 @@ const KeptFile* KeepFile(KeptTable* table, const char* path);
 
 // Closes and unmaps every file the table holds.
 void ReleaseKeptFiles(KeptTable* table);
+// Drops the pages of the table's mappings from the process (MADV_DONTNEED:
+// a read-only mapping of a file maps them again from the page cache on the
+// next read); the files stay held and mapped.
+void ReleaseKeptPages(KeptTable* table);
 
 // True when every file of the table is still the file at its path (an
 // install renamed none of them away since it was opened).
@@ -82,6 +92,9 @@ void SetKeepHook(void (*hook)(const char* path));
 // only the descriptor (reads are one pread), in every table of the process.
 // Already held files keep theirs.
 void SetMappedReads(bool mapped);
+// Files held from now on that are longer than `bytes` keep only their
+// descriptor even while reads are mapped (INT64_MAX, the default: none).
+void SetMappedLengthLimit(int64_t bytes);
 
 }  // namespace vokadic::platform::posix
 
