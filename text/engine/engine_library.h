@@ -105,6 +105,9 @@ class EngineStack {
   // file's size and time asked for (Engine::Damaged); else only the reads
   // that found a file cut short (Engine::ReadsFailed, no system call).
   bool Damaged(bool stamps = true) const;
+  // Whether every engine's held files are still the files at their paths:
+  // no build was installed into a folder since it was opened.
+  bool FilesAreCurrent() const;
   // Makes `index` (of this stack's folders, read by path when first used)
   // refuse to be of another dictionary than the engines hold: read after a
   // new build was installed, it would list headwords the engines lack.
