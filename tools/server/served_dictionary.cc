@@ -16,8 +16,18 @@ std::shared_ptr<const ServedDictionary> LoadServedDictionary(std::unique_ptr<tex
   const text::EngineStack& first = served->front();
   served->headwords = std::make_unique<text::LazyHeadwordIndex>(first.indexedFolders());
   first.CheckAgainstEngines(served->headwords.get());
-  if (readNow && served->headwords->Get(error) == nullptr) return nullptr;
   served->databases = std::make_unique<StackDatabases>(first.folders(), served->headwords.get());
+  if (readNow) {
+    // Both lists are read from the tables by path; the files still being
+    // the ones the engines hold once they are read says they were read
+    // from those.
+    if (served->headwords->Get(error) == nullptr) return nullptr;
+    if (served->databases->whole().phrases->Get(error) == nullptr) return nullptr;
+    if (!served->FilesAreCurrent()) {
+      *error = "a build was installed into " + first.folders().front() + " while it was read";
+      return nullptr;
+    }
+  }
   const text::PhraseOrders orders = first.phraseOrders();
   for (const text::LazyPhraseOrder* order : orders) order->Get();
   std::vector<EngineSet::Engine> engines;

@@ -45,10 +45,10 @@ struct ServedDictionary {
 
 // The load of `opened` (as many stacks as the pool has slots), numbered
 // `load`, with `server`'s parts of the DICT information. With `readNow`
-// the headword index is read at once, and a failure to read it (a build
-// installed since the engines were opened, among others) is the failure
-// of the load: nullptr, `error` saying why. Otherwise it is read when
-// first used. The phrase orders are read either way, so that no request
+// the stack's headword and phrase lists are read at once, and a failure to
+// read them, or a build installed since the engines were opened, is the
+// failure of the load: nullptr, `error` saying why. Otherwise they are
+// read when first used. The phrase orders are read either way, so that no request
 // waits for them.
 std::shared_ptr<const ServedDictionary> LoadServedDictionary(std::unique_ptr<text::OpenedDictionaries> opened,
                                                              const DictServerInfo& server, uint64_t load,
