@@ -2,6 +2,8 @@
 // protocol (RFC 2229), an HTTP JSON API and a web page, on loopback unless
 // told otherwise, from a pool of engines, each a copy of the library with
 // a thread of its own.
+#include <malloc.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -160,6 +162,11 @@ void Reload(const DictionaryChoice& choice, size_t slots, const DictServerInfo& 
   ++*loads;
   vokadic::server::ServeSearchFrom(served->front().folders());
   current->Replace(std::move(served));
+  // The old load went with it unless an answer still holds it: what it
+  // used is given back to the system rather than kept by the allocator
+  // (after repeated reloads of the full dictionary, 90 to 98 MB resident
+  // where the server had started with 50 MB).
+  malloc_trim(0);
   std::fprintf(stderr, "vokadic-server: reloaded the dictionary\n");
 }
 
@@ -180,10 +187,10 @@ int Serve(const ServerConfig& config, bool reloadOnChange, std::unique_ptr<Opene
     // Its signals are the graceful stop and the reload.
     Server server(config, &pool, &current, VOKADIC_SERVER_VERSION);
     std::string error;
-    const std::shared_ptr<const ServedDictionary> first =
-        LoadServedDictionary(std::move(opened), server.dict_info(), 0, false, &error);
-    vokadic::server::ServeSearchFrom(first->front().folders());
-    current.Replace(first);
+    // Not kept here: a reload lets it go once its last answer is sent.
+    const std::vector<std::string> folders = opened->stacks.front()->folders();
+    current.Replace(LoadServedDictionary(std::move(opened), server.dict_info(), 0, false, &error));
+    vokadic::server::ServeSearchFrom(folders);
     uint64_t loads = 0;
     DictionaryKeeper keeper(
         [&] { Reload(choice, slots, server.dict_info(), &current, &loads); }, &current, reloadOnChange);
@@ -193,7 +200,7 @@ int Serve(const ServerConfig& config, bool reloadOnChange, std::unique_ptr<Opene
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
-    for (const std::string& folder : first->front().folders()) {
+    for (const std::string& folder : folders) {
       std::fprintf(stderr, "vokadic-server: serving %s\n", folder.c_str());
     }
     std::fprintf(stderr, "vokadic-server: %d engines, %d network threads%s\n", config.engines,
