@@ -173,6 +173,16 @@ TEST(Reload, ANewBuildIsAnsweredAfterSighupEachAnswerWhole) {
   EXPECT_EQ(server.child().Wait().status, 0);
 }
 
+// The data files the process `pid` holds open.
+int HeldDataFiles(pid_t pid) {
+  int held = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    std::error_code gone;
+    if (fs::read_symlink(entry.path(), gone).filename().string().starts_with("VOKADIC") && !gone) ++held;
+  }
+  return held;
+}
+
 // The headwords MATCH prefix lists for "app", as "vokadic apple" lines.
 std::string MatchApp(Client* client) {
   client->Send("MATCH * prefix app\r\n");
@@ -248,6 +258,15 @@ TEST(Reload, EveryAnswerComesFromTheNewBuildAfterSighupNoneMixed) {
   EXPECT_NE(near.body.find(std::string("\"") + kNewWord + "\""), std::string::npos) << near.body;
   dict.Send(std::string("DEFINE * ") + kNewWord + "\r\n");
   EXPECT_TRUE(ReadDictAnswer(&dict).starts_with(kDefined));
+  // The old load went once its answers were sent: the process holds the
+  // files of one load, twelve an engine.
+  constexpr int kEngines = 4;
+  int held = 0;
+  for (int poll = 0; poll < kReloadPolls && held != kEngines * static_cast<int>(kDataFileCount); ++poll) {
+    held = HeldDataFiles(server.child().pid());
+    std::this_thread::sleep_for(kReloadPoll);
+  }
+  EXPECT_EQ(held, kEngines * static_cast<int>(kDataFileCount));
 
   ASSERT_FALSE(http_answers.empty());
   for (const std::string& answer : http_answers) EXPECT_TRUE(answer == "old" || answer == "new") << answer;
