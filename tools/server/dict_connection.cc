@@ -99,7 +99,7 @@ void DictConnection::Next() {
     const std::shared_ptr<const ServedDictionary> served = context_->dictionary->Get();
     DictAction action = protocol_.Handle(line, served->info);
     if (!action.each.empty()) {
-      LookUpEachThen(context_->engine, EnginesOf(served), stream_.get_executor(), std::move(action.each),
+      LookUpEachThen(context_->engine, EnginesOf(std::move(served)), stream_.get_executor(), std::move(action.each),
                      [self = shared_from_this(), answer = std::move(action.answerEach)](
                          std::vector<std::optional<text::Reply>> replies) {
                        self->Send(answer(std::move(replies)), false);
@@ -110,7 +110,7 @@ void DictConnection::Next() {
       Send(std::move(action.reply), action.close);
       return;
     }
-    LookUpThen(context_->engine, EnginesOf(served), stream_.get_executor(), std::move(*action.lookup),
+    LookUpThen(context_->engine, EnginesOf(std::move(served)), stream_.get_executor(), std::move(*action.lookup),
                [self = shared_from_this(), answer = std::move(action.answer)](
                    std::optional<text::Reply> reply) { self->Send(answer(std::move(reply)), false); });
     return;

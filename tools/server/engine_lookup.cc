@@ -56,9 +56,8 @@ class WorkThen final : public EngineJob {
  public:
   using Result = decltype(std::declval<Work&>()(std::declval<text::EngineCalls&>()));
 
-  WorkThen(Engines engines, const boost::asio::any_io_executor& executor, Work work, Then then)
-      : EngineJob(engines.get()),
-        engines_(std::move(engines)),
+  WorkThen(const EngineSet* engines, const boost::asio::any_io_executor& executor, Work work, Then then)
+      : EngineJob(engines),
         guard_(boost::asio::make_work_guard(executor)),
         work_(std::move(work)),
         then_(std::move(then)) {}
@@ -79,7 +78,6 @@ class WorkThen final : public EngineJob {
   }
 
  private:
-  Engines engines_;  // kept while the job is
   // Keeps the io_context running until `then` is on its way.
   boost::asio::executor_work_guard<boost::asio::any_io_executor> guard_;
   Work work_;
@@ -87,8 +85,10 @@ class WorkThen final : public EngineJob {
   std::optional<Result> result_;
 };
 
+// `then` holds what keeps `engines` alive (the lookup's Deliver), so that
+// a request's many closures share one count of its load, not one each.
 template <class Work, class Then>
-void OnEngine(EnginePool* pool, const Engines& engines, const boost::asio::any_io_executor& executor, Work work,
+void OnEngine(EnginePool* pool, const EngineSet* engines, const boost::asio::any_io_executor& executor, Work work,
               Then then) {
   pool->Submit(std::make_unique<WorkThen<Work, Then>>(engines, executor, std::move(work), std::move(then)));
 }
@@ -101,7 +101,8 @@ void LookUpThen(EnginePool* pool, Engines engines, const boost::asio::any_io_exe
   // dictionary's order of use here, on the network thread.
   // A word's senses go in the order the words around it want.
   const bool inContext = lookup.mode == text::Mode::kLookup && !lookup.options.whole;
-  Deliver deliver = [engines, finished = std::move(finished), inContext,
+  const EngineSet* set = engines.get();
+  Deliver deliver = [engines = std::move(engines), finished = std::move(finished), inContext,
                      before = lookup.options.before](std::optional<text::Reply> reply) {
     CheckDamage(*engines, &reply);
     if (reply && reply->error.empty()) text::PutRelatedInOrder(engines->phrase_orders(), &*reply);
@@ -118,9 +119,9 @@ void LookUpThen(EnginePool* pool, Engines engines, const boost::asio::any_io_exe
     return;
   }
   OnEngine(
-      pool, engines, executor,
+      pool, set, executor,
       [prepared, only = lookup.dictionary](text::EngineCalls& calls) { return calls.Ask(*prepared, only); },
-      [pool, engines, executor, prepared, only = lookup.dictionary,
+      [pool, set, executor, prepared, only = lookup.dictionary,
        deliver = std::move(deliver)](std::optional<EngineAnswer> answer) {
         if (!answer) {
           deliver(std::nullopt);
@@ -132,7 +133,7 @@ void LookUpThen(EnginePool* pool, Engines engines, const boost::asio::any_io_exe
           auto alternatives = std::make_shared<std::vector<Prepared>>(ThreadConverter().Alternatives(*prepared));
           if (!alternatives->empty()) {
             OnEngine(
-                pool, engines, executor,
+                pool, set, executor,
                 [alternatives, only](text::EngineCalls& calls) {
                   EngineAnswer found;
                   const size_t which = calls.AskFirst(*alternatives, &found, only);

@@ -237,11 +237,13 @@ void HttpConnection::OnRequest(beast::error_code error) {
     Send(std::move(action.answer), keepAlive);
     return;
   }
-  LookUpThen(context_->engine, EnginesOf(served), stream_.get_executor(), std::move(*action.lookup),
+  // The lookup keeps the load until its answer is made.
+  const ServedDictionary* load = served.get();
+  LookUpThen(context_->engine, EnginesOf(std::move(served)), stream_.get_executor(), std::move(*action.lookup),
              [self = shared_from_this(), keepAlive, page = action.page,
-              served](std::optional<text::Reply> reply) {
-               self->Send(reply ? LookupAnswer(std::move(*reply), page, served->headwords.get(),
-                                               &served->suggestions)
+              load](std::optional<text::Reply> reply) {
+               self->Send(reply ? LookupAnswer(std::move(*reply), page, load->headwords.get(),
+                                               &load->suggestions)
                                 : ErrorAnswer(status::kInternalError, "the lookup failed"),
                           keepAlive);
              });

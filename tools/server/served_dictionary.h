@@ -54,9 +54,11 @@ std::shared_ptr<const ServedDictionary> LoadServedDictionary(std::unique_ptr<tex
                                                              const DictServerInfo& server, uint64_t load,
                                                              bool readNow, std::string* error);
 
-// The engines of `served`, keeping all of it while they are in use.
-inline Engines EnginesOf(const std::shared_ptr<const ServedDictionary>& served) {
-  return Engines(served, served->engines.get());
+// The engines of `served`, keeping all of it while they are in use (its
+// count taken over, not raised).
+inline Engines EnginesOf(std::shared_ptr<const ServedDictionary> served) {
+  const EngineSet* engines = served->engines.get();
+  return Engines(std::move(served), engines);
 }
 
 // The load that is current; any thread.
