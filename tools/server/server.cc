@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -87,7 +88,11 @@ Server::Server(const ServerConfig& config, EnginePool* engine, const CurrentDict
   BlockSignals();
   const sigset_t waited = ServerSignals();
   const int descriptor = signalfd(-1, &waited, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (descriptor >= 0) signals_.assign(descriptor);
+  if (descriptor >= 0) {
+    signals_.assign(descriptor);
+  } else {
+    signalError_ = std::string("cannot wait for signals (signalfd): ") + std::strerror(errno);
+  }
   context_.config = config;
   context_.hosts = AllowedHosts(config);
   context_.config.networkThreads = static_cast<int>(contexts_.size());
@@ -158,6 +163,11 @@ bool Server::AddAcceptors(Protocol protocol, tcp::acceptor* first, std::string* 
 }
 
 bool Server::Listen(std::string* error) {
+  // Without it, SIGTERM would stay blocked and never stop the server.
+  if (!signalError_.empty()) {
+    *error = signalError_;
+    return false;
+  }
   if (context_.config.dict.enabled && !Bind(context_.config.dict, Protocol::kDict, error)) return false;
   if (context_.config.http.enabled && !Bind(context_.config.http, Protocol::kHttp, error)) return false;
   std::fflush(stdout);

@@ -79,6 +79,8 @@ class Server {
   boost::asio::posix::stream_descriptor signals_;
   signalfd_siginfo signal_{};
   std::function<void()> reload_;
+  // Why the signalfd could not be made (Listen then fails), or empty.
+  std::string signalError_;
   // Each listening socket is accepted on by one acceptor for each network
   // thread: whichever thread is free takes the next connection, and
   // connections are taken in parallel rather than one after another.
