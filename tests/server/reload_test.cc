@@ -22,6 +22,7 @@
 
 #include "server_process.h"
 #include "store/format.h"
+#include "text/search/index_entries.h"
 #include "writer/install.h"
 
 namespace vokadic::test {
@@ -208,12 +209,23 @@ std::string LookupEdition(const HttpReply& reply) {
   return "old";
 }
 
+// Writes the search index of `dictionary` into `folder` by a rename, as
+// an install moves its files.
+void InstallSearchIndex(const writer::Dictionary& dictionary, const std::string& folder) {
+  const std::string path = folder + "/" + search::kSearchIndexName;
+  std::string error;
+  ASSERT_TRUE(search::WriteSearchIndex(search::IndexEntries(dictionary, {}), path + ".new", &error)) << error;
+  fs::rename(path + ".new", path);
+}
+
 // After SIGHUP everything answers from the new build: the lookups, MATCH
-// and /api/prefix (the server's headword index), the suggestions of a miss
-// and the databases; while the reload happens, clients asking all along
-// get answers each of one edition, and no connection is dropped.
+// and /api/prefix (the server's headword index), the suggestions of a miss,
+// the search index and the databases; while the reload happens, clients
+// asking all along get answers each of one edition, and no connection is
+// dropped.
 TEST(Reload, EveryAnswerComesFromTheNewBuildAfterSighupNoneMixed) {
   DictionaryFolder folder(ServerDictionary());
+  InstallSearchIndex(ServerDictionary(), folder.path());
   ServerProcess server(folder.path(), {"--engines", "4", "--threads", "2"});
   ASSERT_TRUE(server.started());
   Client dict(server.dictPort());
@@ -224,10 +236,15 @@ TEST(Reload, EveryAnswerComesFromTheNewBuildAfterSighupNoneMixed) {
   ASSERT_EQ(oldMatches.find(kNewWord), std::string::npos) << oldMatches;
   EXPECT_EQ(Get(&http, "/api/prefix?q=app").body.find(kNewWord), std::string::npos);
   ASSERT_EQ(LookupEdition(Get(&http, std::string("/api/lookup?q=") + kNewWord)), "old");
+  const std::string searchNew = "/api/search?q=NEWAPPLE";
+  EXPECT_EQ(Get(&http, searchNew).status, 404u);
 
   Install(NewEdition(), folder.path());
-  // Not loaded yet: the headword index read before is the old one.
+  InstallSearchIndex(NewEdition(), folder.path());
+  // Not loaded yet: the headword and search indexes read before are the
+  // old ones.
   EXPECT_EQ(MatchApp(&dict), oldMatches);
+  EXPECT_EQ(Get(&http, searchNew).status, 404u);
 
   // Clients on connections of their own, asking until the reload is seen.
   std::atomic<bool> stop{false};
@@ -258,6 +275,9 @@ TEST(Reload, EveryAnswerComesFromTheNewBuildAfterSighupNoneMixed) {
   EXPECT_NE(near.body.find(std::string("\"") + kNewWord + "\""), std::string::npos) << near.body;
   dict.Send(std::string("DEFINE * ") + kNewWord + "\r\n");
   EXPECT_TRUE(ReadDictAnswer(&dict).starts_with(kDefined));
+  const HttpReply searched = Get(&http, searchNew);
+  EXPECT_EQ(searched.status, 200u) << searched.body;
+  EXPECT_NE(searched.body.find("\"apple\""), std::string::npos) << searched.body;
   // The old load went once its answers were sent: the process holds the
   // files of one load, twelve an engine.
   constexpr int kEngines = 4;
