@@ -10,6 +10,7 @@
 #include "platform/loader_entry.h"
 #include "platform/platform.h"
 #include "store/dictionary.h"
+#include "store/whole_dictionary.h"
 
 namespace vokadic {
 
@@ -29,19 +30,9 @@ extern EngineState gEngine;
 
 // LibraryEntry (platform/loader_entry.h) works on gEngine.
 
-// How an attach found the folder's files (whole_dictionary.cc).
-enum class AttachOutcome {
-  kWhole,                 // one dictionary, or none at all, held
-  kInstallUnderWay,       // refused: the install marker stayed
-  kReplacedWhileOpening,  // refused: files kept changing under the opens
-};
-// Holds every data file of `state.dataDirectory` from one installed
-// dictionary, waiting out an install under way. A refused folder is
-// attached to nothing: its data directory is cleared, so it answers
-// nothing, and the cause is returned.
-AttachOutcome HoldWholeDictionary(EngineState& state);
-// The cause of a refusal in words ("" for kWhole).
-const char* AttachRefusal(AttachOutcome outcome);
+// How an attach found the folder's files (store/whole_dictionary.h).
+using AttachOutcome = WholeOutcome;
+inline const char* AttachRefusal(AttachOutcome outcome) { return WholeRefusal(outcome); }
 
 // Takes the data directory from the module's path and attaches gEngine
 // to the dictionary there (AttachDictionary).

@@ -5,20 +5,17 @@
 // can be.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "store/format.h"
 #include "engine/engine_words.h"
+#include "engine/frozen_build.h"
 #include "support/fixture.h"
 #include "vokadic.h"
 #include "writer/dictionary_writer.h"
-#include "writer/install.h"
 
 namespace vokadic {
 namespace {
@@ -26,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::Edition;
+using test::FrozenBuild;
 
 constexpr int kOldWords = 40;
 constexpr int kNewWords = 20;
@@ -53,131 +51,21 @@ std::string EditionAnswered(Engine& engine) {
   return "mixed";
 }
 
-// A build frozen at one step of its install, on a thread of its own.
-class FrozenBuild {
- public:
-  void Start(const std::string& folder, const writer::DataFileSet* files, int freezeAt) {
-    gBuild = this;
-    freezeAt_ = freezeAt;
-    thread_ = std::thread([this, folder, files] {
-      writer::OutputFolder output;
-      std::string error;
-      ok_ = output.Open(folder, nullptr, &error);
-      output.set_step_hook(&FrozenBuild::OnStep);
-      ok_ = ok_ && output.Install(*files, &error);
-      error_ = error;
-      std::lock_guard<std::mutex> hold(lock_);
-      ended_ = true;
-      changed_.notify_all();
-    });
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [this] { return frozen_ || ended_; });
-  }
-  void Finish() {
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      thawed_ = true;
-      changed_.notify_all();
-    }
-    if (thread_.joinable()) thread_.join();
-  }
-  bool started() const { return thread_.joinable(); }
-  bool ok() const { return ok_; }
-  const std::string& error() const { return error_; }
-
- private:
-  static void OnStep(int step) {
-    FrozenBuild& build = *gBuild;
-    if (step != build.freezeAt_) return;
-    std::unique_lock<std::mutex> hold(build.lock_);
-    build.frozen_ = true;
-    build.changed_.notify_all();
-    build.changed_.wait(hold, [&] { return build.thawed_; });
-  }
-
-  static inline FrozenBuild* gBuild = nullptr;
-  std::thread thread_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  int freezeAt_ = 0;
-  bool frozen_ = false, thawed_ = false, ended_ = false, ok_ = false;
-  std::string error_;
-};
-
-// When the frozen build is let go: at the engine's next open (so that it
-// installs whole between two opens of one attempt), or at the first open
-// of the engine's next attempt.
-enum class Release { kNextOpen, kNextAttempt };
-
-// The engine's opens: at the chosen one the build starts and freezes, and
-// it is let go as `release` says (or once the engine's Open is over).
-struct OpenRace {
-  int openAt = 0;
-  int opens = 0;
-  Release release = Release::kNextOpen;
-  int freezeAt = 0;
-  std::string folder;
-  const writer::DataFileSet* files = nullptr;
-  FrozenBuild build;
-};
-OpenRace* gRace = nullptr;
-
-void OnHold(const char*) {
-  OpenRace& race = *gRace;
-  ++race.opens;
-  if (race.opens == race.openAt) {
-    race.build.Start(race.folder, race.files, race.freezeAt);
-    return;
-  }
-  const bool nextAttempt = race.opens > static_cast<int>(kDataFileCount);
-  if (race.build.started() && (race.release == Release::kNextOpen || nextAttempt)) {
-    race.build.Finish();
-  }
-}
-
-// Steps of the install (writer/install.h): 0 puts the marker in place,
-// 1..12 move the files, 13 removes the marker.
-constexpr int kFreezeSteps[] = {0, 1, 2, 6, 11, 12, 13};
-
 TEST(WholeDictionary, OpensDuringAnInstallHoldOneEditionWhole) {
   writer::DataFileSet newFiles;
   std::string error;
   ASSERT_TRUE(writer::EncodeDictionary(Edition("new", kNewWords), &newFiles, &error)) << error;
-  for (int openAt = 1; openAt <= static_cast<int>(kDataFileCount); ++openAt) {
-    for (int freezeAt : kFreezeSteps) {
-     for (Release release : {Release::kNextOpen, Release::kNextAttempt}) {
-      SCOPED_TRACE("open " + std::to_string(openAt) + ", build frozen at step " +
-                   std::to_string(freezeAt) +
-                   (release == Release::kNextOpen ? ", let go at the next open"
-                                                  : ", let go at the next attempt"));
-      test::TempDir dir;
-      test::WriteFixture(Edition("old", kOldWords), dir.path());
-      OpenRace race;
-      race.openAt = openAt;
-      race.freezeAt = freezeAt;
-      race.release = release;
-      race.folder = dir.path();
-      race.files = &newFiles;
-      gRace = &race;
-      platform::SetHoldHook(&OnHold);
-      Engine engine;
-      const bool opened = engine.Open(dir.path().c_str());
-      platform::SetHoldHook(nullptr);
-      race.build.Finish();
-      ASSERT_TRUE(race.build.ok()) << race.build.error();
-      ASSERT_TRUE(opened) << engine.refusal();
-      const std::string edition = EditionAnswered(engine);
-      EXPECT_NE(edition, "mixed");
-      // Held before its marker until the engine's first attempt was over,
-      // the build had changed nothing yet: that attempt held the old files
-      // whole. Otherwise the first attempt saw the marker or a file moved
-      // away and tried again once the build was done.
-      const bool untouched = freezeAt == 0 && (release == Release::kNextAttempt ||
-                                               openAt == static_cast<int>(kDataFileCount));
-      EXPECT_EQ(edition, untouched ? "old" : "new");
-     }
-    }
-  }
+  Engine engine;
+  bool opened = false;
+  test::RaceEveryOpen(
+      Edition("old", kOldWords), newFiles, [&](const std::string& folder) { opened = engine.Open(folder.c_str()); },
+      [&](bool untouched) {
+        ASSERT_TRUE(opened) << engine.refusal();
+        const std::string edition = EditionAnswered(engine);
+        EXPECT_NE(edition, "mixed");
+        EXPECT_EQ(edition, untouched ? "old" : "new");
+        engine.Close();
+      });
 }
 
 // The marker of a build that died mid-install: the folder is a mix, and

@@ -295,7 +295,8 @@ int32_t FakeSearch(char*, char* destination, int32_t size, int32_t, uint32_t) {
 
 class CountedJob final : public server::EngineJob {
  public:
-  CountedJob(std::atomic<int>* finished, std::string* answer) : finished_(finished), answer_(answer) {}
+  CountedJob(const server::EngineSet* engines, std::atomic<int>* finished, std::string* answer)
+      : EngineJob(engines), finished_(finished), answer_(answer) {}
   void Run(text::EngineCalls& calls) override {
     text::Prepared prepared;
     prepared.source = "word";
@@ -333,13 +334,14 @@ TEST(EnginePoolThreads, EachEngineOnOneThreadAndTheEnginesAtOnce) {
   std::atomic<int> finished{0};
   std::vector<std::string> answers(kSubmitters * kJobsEach);
   {
-    server::EnginePool pool({{&FakeSearch<0>}, {&FakeSearch<1>}, {&FakeSearch<2>}});
+    const server::EngineSet engines({{&FakeSearch<0>}, {&FakeSearch<1>}, {&FakeSearch<2>}});
+    server::EnginePool pool(engines.size());
     ASSERT_EQ(pool.size(), static_cast<size_t>(kEngines));
     std::vector<std::thread> submitters;
     for (int s = 0; s < kSubmitters; ++s) {
       submitters.emplace_back([&, s] {
         for (int j = 0; j < kJobsEach; ++j) {
-          pool.Submit(std::make_unique<CountedJob>(&finished, &answers[s * kJobsEach + j]));
+          pool.Submit(std::make_unique<CountedJob>(&engines, &finished, &answers[s * kJobsEach + j]));
         }
       });
     }
@@ -361,7 +363,8 @@ TEST(EnginePoolThreads, AHeldEngineRunsItsHoldersJobsThereAndThen) {
   std::vector<std::string> answers(kEngines * kJobsEach);
   std::vector<int> finishedAtOnce(kEngines, 0);
   {
-    server::EnginePool pool({{&FakeSearch<0>}, {&FakeSearch<1>}, {&FakeSearch<2>}}, kEngines);
+    const server::EngineSet engines({{&FakeSearch<0>}, {&FakeSearch<1>}, {&FakeSearch<2>}});
+    server::EnginePool pool(engines.size(), kEngines);
     ASSERT_EQ(pool.held(), static_cast<size_t>(kEngines));
     std::vector<std::thread> holders;
     for (int k = 0; k < kEngines; ++k) {
@@ -369,7 +372,7 @@ TEST(EnginePoolThreads, AHeldEngineRunsItsHoldersJobsThereAndThen) {
         pool.Hold(static_cast<size_t>(k));
         for (int j = 0; j < kJobsEach; ++j) {
           std::string& answer = answers[k * kJobsEach + j];
-          pool.Submit(std::make_unique<CountedJob>(&finished, &answer));
+          pool.Submit(std::make_unique<CountedJob>(&engines, &finished, &answer));
           if (answer == "engine " + std::to_string(k)) ++finishedAtOnce[k];
         }
         pool.Release();
@@ -380,6 +383,51 @@ TEST(EnginePoolThreads, AHeldEngineRunsItsHoldersJobsThereAndThen) {
   EXPECT_EQ(finished.load(), kEngines * kJobsEach);
   for (int k = 0; k < kEngines; ++k) EXPECT_EQ(finishedAtOnce[k], kJobsEach) << "holder " << k;
   ExpectEachEngineOnOneThreadAndTheEnginesAtOnce();
+}
+
+// Two loads of the dictionary served at once, as during a reload: each
+// job runs on an engine of the set it names, whatever the other jobs
+// around it name, and slot k's engines of both sets are called from one
+// thread, the slot's.
+std::mutex gSetThreadsLock;
+std::vector<std::thread::id> gSetThreads[2][kEngines];
+
+template <int kSet, int kEngine>
+int32_t SetSearch(char*, char* destination, int32_t size, int32_t, uint32_t) {
+  {
+    std::lock_guard<std::mutex> lock(gSetThreadsLock);
+    auto& threads = gSetThreads[kSet][kEngine];
+    if (std::find(threads.begin(), threads.end(), std::this_thread::get_id()) == threads.end()) {
+      threads.push_back(std::this_thread::get_id());
+    }
+  }
+  std::snprintf(destination, static_cast<size_t>(size), "set %d engine %d", kSet, kEngine);
+  return 1;
+}
+
+TEST(EnginePoolThreads, EachJobRunsOnTheSetItNamesOnItsSlotsThread) {
+  const server::EngineSet sets[2] = {
+      server::EngineSet({{&SetSearch<0, 0>}, {&SetSearch<0, 1>}, {&SetSearch<0, 2>}}),
+      server::EngineSet({{&SetSearch<1, 0>}, {&SetSearch<1, 1>}, {&SetSearch<1, 2>}}),
+  };
+  constexpr int kJobs = 300;
+  std::atomic<int> finished{0};
+  std::vector<std::string> answers(kJobs);
+  {
+    server::EnginePool pool(kEngines);
+    for (int j = 0; j < kJobs; ++j) pool.Submit(std::make_unique<CountedJob>(&sets[j % 2], &finished, &answers[j]));
+  }
+  EXPECT_EQ(finished.load(), kJobs);
+  for (int j = 0; j < kJobs; ++j) {
+    EXPECT_TRUE(answers[j].starts_with("set " + std::to_string(j % 2) + " ")) << "job " << j << ": " << answers[j];
+  }
+  for (int k = 0; k < kEngines; ++k) {
+    std::vector<std::thread::id> both = gSetThreads[0][k];
+    both.insert(both.end(), gSetThreads[1][k].begin(), gSetThreads[1][k].end());
+    std::sort(both.begin(), both.end());
+    both.erase(std::unique(both.begin(), both.end()), both.end());
+    EXPECT_LE(both.size(), 1u) << "slot " << k << " called from several threads";
+  }
 }
 
 }  // namespace

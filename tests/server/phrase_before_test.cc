@@ -209,13 +209,14 @@ TEST(PhraseBeforeJobs, EveryPhraseInOneJobFurthestBackFirst) {
   for (const JobCase& c : cases) {
     SCOPED_TRACE(c.before);
     gCalls.clear();
-    server::EnginePool pool({{&RecordedSearch}});
+    server::EnginePool pool(1);
+    auto engines = std::make_shared<const server::EngineSet>(std::vector<server::EngineSet::Engine>{{&RecordedSearch}});
     gPool = &pool;
     boost::asio::io_context io;
     std::optional<text::Reply> got;
     text::Options options;
     options.before = c.before;
-    server::LookUpThen(&pool, io.get_executor(), {.mode = text::Mode::kLookup, .options = options, .text = c.text},
+    server::LookUpThen(&pool, engines, io.get_executor(), {.mode = text::Mode::kLookup, .options = options, .text = c.text},
                        [&got](std::optional<text::Reply> reply) { got = std::move(reply); });
     io.run();
     ASSERT_TRUE(got.has_value());

@@ -1,10 +1,15 @@
 // vokadic-dump: the dictionary written back out as source must compile to
 // the very same twelve files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "child_process.h"
 #include "store/format.h"
 #include "tool_fixture.h"
 #include "writer/link_derivation.h"
@@ -125,6 +130,44 @@ TEST(Dump, WarnsWhenTheLinksAreNotTheCompilersOwn) {
             std::string::npos)
       << dump.err;
   EXPECT_NE(dump.out.find("take off\t脱下\n"), std::string::npos);
+}
+
+// The real dump held a while (strace's delay) at its open of each data
+// file in turn while `vokadic-build --install-from` puts a new dictionary
+// into the folder: it dumps the new dictionary whole, never a mix of files
+// from before the install and after it.
+TEST(Dump, HeldAtEachOpenDuringAnInstallDumpsOneDictionaryWhole) {
+  constexpr char kStrace[] = "/usr/bin/strace";
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "needs " << kStrace;
+  // The install, started a little after the hold begins, ends within it.
+  constexpr int kHoldMicroseconds = 600000;
+  constexpr auto kInstallAfter = std::chrono::milliseconds(100);
+  writer::Dictionary edition = SmallDictionary();
+  for (writer::WordEntry& word : edition.words) word.text = "new " + word.text;
+  DictionaryFolder fresh(edition);
+  const auto body = [](const std::string& dump) { return dump.substr(dump.find('\n')); };
+  const std::string newDump = body(RunTool(DumpProgram(), {fresh.path()}).out);
+  // LeakSanitizer cannot run under a tracer.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string untraced = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
+  for (const char* name : kDataFileNames) {
+    SCOPED_TRACE(name);
+    DictionaryFolder dict;
+    const std::string oldDump = body(RunTool(DumpProgram(), {dict.path()}).out);
+    ASSERT_NE(oldDump, newDump);
+    const std::string folder = fs::canonical(dict.path()).string();
+    ChildProcess dump({kStrace, "-f", "-qq", "-o", "/dev/null", "-P", (fs::path(folder) / name).string(), "-e",
+                       "trace=openat", "-e",
+                       "inject=openat:delay_exit=" + std::to_string(kHoldMicroseconds) + ":when=1",
+                       DumpProgram(), folder},
+                      {untraced});
+    std::this_thread::sleep_for(kInstallAfter);
+    const Finished install = RunTool(BuildProgram(), {"--install-from", fresh.path(), "-o", folder});
+    ASSERT_EQ(install.status, 0) << install.err;
+    const Finished run = dump.Wait();
+    ASSERT_EQ(run.status, kWritten) << run.err;
+    EXPECT_EQ(body(run.out), newDump) << (body(run.out) == oldDump ? "the old dictionary" : "a mix");
+  }
 }
 
 }  // namespace

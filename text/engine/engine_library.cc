@@ -141,13 +141,20 @@ bool EngineStack::Damaged(bool stamps) const {
   return false;
 }
 
+bool EngineStack::FilesAreCurrent() const {
+  for (const auto& engine : engines_) {
+    if (!engine->FilesAreCurrent()) return false;
+  }
+  return true;
+}
+
 void EngineStack::CheckAgainstEngines(LazyHeadwordIndex* index) const {
   index->set_check([this](std::string* error) {
     for (const auto& engine : engines_) {
       if (engine->FilesAreCurrent()) continue;
       *error = engine->dictionaryFolder() +
                " holds another dictionary than the one opened (a build was installed since): its "
-               "headwords are not listed; open it again (the server: SIGHUP does not, restart it)";
+               "headwords are not listed; open it again (the server: SIGHUP)";
       return false;
     }
     return true;

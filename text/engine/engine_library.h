@@ -111,6 +111,9 @@ class EngineStack {
   bool Damaged(bool stamps = true) const;
   // Each engine's Engine::ReleaseReadPages.
   void ReleaseReadPages() const;
+  // Whether every engine's held files are still the files at their paths:
+  // no build was installed into a folder since it was opened.
+  bool FilesAreCurrent() const;
   // Makes `index` (of this stack's folders, read by path when first used)
   // refuse to be of another dictionary than the engines hold: read after a
   // new build was installed, it would list headwords the engines lack.

@@ -31,9 +31,8 @@ int main(int argc, char** argv) {
              "3 when the report cannot be written.");
   app.set_version_flag("--version", "vokadic-check " VOKADIC_VERSION);
   if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
-  if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kFaulty;
   audit::Audit audit;
-  if (!audit::AuditFolder(kProgram, directory, &audit)) return audit::kUsageStatus;
+  if (const auto refused = audit::AuditFolder(kProgram, directory, kFaulty, &audit)) return *refused;
   for (const data_files::Problem& problem : audit.problems.all()) {
     std::printf("%s\n", data_files::FormatProblem(problem).c_str());
   }

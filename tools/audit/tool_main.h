@@ -11,7 +11,6 @@
 
 #include "audit/audit.h"
 #include "data_files/data_files.h"
-#include "data_files/folder_probe.h"
 #include "output/tool_output.h"
 
 namespace vokadic::audit {
@@ -30,27 +29,22 @@ inline std::optional<int> ParseToolArguments(CLI::App& app, int argc, char** arg
   return std::nullopt;
 }
 
-// True, after telling why on standard error, when an install into
-// `directory` was cut short: its files are not to be read.
-inline bool RefuseUnfinishedInstall(const char* tool, const std::string& directory) {
-  std::string why;
-  if (!data_files::InstallWasCutShort(directory, &why)) return false;
-  std::fprintf(stderr, "%s: %s\n", tool, why.c_str());
-  return true;
-}
-
-// Reads and audits the dictionary in `directory`. False, after telling
-// why on standard error, when `directory` is not a folder.
-inline bool AuditFolder(const char* tool, const std::string& directory,
-                          Audit* audit) {
+// Reads and audits the dictionary in `directory`, its files all of one
+// installed dictionary. Otherwise tells why on standard error and returns
+// the status to exit with: kUsageStatus when `directory` is not a folder,
+// `notWholeStatus` when an install into it is under way or was cut short
+// (its files are not to be read).
+inline std::optional<int> AuditFolder(const char* tool, const std::string& directory,
+                                      int notWholeStatus, Audit* audit) {
   data_files::DataFiles files;
   std::string error;
-  if (!data_files::LoadDataFiles(directory, &files, &error)) {
+  const data_files::Loaded loaded = data_files::LoadDataFiles(directory, &files, &error);
+  if (loaded != data_files::Loaded::kRead) {
     std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
-    return false;
+    return loaded == data_files::Loaded::kNoFolder ? kUsageStatus : notWholeStatus;
   }
   *audit = AuditDictionary(files);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace vokadic::audit

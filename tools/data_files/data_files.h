@@ -32,9 +32,19 @@ struct DataFiles {
 // out of reach (with the system's reason).
 bool IsFolder(const std::string& directory, std::string* why);
 
-// Reads every one of the twelve files that `directory` holds. Returns
-// false with `error` when `directory` is not a folder at all.
-bool LoadDataFiles(const std::string& directory, DataFiles* files, std::string* error);
+// How a folder's files were read.
+enum class Loaded {
+  kRead,      // every file it holds, all of one installed dictionary
+  kNoFolder,  // `directory` is not a folder at all
+  kNotWhole,  // refused: an install into it is under way or was cut short,
+              // or its files kept being replaced while they were read
+};
+
+// Reads every one of the twelve files that `directory` holds, all from
+// one installed dictionary (store/whole_dictionary.h, as the engine holds
+// them): an install under way is waited out for about two seconds. `error`
+// says why when the outcome is not kRead.
+Loaded LoadDataFiles(const std::string& directory, DataFiles* files, std::string* error);
 
 }  // namespace vokadic::data_files
 

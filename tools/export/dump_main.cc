@@ -34,9 +34,8 @@ int main(int argc, char** argv) {
              "be written.");
   app.set_version_flag("--version", "vokadic-dump " VOKADIC_VERSION);
   if (const auto status = audit::ParseToolArguments(app, argc, argv)) return *status;
-  if (audit::RefuseUnfinishedInstall(kProgram, directory)) return kNotDumped;
   audit::Audit audit;
-  if (!audit::AuditFolder(kProgram, directory, &audit)) return audit::kUsageStatus;
+  if (const auto refused = audit::AuditFolder(kProgram, directory, kNotDumped, &audit)) return *refused;
   for (const data_files::Problem& problem : audit.problems.all()) {
     std::fprintf(stderr, "%s\n", data_files::FormatProblem(problem).c_str());
   }

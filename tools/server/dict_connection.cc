@@ -93,9 +93,13 @@ void DictConnection::Next() {
       return;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    DictAction action = protocol_.Handle(line);
+    // The whole answer from one load of the dictionary: the databases
+    // the command names are its, and its engines make the lookups (which
+    // keep it while they are under way).
+    const std::shared_ptr<const ServedDictionary> served = context_->dictionary->Get();
+    DictAction action = protocol_.Handle(line, served->info);
     if (!action.each.empty()) {
-      LookUpEachThen(context_->engine, stream_.get_executor(), std::move(action.each),
+      LookUpEachThen(context_->engine, EnginesOf(std::move(served)), stream_.get_executor(), std::move(action.each),
                      [self = shared_from_this(), answer = std::move(action.answerEach)](
                          std::vector<std::optional<text::Reply>> replies) {
                        self->Send(answer(std::move(replies)), false);
@@ -106,7 +110,7 @@ void DictConnection::Next() {
       Send(std::move(action.reply), action.close);
       return;
     }
-    LookUpThen(context_->engine, stream_.get_executor(), std::move(*action.lookup),
+    LookUpThen(context_->engine, EnginesOf(std::move(served)), stream_.get_executor(), std::move(*action.lookup),
                [self = shared_from_this(), answer = std::move(action.answer)](
                    std::optional<text::Reply> reply) { self->Send(answer(std::move(reply)), false); });
     return;

@@ -176,24 +176,24 @@ std::string DictProtocol::Banner() const {
                     info_->host + " vokadic-server " + info_->version + " <mime> " + msgId_);
 }
 
-std::string DictProtocol::Show(const std::vector<std::string>& words) const {
+std::string DictProtocol::Show(const std::vector<std::string>& words, const DictServerInfo& info) const {
   if (words.size() < 2) return IllegalParameters();
   const std::string what = AsciiLower(words[1]);
-  if ((what == "db" || what == "databases") && words.size() == 2) return ShowDatabases(*info_, mime_);
+  if ((what == "db" || what == "databases") && words.size() == 2) return ShowDatabases(info, mime_);
   if ((what == "strat" || what == "strategies") && words.size() == 2) return ShowStrategies(mime_);
-  if (what == "info" && words.size() == 3) return ShowDatabaseInfo(*info_, words[2], mime_);
+  if (what == "info" && words.size() == 3) return ShowDatabaseInfo(info, words[2], mime_);
   if (what == "server" && words.size() == 2) {
-    const size_t databases = DatabasesOf(*info_).size();
-    const std::string text = "vokadic-server " + info_->version + " on " + info_->host + "\n" +
+    const size_t databases = DatabasesOf(info).size();
+    const std::string text = "vokadic-server " + info.version + " on " + info.host + "\n" +
                              std::to_string(databases) + (databases == 1 ? " database" : " databases") +
                              "; idle connections are closed after " +
-                             std::to_string(info_->idleTimeout.count()) + " s.\n";
+                             std::to_string(info.idleTimeout.count()) + " s.\n";
     return StatusLine(dict::kServerInfo, "server information follows") + Text(mime_, text) + Ok();
   }
   return IllegalParameters();
 }
 
-DictAction DictProtocol::Handle(std::string_view line) {
+DictAction DictProtocol::Handle(std::string_view line, const DictServerInfo& info) {
   DictAction action;
   std::vector<std::string> words;
   if (!SplitCommandLine(line, &words)) {
@@ -208,18 +208,18 @@ DictAction DictProtocol::Handle(std::string_view line) {
   const bool mime = mime_;
   if (command == "define") {
     if (words.size() == 3) {
-      action = DefineCommand(*info_, words[1], words[2], mime);
+      action = DefineCommand(info, words[1], words[2], mime);
     } else {
       action.reply = IllegalParameters();
     }
   } else if (command == "match") {
     if (words.size() == 4) {
-      action = MatchCommand(*info_, words[1], words[2], words[3], mime);
+      action = MatchCommand(info, words[1], words[2], words[3], mime);
     } else {
       action.reply = IllegalParameters();
     }
   } else if (command == "show") {
-    action.reply = Show(words);
+    action.reply = Show(words, info);
   } else if (command == "client") {
     if (words.size() < 2) {
       action.reply = IllegalParameters();
@@ -229,7 +229,7 @@ DictAction DictProtocol::Handle(std::string_view line) {
     }
   } else if (command == "status") {
     const auto up = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now() - info_->started);
+        std::chrono::steady_clock::now() - info.started);
     action.reply = StatusLine(dict::kStatus, "status [up " + std::to_string(up.count()) + " s]");
   } else if (command == "help") {
     action.reply = StatusLine(dict::kHelp, "help text follows") + Text(mime_, kHelpText) + Ok();

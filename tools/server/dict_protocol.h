@@ -86,13 +86,16 @@ class DictProtocol {
 
   // The greeting: 220, the host, capabilities and the msg-id.
   std::string Banner() const;
-  // The answer to one command line (without its CRLF).
-  DictAction Handle(std::string_view line);
+  // The answer to one command line (without its CRLF), from `info`'s
+  // databases (the load of the dictionary the command is answered from),
+  // or from those given at construction.
+  DictAction Handle(std::string_view line, const DictServerInfo& info);
+  DictAction Handle(std::string_view line) { return Handle(line, *info_); }
 
   const std::string& client() const { return client_; }
 
  private:
-  std::string Show(const std::vector<std::string>& words) const;
+  std::string Show(const std::vector<std::string>& words, const DictServerInfo& info) const;
 
   const DictServerInfo* info_;
   std::string msgId_;

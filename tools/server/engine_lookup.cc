@@ -32,12 +32,12 @@ text::TextConverter& ThreadConverter() {
   return converter;
 }
 
-// The damage error in place of `reply`, when the pool's files were damaged
+// The damage error in place of `reply`, when the set's files were damaged
 // under it; said on the log once for each load of the dictionary.
-void CheckDamage(const EnginePool& engine, std::optional<text::Reply>* reply) {
-  if (!engine.Damaged()) return;
+void CheckDamage(const EngineSet& engines, std::optional<text::Reply>* reply) {
+  if (!engines.Damaged()) return;
   static std::atomic<uint64_t> logged{0};
-  const uint64_t load = engine.generation() + 1;
+  const uint64_t load = engines.load() + 1;
   if (logged.exchange(load) != load) {
     std::fprintf(stderr,
                  "vokadic-server: a data file of the dictionary was cut short or written in "
@@ -58,8 +58,11 @@ class WorkThen final : public EngineJob {
  public:
   using Result = decltype(std::declval<Work&>()(std::declval<text::EngineCalls&>()));
 
-  WorkThen(const boost::asio::any_io_executor& executor, Work work, Then then)
-      : guard_(boost::asio::make_work_guard(executor)), work_(std::move(work)), then_(std::move(then)) {}
+  WorkThen(const EngineSet* engines, const boost::asio::any_io_executor& executor, Work work, Then then)
+      : EngineJob(engines),
+        guard_(boost::asio::make_work_guard(executor)),
+        work_(std::move(work)),
+        then_(std::move(then)) {}
 
   void Run(text::EngineCalls& calls) override {
     try {
@@ -84,32 +87,36 @@ class WorkThen final : public EngineJob {
   std::optional<Result> result_;
 };
 
+// `then` holds what keeps `engines` alive (the lookup's Deliver), so that
+// a request's many closures share one count of its load, not one each.
 template <class Work, class Then>
-void OnEngine(EnginePool* engine, const boost::asio::any_io_executor& executor, Work work, Then then) {
-  engine->Submit(std::make_unique<WorkThen<Work, Then>>(executor, std::move(work), std::move(then)));
+void OnEngine(EnginePool* pool, const EngineSet* engines, const boost::asio::any_io_executor& executor, Work work,
+              Then then) {
+  pool->Submit(std::make_unique<WorkThen<Work, Then>>(engines, executor, std::move(work), std::move(then)));
 }
 
 }  // namespace
 
-void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
-                Deliver finished) {
+void LookUpThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
+                Lookup lookup, Deliver finished) {
   if (text::AsksPhraseBefore(lookup.mode, lookup.options)) {
-    LookUpPhraseBeforeThen(engine, executor, std::move(lookup), std::move(finished));
+    LookUpPhraseBeforeThen(pool, std::move(engines), executor, std::move(lookup), std::move(finished));
   } else {
-    LookUpAsWrittenThen(engine, executor, std::move(lookup), std::move(finished));
+    LookUpAsWrittenThen(pool, std::move(engines), executor, std::move(lookup), std::move(finished));
   }
 }
 
-void LookUpAsWrittenThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
-                         Deliver finished) {
+void LookUpAsWrittenThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
+                         Lookup lookup, Deliver finished) {
   // Every reply the engines made has its related phrases put in the
   // dictionary's order of use here, on the network thread.
   // A word's senses go in the order the words around it want.
   const bool inContext = lookup.mode == text::Mode::kLookup && !lookup.options.whole;
-  Deliver deliver = [engine, orders = &engine->phrase_orders(), finished = std::move(finished), inContext,
+  const EngineSet* set = engines.get();
+  Deliver deliver = [engines = std::move(engines), finished = std::move(finished), inContext,
                      before = lookup.options.before](std::optional<text::Reply> reply) {
-    CheckDamage(*engine, &reply);
-    if (reply && reply->error.empty()) text::PutRelatedInOrder(*orders, &*reply);
+    CheckDamage(*engines, &reply);
+    if (reply && reply->error.empty()) text::PutRelatedInOrder(engines->phrase_orders(), &*reply);
     if (reply && inContext && reply->found) {
       const text::FirstWord first = text::SplitFirstWord(reply->readAs.empty() ? reply->request : reply->readAs);
       text::PutUseFirst(text::UseInContext(before, first.word, first.rest), &reply->answer);
@@ -123,9 +130,9 @@ void LookUpAsWrittenThen(EnginePool* engine, const boost::asio::any_io_executor&
     return;
   }
   OnEngine(
-      engine, executor,
+      pool, set, executor,
       [prepared, only = lookup.dictionary](text::EngineCalls& calls) { return calls.Ask(*prepared, only); },
-      [engine, executor, prepared, only = lookup.dictionary,
+      [pool, set, executor, prepared, only = lookup.dictionary,
        deliver = std::move(deliver)](std::optional<EngineAnswer> answer) {
         if (!answer) {
           deliver(std::nullopt);
@@ -137,7 +144,7 @@ void LookUpAsWrittenThen(EnginePool* engine, const boost::asio::any_io_executor&
           auto alternatives = std::make_shared<std::vector<Prepared>>(ThreadConverter().Alternatives(*prepared));
           if (!alternatives->empty()) {
             OnEngine(
-                engine, executor,
+                pool, set, executor,
                 [alternatives, only](text::EngineCalls& calls) {
                   EngineAnswer found;
                   const size_t which = calls.AskFirst(*alternatives, &found, only);
@@ -168,36 +175,36 @@ struct EachState {
   DeliverEach deliver;
 };
 
-void LookUpNext(EnginePool* engine, const boost::asio::any_io_executor& executor,
+void LookUpNext(EnginePool* pool, const Engines& engines, const boost::asio::any_io_executor& executor,
                 std::shared_ptr<EachState> state) {
   const size_t next = state->replies.size();
   if (next == state->lookups.size()) {
     state->deliver(std::move(state->replies));
     return;
   }
-  LookUpThen(engine, executor, state->lookups[next],
-             [engine, executor, state](std::optional<text::Reply> reply) {
+  LookUpThen(pool, engines, executor, state->lookups[next],
+             [pool, engines, executor, state](std::optional<text::Reply> reply) {
                state->replies.push_back(std::move(reply));
-               LookUpNext(engine, executor, state);
+               LookUpNext(pool, engines, executor, state);
              });
 }
 
 }  // namespace
 
-void LookUpEachThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+void LookUpEachThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
                     std::vector<Lookup> lookups, DeliverEach deliver) {
   auto state = std::make_shared<EachState>();
   state->lookups = std::move(lookups);
   state->deliver = std::move(deliver);
-  LookUpNext(engine, executor, std::move(state));
+  LookUpNext(pool, engines, executor, std::move(state));
 }
 
 text::TextConverter& NetworkConverter() { return ThreadConverter(); }
 
-void OnEngineThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+void OnEngineThen(EnginePool* pool, const EngineSet* engines, const boost::asio::any_io_executor& executor,
                   std::function<void(text::EngineCalls&)> work, std::function<void(bool)> then) {
   OnEngine(
-      engine, executor,
+      pool, engines, executor,
       [work = std::move(work)](text::EngineCalls& calls) {
         work(calls);
         return true;

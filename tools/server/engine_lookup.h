@@ -7,6 +7,7 @@
 #define VOKADIC_TOOLS_SERVER_ENGINE_LOOKUP_H_
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct Lookup {
 };
 
 // The error a lookup answers while the engines' dictionary files are
-// damaged under them (EnginePool::Damaged): a file cut short or written in
+// damaged under them (EngineSet::Damaged): a file cut short or written in
 // place since it was opened. A reload (SIGHUP) opens the folder anew.
 inline constexpr char kDamagedDictionary[] =
     "dictionary damaged under the server, reload it (SIGHUP)";
@@ -37,34 +38,39 @@ inline bool IsDamaged(const text::Reply& reply) { return reply.error == kDamaged
 // Receives the reply, or nothing when the engine calls threw.
 using Deliver = std::function<void(std::optional<text::Reply>)>;
 
+// The engines a request's calls are made on, kept while it needs them.
+using Engines = std::shared_ptr<const EngineSet>;
+
 // Looks `lookup` up as text::Session::Run does (the phrase that begins in
 // the text before the word first, server/phrase_before.h; after a miss,
 // the folded text and the word's other readings), without the suggestions,
-// and calls `deliver` on `executor`, whose io_context is kept running
-// meanwhile. Call it from a network thread: text the engine cannot take
-// is answered there at once. When the pool finds its dictionary damaged
-// once the calls are made, the reply is the kDamagedDictionary error
-// instead (logged once for each load of the dictionary).
-void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
-                Deliver deliver);
+// every call on `engines` (through `pool`'s threads), and calls `deliver`
+// on `executor`, whose io_context is kept running meanwhile. Call it from
+// a network thread: text the engine cannot take is answered there at
+// once. When the set finds its dictionary damaged once the calls are
+// made, the reply is the kDamagedDictionary error instead (logged once
+// for each load of the dictionary).
+void LookUpThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
+                Lookup lookup, Deliver deliver);
 
 // LookUpThen without the phrase that may begin before the word
 // (server/phrase_before.h): the text looked up as written.
-void LookUpAsWrittenThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
-                         Deliver deliver);
+void LookUpAsWrittenThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
+                         Lookup lookup, Deliver deliver);
 
 // Each of `lookups` as LookUpThen does, one after another, and then
 // `deliver` with their replies in order.
 using DeliverEach = std::function<void(std::vector<std::optional<text::Reply>>)>;
-void LookUpEachThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+void LookUpEachThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
                     std::vector<Lookup> lookups, DeliverEach deliver);
 
 // The conversions of the calling network thread, which LookUpThen uses.
 text::TextConverter& NetworkConverter();
 
-// `work` on an engine's thread as one job, then `then` on `executor`, with
-// false when the work threw.
-void OnEngineThen(EnginePool* engine, const boost::asio::any_io_executor& executor,
+// `work` on one of `engines` as one job on `pool`'s threads, then `then`
+// on `executor`, with false when the work threw. `then` must keep
+// `engines` alive.
+void OnEngineThen(EnginePool* pool, const EngineSet* engines, const boost::asio::any_io_executor& executor,
                   std::function<void(text::EngineCalls&)> work, std::function<void(bool)> then);
 
 }  // namespace vokadic::server

@@ -7,22 +7,36 @@
 namespace vokadic::server {
 namespace {
 
-// The engine the calling thread holds, and whose pool it is of.
+// The slot the calling thread holds, and whose pool it is of.
 thread_local const EnginePool* tHeldPool = nullptr;
 thread_local size_t tHeldEngine = 0;
 
-std::unique_ptr<text::EngineCalls> MakeCalls(const EnginePool::Engine& engine) {
-  return std::make_unique<text::EngineCalls>(engine, text::EngineCalls::Browsing::kFresh);
-}
-
 }  // namespace
 
-EnginePool::EnginePool(const std::vector<Engine>& engines, size_t held)
-    : held_(std::min(held, engines.size())) {
-  for (const Engine& engine : engines) calls_.push_back(MakeCalls(engine));
-  owners_.resize(calls_.size());
-  generations_.resize(calls_.size(), 0);
-  for (size_t k = held_; k < calls_.size(); ++k) {
+EngineSet::EngineSet(const std::vector<Engine>& engines, const std::vector<bool>& supplements,
+                     text::PhraseOrders orders, DamageCheck check, uint64_t load)
+    : orders_(std::move(orders)), damaged_(std::move(check)), load_(load) {
+  for (const Engine& engine : engines) {
+    calls_.push_back(std::make_unique<text::EngineCalls>(engine, text::EngineCalls::Browsing::kFresh));
+    calls_.back()->set_supplements(supplements);
+  }
+}
+
+bool EngineSet::Damaged() const {
+  if (found_.load(std::memory_order_relaxed)) return true;
+  // Another thread is checking: what it finds, the next request sees.
+  std::unique_lock<std::mutex> lock(damageMutex_, std::try_to_lock);
+  if (!lock.owns_lock() || !damaged_) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const bool stamps = now - stampsAsked_ >= kStampInterval;
+  if (stamps) stampsAsked_ = now;
+  if (!damaged_(stamps)) return false;
+  found_.store(true, std::memory_order_relaxed);
+  return true;
+}
+
+EnginePool::EnginePool(size_t slots, size_t held) : slots_(slots), held_(std::min(held, slots)) {
+  for (size_t k = held_; k < slots_; ++k) {
     threads_.emplace_back([this, k] { Loop(k); });
   }
 }
@@ -36,67 +50,10 @@ EnginePool::~EnginePool() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-text::EngineCalls* EnginePool::Current(size_t k) {
-  const uint64_t generation = generation_.load(std::memory_order_acquire);
-  if (generation != generations_[k]) {
-    std::unique_ptr<text::EngineCalls> old;
-    std::shared_ptr<const void> oldOwner;
-    {
-      std::lock_guard<std::mutex> lock(reloadMutex_);
-      if (k < pending_.size() && pending_[k] != nullptr) {
-        old = std::exchange(calls_[k], std::move(pending_[k]));
-        oldOwner = std::exchange(owners_[k], pendingOwner_);
-      }
-      generations_[k] = generation_.load(std::memory_order_relaxed);
-    }
-    // The old engine goes here, on its own thread, and its owner with the
-    // last of them.
-  }
-  return calls_[k].get();
-}
-
-void EnginePool::set_damage_check(DamageCheck check) {
-  std::lock_guard<std::mutex> lock(damageMutex_);
-  damaged_ = std::move(check);
-  stampsAsked_ = {};
-  found_.store(false);
-}
-
-bool EnginePool::Damaged() const {
-  if (found_.load(std::memory_order_relaxed)) return true;
-  // Another thread is checking: what it finds, the next request sees.
-  std::unique_lock<std::mutex> lock(damageMutex_, std::try_to_lock);
-  if (!lock.owns_lock() || !damaged_) return false;
-  const auto now = std::chrono::steady_clock::now();
-  const bool stamps = now - stampsAsked_ >= kStampInterval;
-  if (stamps) stampsAsked_ = now;
-  if (!damaged_(stamps)) return false;
-  found_.store(true, std::memory_order_relaxed);
-  return true;
-}
-
-void EnginePool::Reload(const std::vector<Engine>& engines, const std::vector<bool>& supplements,
-                        std::shared_ptr<const void> owner, DamageCheck check) {
-  std::vector<std::unique_ptr<text::EngineCalls>> made;
-  for (const Engine& engine : engines) {
-    made.push_back(MakeCalls(engine));
-    made.back()->set_supplements(supplements);
-  }
-  made.resize(calls_.size());
-  {
-    std::lock_guard<std::mutex> lock(reloadMutex_);
-    pending_ = std::move(made);
-    pendingOwner_ = std::move(owner);
-    generation_.fetch_add(1, std::memory_order_release);
-  }
-  set_damage_check(std::move(check));
-}
-
 bool EnginePool::RunCounted(EngineJob* job, size_t k) {
-  text::EngineCalls* calls = Current(k);
   bool ran = true;
   try {
-    job->Run(*calls);
+    job->Run(job->engines().at(k));
   } catch (const std::exception&) {
     ran = false;
   }

@@ -214,15 +214,19 @@ void HttpConnection::OnRequest(beast::error_code error) {
   const bool keepAlive = request.keep_alive() && !stopping_;
   HttpAction action = RouteRequest(request.method_string(), request.target());
   const Target target = SplitTarget(request.target());
-  const DictServerInfo& info = context_->dictInfo;
+  // The whole answer from one load of the dictionary (its headword lists,
+  // engines and suggestions), which the lookups keep while under way.
+  const std::shared_ptr<const ServedDictionary> served = context_->dictionary->Get();
+  const DictServerInfo& info = served->info;
   if (auto listed = HeadwordListAnswer(target.path, target.query, info.whole ? *info.whole : DatabasesOf(info).front());
       listed && (request.method() == http::verb::get || head_)) {
     Send(std::move(*listed), keepAlive);
     return;
   }
   if (action.lookup && action.eachDictionary) {
-    std::vector<DictDatabase> databases = DatabasesOf(context_->dictInfo);
-    LookUpEachThen(context_->engine, stream_.get_executor(), EachDictionaryLookups(*action.lookup, databases),
+    std::vector<DictDatabase> databases = DatabasesOf(info);
+    LookUpEachThen(context_->engine, EnginesOf(served), stream_.get_executor(),
+                   EachDictionaryLookups(*action.lookup, databases),
                    [self = shared_from_this(), keepAlive, text = action.lookup->text,
                     databases](std::vector<std::optional<text::Reply>> replies) {
                      self->Send(EachDictionaryAnswer(text, std::move(replies), databases), keepAlive);
@@ -233,10 +237,13 @@ void HttpConnection::OnRequest(beast::error_code error) {
     Send(std::move(action.answer), keepAlive);
     return;
   }
-  LookUpThen(context_->engine, stream_.get_executor(), std::move(*action.lookup),
-             [self = shared_from_this(), keepAlive, page = action.page](std::optional<text::Reply> reply) {
-               self->Send(reply ? LookupAnswer(std::move(*reply), page, self->context_->headwords,
-                                               self->context_->suggestions)
+  // The lookup keeps the load until its answer is made.
+  const ServedDictionary* load = served.get();
+  LookUpThen(context_->engine, EnginesOf(std::move(served)), stream_.get_executor(), std::move(*action.lookup),
+             [self = shared_from_this(), keepAlive, page = action.page,
+              load](std::optional<text::Reply> reply) {
+               self->Send(reply ? LookupAnswer(std::move(*reply), page, load->headwords.get(),
+                                               &load->suggestions)
                                 : ErrorAnswer(status::kInternalError, "the lookup failed"),
                           keepAlive);
              });

@@ -31,37 +31,39 @@ std::optional<text::Reply> FirstCovering(Asked* asked, const std::string& text) 
 
 }  // namespace
 
-void LookUpPhraseBeforeThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
-                            Deliver deliver) {
+void LookUpPhraseBeforeThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
+                            Lookup lookup, Deliver deliver) {
   auto asked = std::make_shared<Asked>();
   asked->candidates = text::PhraseCandidates(&NetworkConverter(), lookup.options, lookup.text);
   if (asked->candidates.empty()) {
-    LookUpAsWrittenThen(engine, executor, std::move(lookup), std::move(deliver));
+    LookUpAsWrittenThen(pool, std::move(engines), executor, std::move(lookup), std::move(deliver));
     return;
   }
   // All of them in one job: the host stops at the first that covers the
   // word, but which one does is known only once an answer is converted,
   // here; and most words begin no phrase, so all are asked anyway.
   const size_t only = lookup.dictionary;
+  const EngineSet* set = engines.get();
   OnEngineThen(
-      engine, executor,
+      pool, set, executor,
       [asked, only](text::EngineCalls& calls) {
         for (const text::PhraseCandidate& candidate : asked->candidates) {
           asked->answers.push_back(calls.Ask(candidate.prepared, only));
         }
       },
-      [engine, executor, asked, lookup = std::move(lookup), deliver = std::move(deliver)](bool ran) mutable {
+      [pool, engines = std::move(engines), executor, asked, lookup = std::move(lookup),
+       deliver = std::move(deliver)](bool ran) mutable {
         if (!ran) {
           deliver(std::nullopt);
           return;
         }
         std::optional<text::Reply> phrase;
-        if (!engine->Damaged()) phrase = FirstCovering(asked.get(), lookup.text);
+        if (!engines->Damaged()) phrase = FirstCovering(asked.get(), lookup.text);
         if (!phrase) {
-          LookUpAsWrittenThen(engine, executor, std::move(lookup), std::move(deliver));
+          LookUpAsWrittenThen(pool, std::move(engines), executor, std::move(lookup), std::move(deliver));
           return;
         }
-        text::PutRelatedInOrder(engine->phrase_orders(), &*phrase);
+        text::PutRelatedInOrder(engines->phrase_orders(), &*phrase);
         deliver(std::move(phrase));
       });
 }

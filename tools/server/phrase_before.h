@@ -18,8 +18,8 @@ namespace vokadic::server {
 // too when the dictionary was damaged under the engines, which that
 // path reports). Call it from a network thread, for a lookup that
 // text::AsksPhraseBefore.
-void LookUpPhraseBeforeThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
-                            Deliver deliver);
+void LookUpPhraseBeforeThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
+                            Lookup lookup, Deliver deliver);
 
 }  // namespace vokadic::server
 

@@ -1,6 +1,7 @@
 #include "server/search_api.h"
 
 #include <charconv>
+#include <memory>
 #include <mutex>
 
 #include "server/query_string.h"
@@ -10,6 +11,7 @@
 namespace vokadic::server {
 namespace {
 
+// The indexes of one load of the dictionaries.
 struct Shared {
   std::vector<std::string> folders;
   std::once_flag opened;
@@ -18,14 +20,22 @@ struct Shared {
   std::string why;
 };
 
-Shared& State() {
-  static Shared shared;
-  return shared;
+std::mutex gServedLock;
+std::shared_ptr<Shared> gServed = std::make_shared<Shared>();
+
+std::shared_ptr<Shared> Served() {
+  std::lock_guard<std::mutex> lock(gServedLock);
+  return gServed;
 }
 
 }  // namespace
 
-void ServeSearchFrom(std::vector<std::string> folders) { State().folders = std::move(folders); }
+void ServeSearchFrom(std::vector<std::string> folders) {
+  auto served = std::make_shared<Shared>();
+  served->folders = std::move(folders);
+  std::lock_guard<std::mutex> lock(gServedLock);
+  gServed = std::move(served);
+}
 
 HttpAnswer SearchAnswer(std::string_view query) {
   QueryParameters parameters;
@@ -49,7 +59,8 @@ HttpAnswer SearchAnswer(std::string_view query) {
   if (text == parameters.end() || text->second.empty()) {
     return ErrorAnswer(status::kBadRequest, "parameter \"q\" is missing");
   }
-  Shared& shared = State();
+  const std::shared_ptr<Shared> served = Served();
+  Shared& shared = *served;
   std::call_once(shared.opened, [&shared] {
     shared.ready = shared.stack.Open(shared.folders, &shared.why);
   });

@@ -15,7 +15,9 @@ namespace vokadic::server {
 
 inline constexpr std::string_view kSearchPath = "/api/search";
 
-// The folders whose indexes /api/search reads, opened at the first search.
+// The folders whose indexes /api/search reads, opened at the first search
+// after this call. Called again (a reload), the searches begun after it
+// read the indexes as they are then; those under way finish on theirs.
 void ServeSearchFrom(std::vector<std::string> folders);
 
 // The answer to /api/search with `query` (the target's query string):

@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -39,6 +40,16 @@ std::vector<std::unique_ptr<asio::io_context>> Contexts(int threads) {
   return contexts;
 }
 
+// The signals the server waits for.
+sigset_t ServerSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  return signals;
+}
+
 std::string HostName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
@@ -61,21 +72,33 @@ HostNames AllowedHosts(const ServerConfig& config) {
 
 }  // namespace
 
-Server::Server(const ServerConfig& config, EnginePool* engine,
-               text::LazyHeadwordIndex* headwords, const std::string& version)
+void Server::BlockSignals() {
+  const sigset_t signals = ServerSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+Server::Server(const ServerConfig& config, EnginePool* engine, const CurrentDictionary* dictionary,
+               const std::string& version)
     : contexts_(Contexts(config.networkThreads)),
       strand_(asio::make_strand(*contexts_.front())),
       registry_(config.maxConnections),
-      signals_(strand_, SIGINT, SIGTERM),
-      reloads_(strand_, SIGHUP) {
+      signals_(strand_) {
+  // Blocked here too, for a caller that did not (they stay unblocked in
+  // the threads it started before).
+  BlockSignals();
+  const sigset_t waited = ServerSignals();
+  const int descriptor = signalfd(-1, &waited, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (descriptor >= 0) {
+    signals_.assign(descriptor);
+  } else {
+    signalError_ = std::string("cannot wait for signals (signalfd): ") + std::strerror(errno);
+  }
   context_.config = config;
   context_.hosts = AllowedHosts(config);
   context_.config.networkThreads = static_cast<int>(contexts_.size());
   context_.version = version;
   context_.engine = engine;
-  context_.headwords = headwords;
-  context_.suggestions = &suggestions_;
-  context_.dictInfo.headwords = headwords;
+  context_.dictionary = dictionary;
   context_.registry = &registry_;
   context_.dictInfo.host = HostName();
   context_.dictInfo.version = version;
@@ -140,6 +163,11 @@ bool Server::AddAcceptors(Protocol protocol, tcp::acceptor* first, std::string* 
 }
 
 bool Server::Listen(std::string* error) {
+  // Without it, SIGTERM would stay blocked and never stop the server.
+  if (!signalError_.empty()) {
+    *error = signalError_;
+    return false;
+  }
   if (context_.config.dict.enabled && !Bind(context_.config.dict, Protocol::kDict, error)) return false;
   if (context_.config.http.enabled && !Bind(context_.config.http, Protocol::kHttp, error)) return false;
   std::fflush(stdout);
@@ -179,10 +207,7 @@ void Server::Accept(tcp::acceptor* acceptor, Protocol protocol) {
 }
 
 void Server::Run() {
-  signals_.async_wait([this](boost::system::error_code error, int) {
-    if (!error) Stop();
-  });
-  AwaitReload();
+  AwaitSignal();
   for (const auto& one : acceptors_) Accept(&one->acceptor, one->protocol);
   // Network thread i runs context i, and holds engine i when the pool
   // left the engines to them.
@@ -197,12 +222,18 @@ void Server::Run() {
   for (std::thread& t : threads) t.join();
 }
 
-void Server::AwaitReload() {
-  reloads_.async_wait([this](boost::system::error_code error, int) {
-    if (error || context_.stopping) return;
-    if (reload_) reload_();
-    AwaitReload();
-  });
+void Server::AwaitSignal() {
+  if (!signals_.is_open()) return;
+  signals_.async_read_some(asio::buffer(&signal_, sizeof signal_),
+                           [this](boost::system::error_code error, size_t bytes) {
+                             if (error || context_.stopping) return;
+                             if (bytes == sizeof signal_ && signal_.ssi_signo != SIGHUP) {
+                               Stop();
+                               return;
+                             }
+                             if (bytes == sizeof signal_ && reload_) reload_();
+                             AwaitSignal();
+                           });
 }
 
 void Server::Stop() {
@@ -216,8 +247,7 @@ void Server::Stop() {
         acceptor->close(unused);
       });
     }
-    signals_.cancel(ignored);
-    reloads_.cancel(ignored);
+    signals_.close(ignored);
     registry_.ShutdownAll();
   });
 }

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/signalfd.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/signal_set.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/strand.hpp>
 
 #include "server/connection_registry.h"
@@ -21,7 +24,17 @@ namespace vokadic::server {
 
 class Server {
  public:
-  Server(const ServerConfig& config, EnginePool* engine, text::LazyHeadwordIndex* headwords,
+  // Blocks the signals the server waits for (SIGINT, SIGTERM, SIGHUP) in
+  // the calling thread and so in every thread it starts from then on: call
+  // it first thing, before any thread is started. They are then taken
+  // from a signalfd rather than by a handler, so no thread is ever
+  // interrupted for them, and a thread that a fault's handler jumped out
+  // of (posix/bus_guard.h) cannot swallow one: under ThreadSanitizer, a
+  // handler left that way kept every later signal of its thread pending.
+  static void BlockSignals();
+
+  // Answers from `dictionary`'s current load, its lookups on `engine`.
+  Server(const ServerConfig& config, EnginePool* engine, const CurrentDictionary* dictionary,
          const std::string& version);
   ~Server();
 
@@ -34,14 +47,12 @@ class Server {
   void Run();
   // Stops accepting and asks each connection to finish; any thread.
   void Stop();
-  // The DICT databases, and the dictionaries an HTTP all=1 lists (before
-  // Listen); without them, one database on the headwords given.
-  void set_databases(const StackDatabases& databases) {
-    context_.dictInfo.databases = databases.list();
-    context_.dictInfo.whole = databases.whole();
-  }
-  // What SIGHUP does while serving (set before Run): open the dictionary
-  // again and hand it to the engine pool. Runs on the server's strand.
+  // The server's own parts of the DICT information, which each load of
+  // the dictionary copies.
+  const DictServerInfo& dict_info() const { return context_.dictInfo; }
+  // What SIGHUP does while serving (set before Run): ask for the
+  // dictionary to be loaded again. Runs on the server's strand, so it
+  // should hand the work on rather than do it.
   void set_reload(std::function<void()> reload) { reload_ = std::move(reload); }
 
  private:
@@ -53,8 +64,9 @@ class Server {
   // network thread's context.
   bool AddAcceptors(Protocol protocol, boost::asio::ip::tcp::acceptor* first, std::string* error);
   void Accept(boost::asio::ip::tcp::acceptor* acceptor, Protocol protocol);
-  // Waits for the next SIGHUP, reloads, and waits again until the stop.
-  void AwaitReload();
+  // Waits for the next signal: SIGHUP reloads and waits again, SIGINT and
+  // SIGTERM stop.
+  void AwaitSignal();
   // One for each network thread, which alone runs it: a connection lives
   // on the thread that accepted it, so its handlers never wait for or wake
   // another thread.
@@ -62,11 +74,13 @@ class Server {
   // The signals and the stop run here, one at a time.
   boost::asio::strand<boost::asio::io_context::executor_type> strand_;
   ConnectionRegistry registry_;
-  text::SuggestionCache suggestions_;
   ServerContext context_;
-  boost::asio::signal_set signals_;
-  boost::asio::signal_set reloads_;
+  // A signalfd of the blocked signals, read on the strand.
+  boost::asio::posix::stream_descriptor signals_;
+  signalfd_siginfo signal_{};
   std::function<void()> reload_;
+  // Why the signalfd could not be made (Listen then fails), or empty.
+  std::string signalError_;
   // Each listening socket is accepted on by one acceptor for each network
   // thread: whichever thread is free takes the next connection, and
   // connections are taken in parallel rather than one after another.

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "text/headwords/headword_index.h"
-#include "text/suggest/suggestion_cache.h"
 #include "server/connection_registry.h"
 #include "server/dict_protocol.h"
 #include "server/engine_pool.h"
 #include "server/http_head.h"
+#include "server/served_dictionary.h"
 #include "server/server_config.h"
 
 namespace vokadic::server {
@@ -22,10 +21,11 @@ struct ServerContext {
   HostNames hosts;
   std::string version;
   EnginePool* engine = nullptr;
-  text::LazyHeadwordIndex* headwords = nullptr;
-  // Recent misses' suggestions, shared by the network threads.
-  text::SuggestionCache* suggestions = nullptr;
+  // What the answers are made from: each request takes the current load.
+  const CurrentDictionary* dictionary = nullptr;
   ConnectionRegistry* registry = nullptr;
+  // The server's own parts of the DICT information (host, version, start,
+  // timeout); each load's copy adds its databases.
   DictServerInfo dictInfo;
   std::atomic<uint64_t> dictSessions{0};  // numbers the msg-ids
   std::atomic<bool> stopping{false};

@@ -2,6 +2,8 @@
 // protocol (RFC 2229), an HTTP JSON API and a web page, on loopback unless
 // told otherwise, from a pool of engines, each a copy of the library with
 // a thread of its own.
+#include <malloc.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -13,13 +15,13 @@
 #include <CLI/CLI.hpp>
 
 #include "text/engine/engine_library.h"
-#include "text/headwords/headword_index.h"
 #include "text/engine/host_config.h"
 #include "text/engine/open_dictionaries.h"
 #include "server/descriptor_room.h"
-#include "server/dict_databases.h"
+#include "server/dictionary_keeper.h"
 #include "server/engine_pool.h"
 #include "server/search_api.h"
+#include "server/served_dictionary.h"
 #include "server/server.h"
 #include "server/server_config.h"
 
@@ -44,8 +46,10 @@ constexpr char kExamples[] = R"(Examples:
 Open http://127.0.0.1:8628/ in a browser for the dictionary page.
 SIGINT or SIGTERM stops the server once the answers under way are sent; SIGHUP
 opens the dictionary again (after a new build, or a damaged file restored) and
-answers from it, each answer wholly from the old or the new, no connection
-dropped.)";
+answers from it (lookups, headword lists, suggestions, phrase orders, search),
+each answer wholly from the old or the new, no connection dropped. A build
+installed into a served folder is logged once ("dictionary changed on disk");
+--reload-on-change reloads it then by itself.)";
 
 std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
@@ -59,6 +63,7 @@ struct Arguments {
   double dictIdle = std::chrono::duration<double>(config.dictIdleTimeout).count();
   double httpIdle = std::chrono::duration<double>(config.httpIdleTimeout).count();
   double request = std::chrono::duration<double>(config.requestTimeout).count();
+  bool reloadOnChange = false;
 };
 
 void AddOptions(CLI::App* app, Arguments* args) {
@@ -108,6 +113,9 @@ void AddOptions(CLI::App* app, Arguments* args) {
                    "many as the network threads' default, here " + std::to_string(args->config.engines) +
                        "; 1 makes every lookup on one thread)")
       ->check(CLI::Range(1, kMaxEngines));
+  app->add_flag("--reload-on-change", args->reloadOnChange,
+                "Load the dictionary again by itself once a build installed into its folder has "
+                "finished (without it, the change is logged and SIGHUP reloads)");
 }
 
 // The addresses and timeouts of `args` put into its config; false with
@@ -128,35 +136,44 @@ bool Settle(Arguments* args, std::string* error) {
   return true;
 }
 
-// SIGHUP: the chosen dictionaries opened again, whole, as many stacks as
-// the pool has engines, and handed to it; a folder that cannot be opened
-// leaves the engines as they were.
-void Reload(const OpenedDictionaries& opened, EnginePool* pool) {
-  auto fresh = std::make_shared<OpenedDictionaries>();
+// How many times a reload opens the folders again when a build was
+// installed between the engines' open and the headword index's read.
+constexpr int kLoadAttempts = 3;
+
+// SIGHUP, or a change seen with --reload-on-change: the chosen dictionaries
+// opened again, whole, as many stacks as the pool has slots, with every
+// part of a load (server/served_dictionary.h) made from them, and put in
+// place of the load served; a folder that cannot be opened, or read,
+// leaves the old load as it was, every part of it.
+void Reload(const DictionaryChoice& choice, size_t slots, const DictServerInfo& server,
+            CurrentDictionary* current, uint64_t* loads) {
   std::string error;
-  if (!OpenStacks(opened.choice, pool->size(), fresh.get(), &error)) {
+  std::shared_ptr<const ServedDictionary> served;
+  for (int attempt = 0; attempt < kLoadAttempts && served == nullptr; ++attempt) {
+    auto fresh = std::make_unique<OpenedDictionaries>();
+    if (!OpenStacks(choice, slots, fresh.get(), &error)) break;
+    served = LoadServedDictionary(std::move(fresh), server, *loads + 1, true, &error);
+  }
+  if (served == nullptr) {
     std::fprintf(stderr, "vokadic-server: not reloaded, still serving what was loaded before: %s\n",
                  error.c_str());
     return;
   }
-  std::vector<EnginePool::Engine> engines;
-  for (const auto& stack : fresh->stacks) engines.push_back(stack->searches());
-  const EngineStack* first = fresh->stacks.front().get();
-  // The check keeps its engines alive as long as it is the pool's.
-  pool->Reload(engines, first->supplements(), fresh,
-               [first, fresh](bool stamps) { return first->Damaged(stamps); });
+  ++*loads;
+  vokadic::server::ServeSearchFrom(served->front().folders());
+  current->Replace(std::move(served));
+  // The old load went with it unless an answer still holds it: what it
+  // used is given back to the system rather than kept by the allocator
+  // (after repeated reloads of the full dictionary, 90 to 98 MB resident
+  // where the server had started with 50 MB).
+  malloc_trim(0);
   std::fprintf(stderr, "vokadic-server: reloaded the dictionary\n");
 }
 
 // Serves `opened`'s stacks, one an engine of the pool, until a stop.
-int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
-  std::vector<EnginePool::Engine> engines;
-  for (const auto& stack : opened.stacks) engines.push_back(stack->searches());
-  const EngineStack& first = *opened.stacks.front();
-  LazyHeadwordIndex headwords(first.indexedFolders());
-  first.CheckAgainstEngines(&headwords);
-  const StackDatabases databases(first.folders(), &headwords);
-  vokadic::server::ServeSearchFrom(first.folders());
+int Serve(const ServerConfig& config, bool reloadOnChange, std::unique_ptr<OpenedDictionaries> opened) {
+  const DictionaryChoice choice = opened->choice;
+  const size_t slots = opened->stacks.size();
   // A client that goes away mid-answer is the server's business, not a
   // reason to end.
   std::signal(SIGPIPE, SIG_IGN);
@@ -164,26 +181,26 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
     // As many network threads as engines: each holds one and makes its
     // own requests' calls, sparing two hand-overs between threads a
     // request. Otherwise the engines have threads of their own.
-    const size_t held = config.networkThreads == config.engines ? engines.size() : 0;
-    EnginePool pool(engines, held);
-    // Read before serving, so that no request waits for them.
-    const PhraseOrders orders = first.phraseOrders();
-    for (const LazyPhraseOrder* order : orders) order->Get();
-    pool.set_phrase_orders(orders);
-    pool.set_supplements(first.supplements());
-    // Every engine reads the same files: the first stack's tell for all.
-    pool.set_damage_check([&first](bool stamps) { return first.Damaged(stamps); });
-    // Its SIGINT and SIGTERM handling is the graceful stop.
-    Server server(config, &pool, &headwords, VOKADIC_SERVER_VERSION);
-    server.set_reload([&opened, &pool] { Reload(opened, &pool); });
-    server.set_databases(databases);
+    const size_t held = config.networkThreads == config.engines ? slots : 0;
+    EnginePool pool(slots, held);
+    CurrentDictionary current;
+    // Its signals are the graceful stop and the reload.
+    Server server(config, &pool, &current, VOKADIC_SERVER_VERSION);
     std::string error;
+    // Not kept here: a reload lets it go once its last answer is sent.
+    const std::vector<std::string> folders = opened->stacks.front()->folders();
+    current.Replace(LoadServedDictionary(std::move(opened), server.dict_info(), 0, false, &error));
+    vokadic::server::ServeSearchFrom(folders);
+    uint64_t loads = 0;
+    DictionaryKeeper keeper(
+        [&] { Reload(choice, slots, server.dict_info(), &current, &loads); }, &current, reloadOnChange);
+    server.set_reload([&keeper] { keeper.RequestReload(); });
     // Counted once the engines and listeners hold theirs.
     if (!server.Listen(&error) || !MakeRoomForConnections(config.maxConnections, &error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
-    for (const std::string& folder : first.folders()) {
+    for (const std::string& folder : folders) {
       std::fprintf(stderr, "vokadic-server: serving %s\n", folder.c_str());
     }
     std::fprintf(stderr, "vokadic-server: %d engines, %d network threads%s\n", config.engines,
@@ -197,6 +214,8 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread is started, so that none of them takes these.
+  Server::BlockSignals();
   CLI::App app{"Serves a vokadic dictionary over the DICT protocol (RFC 2229), an HTTP JSON\n"
                "API and a web page.",
                "vokadic-server"};
@@ -216,14 +235,14 @@ int main(int argc, char** argv) {
   // links), so no two share an engine's state.
   const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
   HostConfig hostConfig;
-  OpenedDictionaries opened;
+  auto opened = std::make_unique<OpenedDictionaries>();
   std::string error;
   if (!Settle(&args, &error) ||
       !ReadHostConfig(ConfigPath(environment), environment, &hostConfig, &error) ||
       !ChooseAndOpen(args.dictionaries, hostConfig, environment, static_cast<size_t>(args.config.engines),
-                     &opened, &error)) {
+                     opened.get(), &error)) {
     std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
     return kTrouble;
   }
-  return Serve(args.config, opened);
+  return Serve(args.config, args.reloadOnChange, std::move(opened));
 }

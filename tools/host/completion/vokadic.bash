@@ -88,6 +88,6 @@ _vokadic_server() {
   esac
   COMPREPLY=($(compgen -W "--dict --dict-listen --http-listen --allow-origin --max-connections
                            --dict-idle-timeout --http-idle-timeout --request-timeout --threads
-                           --help --version" -- "$cur"))
+                           --reload-on-change --help --version" -- "$cur"))
 }
 complete -F _vokadic_server vokadic-server

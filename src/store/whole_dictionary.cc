@@ -10,7 +10,9 @@
 // ended every path names a file of the new build, which a held older file
 // is not (an open file's inode cannot be reused while it is held). A
 // failed check lets the files go and opens again once the install is over.
-#include "engine/engine_state.h"
+#include "store/whole_dictionary.h"
+
+#include "platform/platform.h"
 #include "store/data_file.h"
 #include "store/format.h"
 
@@ -29,37 +31,40 @@ bool InstallUnderWay(const Dictionary& dictionary) {
 
 }  // namespace
 
-AttachOutcome HoldWholeDictionary(EngineState& state) {
-  AttachOutcome outcome = AttachOutcome::kWhole;
+WholeOutcome HoldWholeDictionary(Dictionary& dictionary, ReadHeldFiles read, void* context) {
+  WholeOutcome outcome = WholeOutcome::kWhole;
   for (int attempt = 0; attempt < kWholeAttempts; ++attempt) {
     if (attempt > 0) platform::PauseMilliseconds(kRetryPauseMilliseconds);
-    HoldDataFiles(state);
+    HoldDataFiles(dictionary);
+    // Read before the check: a file missing at the hold and opened by the
+    // read is held by then, and checked with the others.
+    if (read != nullptr) read(dictionary, context);
     // Without held files (Windows, or no memory for the set) each read
     // opens its file by path, and there is nothing to check.
-    if (state.heldFiles == nullptr) return AttachOutcome::kWhole;
-    if (InstallUnderWay(state)) {
-      outcome = AttachOutcome::kInstallUnderWay;
-    } else if (!platform::HeldFilesAreCurrent(state.heldFiles)) {
-      outcome = AttachOutcome::kReplacedWhileOpening;
+    if (dictionary.heldFiles == nullptr) return WholeOutcome::kWhole;
+    if (InstallUnderWay(dictionary)) {
+      outcome = WholeOutcome::kInstallUnderWay;
+    } else if (!platform::HeldFilesAreCurrent(dictionary.heldFiles)) {
+      outcome = WholeOutcome::kReplacedWhileOpening;
     } else {
-      return AttachOutcome::kWhole;
+      return WholeOutcome::kWhole;
     }
-    ReleaseDataFiles(state);
+    ReleaseDataFiles(dictionary);
   }
   // Refused: with no data directory every read finds nothing, so that a
   // read can never reach the folder's mix by path.
-  state.dataDirectory[0] = '\0';
+  dictionary.dataDirectory[0] = '\0';
   return outcome;
 }
 
-const char* AttachRefusal(AttachOutcome outcome) {
+const char* WholeRefusal(WholeOutcome outcome) {
   switch (outcome) {
-    case AttachOutcome::kWhole:
+    case WholeOutcome::kWhole:
       return "";
-    case AttachOutcome::kInstallUnderWay:
+    case WholeOutcome::kInstallUnderWay:
       return "an install into the folder is under way or was cut short (its marker "
              ".vokadic-install stays): its files may be a mix of two dictionaries";
-    case AttachOutcome::kReplacedWhileOpening:
+    case WholeOutcome::kReplacedWhileOpening:
       return "its data files kept being replaced while they were opened, so they are not "
              "known to be one dictionary";
   }
