@@ -87,6 +87,14 @@ void OnEngine(EnginePool* engine, const boost::asio::any_io_executor& executor, 
   engine->Submit(std::make_unique<WorkThen<Work, Then>>(executor, std::move(work), std::move(then)));
 }
 
+// What of the related phrases `lookup` has the engine read: all, unless
+// it shows a page of a lookup's phrases and its dictionaries' orders are
+// those its reply is put in (PutRelatedInOrder, below).
+text::RelatedShown ShownOf(const EnginePool& engine, const Lookup& lookup) {
+  if (!lookup.shown || lookup.mode != text::Mode::kLookup || !lookup.options.related) return {};
+  return {.orders = &engine.phrase_orders(), .offset = lookup.shown->offset, .limit = lookup.shown->limit};
+}
+
 }  // namespace
 
 void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor, Lookup lookup,
@@ -111,6 +119,7 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
     deliver(std::move(prepared->reply));
     return;
   }
+  prepared->shown = ShownOf(*engine, lookup);
   OnEngine(
       engine, executor,
       [prepared, only = lookup.dictionary](text::EngineCalls& calls) { return calls.Ask(*prepared, only); },
@@ -124,6 +133,7 @@ void LookUpThen(EnginePool* engine, const boost::asio::any_io_executor& executor
           // What to look up instead goes back to the engines as one job,
           // tried in order by whichever takes it.
           auto alternatives = std::make_shared<std::vector<Prepared>>(ThreadConverter().Alternatives(*prepared));
+          for (Prepared& alternative : *alternatives) alternative.shown = prepared->shown;
           if (!alternatives->empty()) {
             OnEngine(
                 engine, executor,
