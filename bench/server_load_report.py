@@ -14,6 +14,7 @@ import argparse
 import json
 import os
 import platform
+import statistics
 import sys
 import time
 
@@ -29,6 +30,9 @@ DICTD_TIMES = {"dict_comparison": 2, "dict_session_comparison": 10}
 P99_OVER_P50 = 20
 # The two clients' rates for the same server agree within this share.
 CLIENTS_AGREE = 0.10
+# The HTTP API's CPU a request against nginx serving the same answers
+# from files: at most this many times nginx's.
+NGINX_TIMES = 2
 # Resident memory that grows by less than this over the run is flat.
 FLAT_GROWTH = 0.10
 
@@ -92,9 +96,24 @@ def clients_agree(held, check):
     return all(abs(held[n]["per_second"] / check[n]["per_second"] - 1) <= CLIENTS_AGREE for n in both)
 
 
+def round_medians(r):
+    """The rate and CPU columns of each DICT comparison as the medians of
+    its rounds (server_load's by_round), in place of the figures of all the
+    rounds together, which a round slowed by other work drags down."""
+    for key, _ in COMPARISONS:
+        for name, p in r.get(key, {}).items():
+            rounds = p.get("by_round") if isinstance(p, dict) else None
+            if not rounds:
+                continue
+            for field in ("per_second", "cpu_us_per_request", "client_cpu_us_per_request"):
+                values = [x[field] for x in rounds if field in x]
+                if values:
+                    p[field] = statistics.median(values)
+
+
 def check_figures(check):
-    """The second client's rounds summed by server: rate over all its
-    seconds, CPU a request over all its requests, the medians of p50/p99."""
+    """The second client's rounds by server: the medians of the rounds'
+    rates, CPU a request, p50 and p99."""
     by = {}
     for row in check:
         by.setdefault(row["server"], []).append(row["figures"])
@@ -106,18 +125,16 @@ def check_figures(check):
             out[name] = {"rounds": 0, "per_second": 0, "p50_ms": 0, "p99_ms": 0, "errors": failed,
                          "cpu_us_per_request": 0, "client_cpu_us_per_request": 0}
             continue
-        requests = sum(f["requests"] for f in rounds)
-        seconds = sum(f["seconds"] for f in rounds)
-        per = max(requests, 1)
+        def median(field):
+            return statistics.median(f[field] for f in rounds)
         out[name] = {
             "rounds": len(rounds),
-            "per_second": requests / seconds if seconds else 0,
-            "p50_ms": sorted(f["p50_ms"] for f in rounds)[len(rounds) // 2],
-            "p99_ms": sorted(f["p99_ms"] for f in rounds)[len(rounds) // 2],
+            "per_second": median("per_second"),
+            "p50_ms": median("p50_ms"),
+            "p99_ms": median("p99_ms"),
             "errors": failed + sum(f["errors"] for f in rounds),
-            "cpu_us_per_request": sum(f["cpu_us_per_request"] * f["requests"] for f in rounds) / per,
-            "client_cpu_us_per_request":
-                sum(f["client_cpu_us_per_request"] * f["requests"] for f in rounds) / per,
+            "cpu_us_per_request": median("cpu_us_per_request"),
+            "client_cpu_us_per_request": median("client_cpu_us_per_request"),
         }
     return out
 
@@ -157,6 +174,11 @@ def targets(r, check):
             rows.append((f"the two clients' rates agree within 10 %: {label}",
                          f"{share:+.1%} ({rate(held[name]['per_second'])} vs "
                          f"{rate(check[name]['per_second'])}/s)", abs(share) <= CLIENTS_AGREE))
+    for connections, f in r.get("nginx_http", {}).get("figures", {}).items():
+        ours, theirs = f["vokadic"]["cpu_us_per_request"], f["nginx"]["cpu_us_per_request"]
+        rows.append((f"HTTP /api/lookup with related phrases, server CPU a request <= {NGINX_TIMES}x "
+                     f"nginx's on the same answers as files, {connections} connections",
+                     f"{ours / theirs:.2f}x ({ours:.1f} vs {theirs:.1f} µs)", ours <= NGINX_TIMES * theirs))
     ratio = wide["p99_ms"] / wide["p50_ms"] if wide["p50_ms"] else float("inf")
     rows.append((f"p99 under {wide['clients']} clients <= 20x p50",
                  f"{ratio:.1f}x ({wide['p99_ms']:.1f} / {wide['p50_ms']:.1f} ms)",
@@ -253,6 +275,27 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                 lines.append(f"| {label} | {rate(p['per_second'])} | {p['p50_ms']:.2f} | "
                              f"{p['p99_ms']:.2f} | {p['errors']} | {p['cpu_us_per_request']:.1f} | "
                              f"{p['client_cpu_us_per_request']:.1f} |")
+    nginx = r.get("nginx_http")
+    if nginx:
+        lines += ["", "HTTP `/api/lookup?q=word&" + nginx["query"] + "` (the default page of 20 related "
+                  f"phrases) against nginx serving the same answers: each of the {nginx['lookups']:,} "
+                  "lookups asked of vokadic-server once and its body written to a file "
+                  f"({nginx['answer_bytes']:,.0f} bytes on average), nginx "
+                  "(`bench/nginx_http.py`: its own configuration, pid and logs in a temporary folder, "
+                  "as many workers as the servers' CPUs, `sendfile`, `open_file_cache`, no access log) "
+                  "on the servers' CPUs; both driven by `wrk` (2 threads, kept-alive connections, "
+                  f"{nginx['seconds']} s a turn, a Lua list of the paths in the same order) on the "
+                  "clients' CPUs, the two taking turns; medians of the rounds (a miss is a 404 from "
+                  "vokadic-server, a file from nginx):", "",
+                  "| Connections | server | requests/s | server CPU µs a request | wrk CPU µs a request "
+                  "| socket errors |", "|---:|---|---:|---:|---:|---:|"]
+        for connections, f in nginx["figures"].items():
+            for name in ("vokadic", "nginx"):
+                p = f[name]
+                label = "vokadic-server" if name == "vokadic" else "nginx, the answers as files"
+                lines.append(f"| {connections} | {label} | {rate(p['per_second'])} | "
+                             f"{p['cpu_us_per_request']:.1f} | {p['client_cpu_us_per_request']:.1f} | "
+                             f"{p['errors']} |")
     rss = r["rss_kib"]
     lines += ["", f"Resident memory of the server: {rss['before'] / 1024:.1f} MiB after warming up, "
               f"{rss['after_64'] / 1024:.1f} MiB after the 64-connection phase, "
@@ -317,12 +360,15 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                   "answers are not (the bytes above)."]
     if before:
         lines += before_after(before, r, check)
-    lines += ["", "Commands (the second with a server built from the commit before the change, "
+    lines += ["", "Commands (the first with a server built from the commit before the change, "
               "`git archive` of it configured with `-DCMAKE_BUILD_TYPE=Release` and built with "
               "`--target vokadic-server`):", "", "```sh",
-              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --work out/server-load-before \\",
-              "  --server BEFORE/bin/vokadic-server --no-report",
-              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --before out/server-load-before",
+              f"scripts/server-load.sh --dict out/open-dictionary --engines {engines} "
+              f"--server-cpus {server_cpus} --client-cpus {client_cpus} \\",
+              "  --work out/server-load-before --server BEFORE/bin/vokadic-server --no-report",
+              f"scripts/server-load.sh --dict out/open-dictionary --engines {engines} "
+              f"--server-cpus {server_cpus} --client-cpus {client_cpus} \\",
+              "  --before out/server-load-before",
               "```"]
     lines.append(END)
     return "\n".join(lines) + "\n"
@@ -354,15 +400,12 @@ def before_after(before, after, check):
                          form(check["vokadic"][field])))
     if not rows:
         return []
-    note = ("No web server serves the same answers as a peer here (the bench scripts run "
-            "none, and none is installed), so HTTP has no peer's figure to be held to.")
-    lines = ["", "vokadic-server before and after related phrases were paged (DICT: the first 20 and "
-             "a line; HTTP: pages of 20 by default), the same clients, lookups and CPU sets, "
-             "from a run of its own with the server built before the change "
+    lines = ["", "vokadic-server before and after the change (a server built from the commit "
+             "before it), the same clients, lookups and CPU sets, from a run of its own "
              "(`scripts/server-load.sh --server PROGRAM`):", "",
              "| | before | after |", "|---|---:|---:|"]
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]
-    return lines + ["", note]
+    return lines
 
 
 def main():
@@ -378,10 +421,15 @@ def main():
                         help="the load average before and after (given twice)")
     parser.add_argument("--before", help="result.json of a run against the server before a change")
     parser.add_argument("--before-check", help="that run's check.json")
+    parser.add_argument("--nginx", help="bench/nginx_http.py's figures")
     parser.add_argument("--report")
     args = parser.parse_args()
     with open(args.result, encoding="utf-8") as f:
         r = json.load(f)
+    round_medians(r)
+    if args.nginx and os.path.exists(args.nginx):
+        with open(args.nginx, encoding="utf-8") as f:
+            r["nginx_http"] = json.load(f)
     def read_check(path):
         if not path:
             return {}
