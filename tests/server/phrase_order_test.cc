@@ -15,13 +15,15 @@
 namespace vokadic::test {
 namespace {
 
-writer::Dictionary TakeAndItsPhrases() {
+// "take" and four phrases, and `more` after them.
+writer::Dictionary TakeAndItsPhrases(const decltype(writer::Dictionary::phrases)& more = {}) {
   writer::Dictionary d;
   d.words = {{"take", Gb("v. 拿"), {}}};
   d.phrases = {{"take a bath", Gb("洗澡")},
                {"take off", Gb("脱下")},
                {"take part in", Gb("参加")},
                {"take place", Gb("发生")}};
+  d.phrases.insert(d.phrases.end(), more.begin(), more.end());
   writer::DeriveLinks(&d);
   return d;
 }
@@ -75,20 +77,8 @@ TEST_F(ServerPhraseOrder, JsonListsThePhrasesByUseAsTheHostDoes) {
 // U+30FB as iconv reads it, U+00B7 as phrase-order.txt and the answers
 // write it) is ranked in the form the answer shows, also where the engine
 // ranks the phrases itself to read only the glosses of the page shown.
-writer::Dictionary TakeWithAMarkedPhrase() {
-  writer::Dictionary d;
-  d.words = {{"take", Gb("v. 拿"), {}}};
-  d.phrases = {{"take a bath", Gb("洗澡")},
-               {"take off", Gb("脱下")},
-               {"take part in", Gb("参加")},
-               {"take place", Gb("发生")},
-               {"take a\xA1\xA4part", Gb("分担")}};
-  writer::DeriveLinks(&d);
-  return d;
-}
-
 TEST(ServerPhraseOrderMarks, APhraseWithAMarkIsRankedAsTheAnswerWritesIt) {
-  DictionaryFolder folder(TakeWithAMarkedPhrase());
+  DictionaryFolder folder(TakeAndItsPhrases({{"take a\xA1\xA4part", Gb("分担")}}));
   WriteFileBytes(folder.File(text::kPhraseOrderFileName), "take a\xC2\xB7part\ntake place\n");
   ServerProcess server(folder.path(), {});
   ASSERT_TRUE(server.started());
