@@ -111,6 +111,17 @@ def round_medians(r):
                     p[field] = statistics.median(values)
 
 
+def per_round(c):
+    """Each server's rates round by round, for the text."""
+    out = []
+    for name in ["vokadic"] + list(DICTD_FORMS):
+        rounds = c.get(name, {}).get("by_round") if isinstance(c.get(name), dict) else None
+        if rounds:
+            label = "vokadic-server" if name == "vokadic" else name
+            out.append(f"{label} " + " / ".join(rate(x["per_second"]) for x in rounds))
+    return out
+
+
 def check_figures(check):
     """The second client's rounds by server: the medians of the rounds'
     rates, CPU a request, p50 and p99."""
@@ -193,7 +204,7 @@ def targets(r, check):
     return rows
 
 
-def section(r, dictionary, engines, check, cpus, load, before=None):
+def section(r, dictionary, engines, check, cpus, load, before=None, command=""):
     e = r["engine"]
     server_cpus, client_cpus = cpus
     lines = [BEGIN, "## vokadic-server under load", "",
@@ -233,7 +244,10 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
             continue
         c = r[key]
         lines += ["", f"DICT alone, {c['connections']} clients, the same lookups, {how}, "
-                  f"{c['rounds']} rounds with the servers taking turns:", "",
+                  f"{c['rounds']} rounds with the servers taking turns"
+                  + ("; the rates and CPU columns are the medians of the rounds" +
+                     (f" ({', '.join(per_round(c))})" if per_round(c) else "")
+                     if any("by_round" in c[n] for n in c if isinstance(c[n], dict)) else "") + ":", "",
                   "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
                   "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
         for name in ["vokadic"] + [n for n in DICTD_FORMS if n in c]:
@@ -264,7 +278,7 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                       "from `getrusage` and `/proc/PID/stat`), run by server_load just before or "
                       "just after its own turn on the same server (by round), so that both clients "
                       "meet the same load from the rest of the machine; "
-                      f"{check[next(iter(check))]['rounds']} rounds:", "",
+                      f"{check[next(iter(check))]['rounds']} rounds, medians of the rounds:", "",
                       "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
                       "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
             for name in ("vokadic", "dictd"):
@@ -348,8 +362,11 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                   "(TCP_QUICKACK); without that, each answer waited 40 ms for the client's "
                   "delayed acknowledgement and dictd looked 20 to 40 times slower than it is. "
                   "Over connections held open the first client is `bench/held_dict_client.cc`: "
-                  "a few threads, each an epoll loop over its share of the connections, one "
-                  "request in flight on each, answers read 256 KiB at a time; a connection for "
+                  "threads (`--client-threads`) each running an epoll loop over its share of the "
+                  "connections, one request in flight on each, answers read 256 KiB at a time "
+                  "(more threads than client CPUs: with two CPUs and a thread on each, 32 "
+                  "connections stood still whenever one thread waited for its CPU, and the two "
+                  "clients disagreed by 18 %; see server.md); a connection for "
                   "each lookup uses the Asio client of the other phases. "
                   "The CPU columns are user and system time from `/proc` over each server's "
                   "phases, for dictd's forking form with its children's, read once they have "
@@ -360,16 +377,8 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                   "answers are not (the bytes above)."]
     if before:
         lines += before_after(before, r, check)
-    lines += ["", "Commands (the first with a server built from the commit before the change, "
-              "`git archive` of it configured with `-DCMAKE_BUILD_TYPE=Release` and built with "
-              "`--target vokadic-server`):", "", "```sh",
-              f"scripts/server-load.sh --dict out/open-dictionary --engines {engines} "
-              f"--server-cpus {server_cpus} --client-cpus {client_cpus} \\",
-              "  --work out/server-load-before --server BEFORE/bin/vokadic-server --no-report",
-              f"scripts/server-load.sh --dict out/open-dictionary --engines {engines} "
-              f"--server-cpus {server_cpus} --client-cpus {client_cpus} \\",
-              "  --before out/server-load-before",
-              "```"]
+    if command:
+        lines += ["", "Command:", "", "```sh", command, "```"]
     lines.append(END)
     return "\n".join(lines) + "\n"
 
@@ -422,6 +431,7 @@ def main():
     parser.add_argument("--before", help="result.json of a run against the server before a change")
     parser.add_argument("--before-check", help="that run's check.json")
     parser.add_argument("--nginx", help="bench/nginx_http.py's figures")
+    parser.add_argument("--command", default="", help="how the run was made, for the report")
     parser.add_argument("--report")
     args = parser.parse_args()
     with open(args.result, encoding="utf-8") as f:
@@ -447,7 +457,7 @@ def main():
     every = f"0-{(os.cpu_count() or 1) - 1}"
     cpus = (args.server_cpus or every, args.client_cpus or every)
     text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines,
-                   check, cpus, args.load or ["not read"], before)
+                   check, cpus, args.load or ["not read"], before, args.command)
     print(text)
     if args.report:
         old = open(args.report, encoding="utf-8").read() if os.path.exists(args.report) else ""

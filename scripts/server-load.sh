@@ -34,6 +34,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# For the report: how this run was made.
+invocation="scripts/server-load.sh $*"
 dict=$root/out/open-dictionary
 build=$root/build-load
 work=$root/out/server-load
@@ -203,5 +205,6 @@ step 5 "figures"
 server_engines=$(sed -n 's/^vokadic-server: \([0-9]*\) engines.*/\1/p' "$work/logs/server.err" | head -1)
 python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" --engines "${server_engines:-1}" \
   --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
-  --load "$load_before" --load "$load_after" "${before[@]}" "${nginx_figures[@]}" ${report:+--report "$report"}
+  --load "$load_before" --load "$load_after" "${before[@]}" "${nginx_figures[@]}" --command "$invocation" \
+  ${report:+--report "$report"}
 exit "$status"
