@@ -292,5 +292,19 @@ TEST_F(RelatedPhrasesTest, AWindowRefusedItsRoomWritesEveryGloss) {
   EXPECT_EQ(a.output, Append("take", 4096).output);
 }
 
+TEST_F(RelatedPhrasesTest, AWindowReadsThePhrasesOfGroupBoundsThatDoNotRise) {
+  // Bounds that rise are searched by halving; bounds that do not (a damaged
+  // table) are scanned from the first group, as every other read does: the
+  // same phrases either way, those of the reads without a window.
+  const std::string whole = Append("take", 4096).output;
+  for (const bool damaged : {false, true}) {
+    if (damaged) gEngine.phraseGroups[kGroupCount - 2] = 0;
+    bool ordered = false;
+    const Appended a = AppendPage("take", 4096, {}, 0, kMaxRelatedLinks, &ordered);
+    EXPECT_TRUE(ordered) << damaged;
+    EXPECT_EQ(a.output, whole) << damaged;
+  }
+}
+
 }  // namespace
 }  // namespace vokadic
