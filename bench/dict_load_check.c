@@ -45,6 +45,9 @@ static uint16_t port;
 static atomic_ulong answered, failed;
 static uint32_t *latencies; /* microseconds, shared by every thread */
 static atomic_ulong latency_count;
+/* Every connection open and greeted before the time starts, as the first
+ * client does: a forking server's forks are not part of the rate. */
+static pthread_barrier_t opened, started;
 
 static double now_seconds(void) {
   struct timespec t;
@@ -103,6 +106,9 @@ static long next_line(struct reader *r, const char **line) {
     ssize_t got = recv(r->fd, r->data + r->used, r->size - r->used, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return -1;
+    /* Kept on after every read: acknowledging only the reads that leave an
+     * answer unfinished, when the client gets to them, made dictd (which
+     * writes an answer in pieces without TCP_NODELAY) wait twice as long. */
     int on = 1;
     setsockopt(r->fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
     r->used += (size_t)got;
@@ -135,6 +141,8 @@ static void *client(void *arg) {
   if (fd < 0 || connect(fd, (struct sockaddr *)&address, sizeof address) != 0) {
     atomic_fetch_add(&failed, 1);
     if (fd >= 0) close(fd);
+    pthread_barrier_wait(&opened);
+    pthread_barrier_wait(&started);
     return NULL;
   }
   int on = 1;
@@ -142,6 +150,8 @@ static void *client(void *arg) {
   struct reader r = {.fd = fd, .data = malloc(2 * READ_BYTES), .size = 2 * READ_BYTES};
   const char *line;
   long length = next_line(&r, &line);
+  pthread_barrier_wait(&opened);
+  pthread_barrier_wait(&started);
   if (length < 0 || status_of(line, (size_t)length) != 220) {
     atomic_fetch_add(&failed, 1);
     close(fd);
@@ -256,15 +266,21 @@ int main(int argc, char **argv) {
   read_words(file);
   if (word_count == 0) return 2;
   latencies = malloc(MAX_LATENCIES * sizeof *latencies);
+  /* The CPU times count the connections' opening (a forking server's
+   * forks), the time does not, as in the first client. */
   double server_before = pid ? settled_cpu(pid) : -1;
   double own_before = own_cpu();
-  double begun = now_seconds();
-  stop_at = begun + seconds;
+  pthread_barrier_init(&opened, NULL, (unsigned)connections + 1);
+  pthread_barrier_init(&started, NULL, (unsigned)connections + 1);
   pthread_t threads[MAX_CONNECTIONS];
   size_t stride = word_count / (size_t)connections + 1;
   for (int i = 0; i < connections; ++i) {
     pthread_create(&threads[i], NULL, client, (void *)(uintptr_t)((size_t)i * stride));
   }
+  pthread_barrier_wait(&opened);
+  double begun = now_seconds();
+  stop_at = begun + seconds;
+  pthread_barrier_wait(&started);
   for (int i = 0; i < connections; ++i) pthread_join(threads[i], NULL);
   double spent = now_seconds() - begun;
   double own = own_cpu() - own_before;

@@ -751,6 +751,8 @@ int main(int argc, char** argv) {
     const auto compare = [&](const Mix& base, uint64_t most) {
       std::vector<Stats> stats(servers.size());
       std::vector<double> spent(servers.size()), serverCpu(servers.size()), clientCpu(servers.size());
+      // Each round's figures too, for their medians.
+      std::vector<json> byRound(servers.size(), json::array());
       for (int round = 0; round < rounds; ++round) {
         // A B C, then C B A: no server always runs first or after another.
         for (size_t turn = 0; turn < servers.size(); ++turn) {
@@ -787,8 +789,16 @@ int main(int argc, char** argv) {
           } else {
             phase = RunPhase(mix, words, seconds / 2, most);
           }
-          clientCpu[s] += OwnCpuMicroseconds() - ownBefore;
-          if (pid != 0) serverCpu[s] += CpuMicrosecondsOnceChildrenEnd(pid) - cpuBefore;
+          const double ownSpent = OwnCpuMicroseconds() - ownBefore;
+          const double serverSpent = pid != 0 ? CpuMicrosecondsOnceChildrenEnd(pid) - cpuBefore : 0;
+          clientCpu[s] += ownSpent;
+          serverCpu[s] += serverSpent;
+          const double answered = static_cast<double>(std::max<size_t>(1, phase.fast.microseconds.size()));
+          json one = {{"round", round + 1},
+                      {"per_second", static_cast<double>(phase.fast.microseconds.size()) / std::max(phase.seconds, 1e-9)},
+                      {"client_cpu_us_per_request", ownSpent / answered}};
+          if (pid != 0) one["cpu_us_per_request"] = serverSpent / answered;
+          byRound[s].push_back(std::move(one));
           stats[s].Merge(phase.fast);
           spent[s] += phase.seconds;
           if (checked && round % 2 == 0) check();
@@ -801,6 +811,7 @@ int main(int argc, char** argv) {
         if (servers[s].pid != 0) f["cpu_us_per_request"] = serverCpu[s] / answered;
         f["client_cpu_us_per_request"] = clientCpu[s] / answered;
         if (stats[s].answerBytes != 0) f["answer_bytes"] = stats[s].answerBytes / answered;
+        f["by_round"] = byRound[s];
       }
       return figures;
     };

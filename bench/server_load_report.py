@@ -14,6 +14,7 @@ import argparse
 import json
 import os
 import platform
+import statistics
 import sys
 import time
 
@@ -29,6 +30,9 @@ DICTD_TIMES = {"dict_comparison": 2, "dict_session_comparison": 10}
 P99_OVER_P50 = 20
 # The two clients' rates for the same server agree within this share.
 CLIENTS_AGREE = 0.10
+# The HTTP API's CPU a request against nginx serving the same answers
+# from files: at most this many times nginx's.
+NGINX_TIMES = 2
 # Resident memory that grows by less than this over the run is flat.
 FLAT_GROWTH = 0.10
 
@@ -92,9 +96,35 @@ def clients_agree(held, check):
     return all(abs(held[n]["per_second"] / check[n]["per_second"] - 1) <= CLIENTS_AGREE for n in both)
 
 
+def round_medians(r):
+    """The rate and CPU columns of each DICT comparison as the medians of
+    its rounds (server_load's by_round), in place of the figures of all the
+    rounds together, which a round slowed by other work drags down."""
+    for key, _ in COMPARISONS:
+        for name, p in r.get(key, {}).items():
+            rounds = p.get("by_round") if isinstance(p, dict) else None
+            if not rounds:
+                continue
+            for field in ("per_second", "cpu_us_per_request", "client_cpu_us_per_request"):
+                values = [x[field] for x in rounds if field in x]
+                if values:
+                    p[field] = statistics.median(values)
+
+
+def per_round(c):
+    """Each server's rates round by round, for the text."""
+    out = []
+    for name in ["vokadic"] + list(DICTD_FORMS):
+        rounds = c.get(name, {}).get("by_round") if isinstance(c.get(name), dict) else None
+        if rounds:
+            label = "vokadic-server" if name == "vokadic" else name
+            out.append(f"{label} " + " / ".join(rate(x["per_second"]) for x in rounds))
+    return out
+
+
 def check_figures(check):
-    """The second client's rounds summed by server: rate over all its
-    seconds, CPU a request over all its requests, the medians of p50/p99."""
+    """The second client's rounds by server: the medians of the rounds'
+    rates, CPU a request, p50 and p99."""
     by = {}
     for row in check:
         by.setdefault(row["server"], []).append(row["figures"])
@@ -106,18 +136,16 @@ def check_figures(check):
             out[name] = {"rounds": 0, "per_second": 0, "p50_ms": 0, "p99_ms": 0, "errors": failed,
                          "cpu_us_per_request": 0, "client_cpu_us_per_request": 0}
             continue
-        requests = sum(f["requests"] for f in rounds)
-        seconds = sum(f["seconds"] for f in rounds)
-        per = max(requests, 1)
+        def median(field):
+            return statistics.median(f[field] for f in rounds)
         out[name] = {
             "rounds": len(rounds),
-            "per_second": requests / seconds if seconds else 0,
-            "p50_ms": sorted(f["p50_ms"] for f in rounds)[len(rounds) // 2],
-            "p99_ms": sorted(f["p99_ms"] for f in rounds)[len(rounds) // 2],
+            "per_second": median("per_second"),
+            "p50_ms": median("p50_ms"),
+            "p99_ms": median("p99_ms"),
             "errors": failed + sum(f["errors"] for f in rounds),
-            "cpu_us_per_request": sum(f["cpu_us_per_request"] * f["requests"] for f in rounds) / per,
-            "client_cpu_us_per_request":
-                sum(f["client_cpu_us_per_request"] * f["requests"] for f in rounds) / per,
+            "cpu_us_per_request": median("cpu_us_per_request"),
+            "client_cpu_us_per_request": median("client_cpu_us_per_request"),
         }
     return out
 
@@ -157,6 +185,11 @@ def targets(r, check):
             rows.append((f"the two clients' rates agree within 10 %: {label}",
                          f"{share:+.1%} ({rate(held[name]['per_second'])} vs "
                          f"{rate(check[name]['per_second'])}/s)", abs(share) <= CLIENTS_AGREE))
+    for connections, f in r.get("nginx_http", {}).get("figures", {}).items():
+        ours, theirs = f["vokadic"]["cpu_us_per_request"], f["nginx"]["cpu_us_per_request"]
+        rows.append((f"HTTP /api/lookup with related phrases, server CPU a request <= {NGINX_TIMES}x "
+                     f"nginx's on the same answers as files, {connections} connections",
+                     f"{ours / theirs:.2f}x ({ours:.1f} vs {theirs:.1f} µs)", ours <= NGINX_TIMES * theirs))
     ratio = wide["p99_ms"] / wide["p50_ms"] if wide["p50_ms"] else float("inf")
     rows.append((f"p99 under {wide['clients']} clients <= 20x p50",
                  f"{ratio:.1f}x ({wide['p99_ms']:.1f} / {wide['p50_ms']:.1f} ms)",
@@ -171,7 +204,7 @@ def targets(r, check):
     return rows
 
 
-def section(r, dictionary, engines, check, cpus, load, before=None):
+def section(r, dictionary, engines, check, cpus, load, before=None, command=""):
     e = r["engine"]
     server_cpus, client_cpus = cpus
     lines = [BEGIN, "## vokadic-server under load", "",
@@ -211,7 +244,10 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
             continue
         c = r[key]
         lines += ["", f"DICT alone, {c['connections']} clients, the same lookups, {how}, "
-                  f"{c['rounds']} rounds with the servers taking turns:", "",
+                  f"{c['rounds']} rounds with the servers taking turns"
+                  + ("; the rates and CPU columns are the medians of the rounds" +
+                     (f" ({', '.join(per_round(c))})" if per_round(c) else "")
+                     if any("by_round" in c[n] for n in c if isinstance(c[n], dict)) else "") + ":", "",
                   "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
                   "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
         for name in ["vokadic"] + [n for n in DICTD_FORMS if n in c]:
@@ -242,7 +278,7 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                       "from `getrusage` and `/proc/PID/stat`), run by server_load just before or "
                       "just after its own turn on the same server (by round), so that both clients "
                       "meet the same load from the rest of the machine; "
-                      f"{check[next(iter(check))]['rounds']} rounds:", "",
+                      f"{check[next(iter(check))]['rounds']} rounds, medians of the rounds:", "",
                       "| Server | requests/s | p50 ms | p99 ms | errors | server CPU µs a request "
                       "| client CPU µs a request |", "|---|---:|---:|---:|---:|---:|---:|"]
             for name in ("vokadic", "dictd"):
@@ -253,6 +289,27 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                 lines.append(f"| {label} | {rate(p['per_second'])} | {p['p50_ms']:.2f} | "
                              f"{p['p99_ms']:.2f} | {p['errors']} | {p['cpu_us_per_request']:.1f} | "
                              f"{p['client_cpu_us_per_request']:.1f} |")
+    nginx = r.get("nginx_http")
+    if nginx:
+        lines += ["", "HTTP `/api/lookup?q=word&" + nginx["query"] + "` (the default page of 20 related "
+                  f"phrases) against nginx serving the same answers: each of the {nginx['lookups']:,} "
+                  "lookups asked of vokadic-server once and its body written to a file "
+                  f"({nginx['answer_bytes']:,.0f} bytes on average), nginx "
+                  "(`bench/nginx_http.py`: its own configuration, pid and logs in a temporary folder, "
+                  "as many workers as the servers' CPUs, `sendfile`, `open_file_cache`, no access log) "
+                  "on the servers' CPUs; both driven by `wrk` (2 threads, kept-alive connections, "
+                  f"{nginx['seconds']} s a turn, a Lua list of the paths in the same order) on the "
+                  "clients' CPUs, the two taking turns; medians of the rounds (a miss is a 404 from "
+                  "vokadic-server, a file from nginx):", "",
+                  "| Connections | server | requests/s | server CPU µs a request | wrk CPU µs a request "
+                  "| socket errors |", "|---:|---|---:|---:|---:|---:|"]
+        for connections, f in nginx["figures"].items():
+            for name in ("vokadic", "nginx"):
+                p = f[name]
+                label = "vokadic-server" if name == "vokadic" else "nginx, the answers as files"
+                lines.append(f"| {connections} | {label} | {rate(p['per_second'])} | "
+                             f"{p['cpu_us_per_request']:.1f} | {p['client_cpu_us_per_request']:.1f} | "
+                             f"{p['errors']} |")
     rss = r["rss_kib"]
     lines += ["", f"Resident memory of the server: {rss['before'] / 1024:.1f} MiB after warming up, "
               f"{rss['after_64'] / 1024:.1f} MiB after the 64-connection phase, "
@@ -305,8 +362,11 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                   "(TCP_QUICKACK); without that, each answer waited 40 ms for the client's "
                   "delayed acknowledgement and dictd looked 20 to 40 times slower than it is. "
                   "Over connections held open the first client is `bench/held_dict_client.cc`: "
-                  "a few threads, each an epoll loop over its share of the connections, one "
-                  "request in flight on each, answers read 256 KiB at a time; a connection for "
+                  "threads (`--client-threads`) each running an epoll loop over its share of the "
+                  "connections, one request in flight on each, answers read 256 KiB at a time "
+                  "(more threads than client CPUs: with two CPUs and a thread on each, 32 "
+                  "connections stood still whenever one thread waited for its CPU, and the two "
+                  "clients disagreed by 18 %; see server.md); a connection for "
                   "each lookup uses the Asio client of the other phases. "
                   "The CPU columns are user and system time from `/proc` over each server's "
                   "phases, for dictd's forking form with its children's, read once they have "
@@ -317,13 +377,8 @@ def section(r, dictionary, engines, check, cpus, load, before=None):
                   "answers are not (the bytes above)."]
     if before:
         lines += before_after(before, r, check)
-    lines += ["", "Commands (the second with a server built from the commit before the change, "
-              "`git archive` of it configured with `-DCMAKE_BUILD_TYPE=Release` and built with "
-              "`--target vokadic-server`):", "", "```sh",
-              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --work out/server-load-before \\",
-              "  --server BEFORE/bin/vokadic-server --no-report",
-              "scripts/server-load.sh --dict out/open-dictionary --engines 8 --before out/server-load-before",
-              "```"]
+    if command:
+        lines += ["", "Command:", "", "```sh", command, "```"]
     lines.append(END)
     return "\n".join(lines) + "\n"
 
@@ -354,15 +409,12 @@ def before_after(before, after, check):
                          form(check["vokadic"][field])))
     if not rows:
         return []
-    note = ("No web server serves the same answers as a peer here (the bench scripts run "
-            "none, and none is installed), so HTTP has no peer's figure to be held to.")
-    lines = ["", "vokadic-server before and after related phrases were paged (DICT: the first 20 and "
-             "a line; HTTP: pages of 20 by default), the same clients, lookups and CPU sets, "
-             "from a run of its own with the server built before the change "
+    lines = ["", "vokadic-server before and after the change (a server built from the commit "
+             "before it), the same clients, lookups and CPU sets, from a run of its own "
              "(`scripts/server-load.sh --server PROGRAM`):", "",
              "| | before | after |", "|---|---:|---:|"]
     lines += [f"| {a} | {b} | {c} |" for a, b, c in rows]
-    return lines + ["", note]
+    return lines
 
 
 def main():
@@ -378,10 +430,16 @@ def main():
                         help="the load average before and after (given twice)")
     parser.add_argument("--before", help="result.json of a run against the server before a change")
     parser.add_argument("--before-check", help="that run's check.json")
+    parser.add_argument("--nginx", help="bench/nginx_http.py's figures")
+    parser.add_argument("--command", default="", help="how the run was made, for the report")
     parser.add_argument("--report")
     args = parser.parse_args()
     with open(args.result, encoding="utf-8") as f:
         r = json.load(f)
+    round_medians(r)
+    if args.nginx and os.path.exists(args.nginx):
+        with open(args.nginx, encoding="utf-8") as f:
+            r["nginx_http"] = json.load(f)
     def read_check(path):
         if not path:
             return {}
@@ -399,7 +457,7 @@ def main():
     every = f"0-{(os.cpu_count() or 1) - 1}"
     cpus = (args.server_cpus or every, args.client_cpus or every)
     text = section(r, os.path.basename(os.path.normpath(args.dict)) or args.dict, args.engines,
-                   check, cpus, args.load or ["not read"], before)
+                   check, cpus, args.load or ["not read"], before, args.command)
     print(text)
     if args.report:
         old = open(args.report, encoding="utf-8").read() if os.path.exists(args.report) else ""

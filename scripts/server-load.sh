@@ -8,7 +8,9 @@
 # over connections held open and with a connection for each lookup, the
 # servers taking turns; the held connections again from a second client
 # written apart (bench/dict_load_check.c, a blocking thread for each
-# connection) to check the first. The servers run on one set of CPUs and
+# connection) to check the first; and HTTP against nginx serving the same
+# answers from files (bench/nginx_http.py, wrk driving both; not with
+# --quick). The servers run on one set of CPUs and
 # the clients on another (taskset). Reports requests per second, p50/p99
 # latency, errors, CPU time a request and the server's resident memory,
 # and writes them into docs/benchmarks.md (the section between the
@@ -24,7 +26,7 @@
 # --quick: the sample dictionary, 2-second phases, 100 clients, no report
 # (what CI runs). Without --quick the dictionary is the open one, built
 # first (scripts/open-dictionary.sh) when DIR holds none. --engines: the
-# server's --engines (its own default without it). The CPU lists are
+# server's --engines and --threads (its own defaults without it). The CPU lists are
 # taskset's (0-7); by default the servers get the first half of the CPUs
 # and the clients the rest. --server: another vokadic-server to measure
 # (one built before a change) with this build's clients; --before: the
@@ -32,6 +34,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# For the report: how this run was made.
+invocation="scripts/server-load.sh $*"
 dict=$root/out/open-dictionary
 build=$root/build-load
 work=$root/out/server-load
@@ -54,7 +58,7 @@ jobs=6
 # open, the two clients) taking turns.
 rounds=4
 
-usage() { sed -n '2,32s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,33s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
@@ -64,7 +68,9 @@ while (($#)); do
     --clients) clients=$2; shift 2 ;;
     --slow) slow=$2; shift 2 ;;
     --lookups) lookups=$2; shift 2 ;;
-    --engines) engines=(--engines "$2"); shift 2 ;;
+    # As many network threads as engines, so that each holds one: the
+    # server's default counts the machine's CPUs, not those it may use.
+    --engines) engines=(--engines "$2" --threads "$2"); shift 2 ;;
     --client-threads) client_threads=(--client-threads "$2"); shift 2 ;;
     --server-cpus) server_cpus=$2; shift 2 ;;
     --client-cpus) client_cpus=$2; shift 2 ;;
@@ -180,6 +186,18 @@ taskset -c "$client_cpus" "$bin/server_load" --dict "$dict" --words "$work/words
   --dictd-nofork-port "$nofork_port" --dictd-pid "$forking_pid" --dictd-nofork-pid "$nofork_pid" \
   --check-client "$bin/dict_load_check" --rounds "$rounds" \
   "${client_threads[@]}" --clients "$clients" --slow "$slow" --seconds "$seconds" --out "$result" || status=$?
+# HTTP against nginx serving the same answers as files (bench/nginx_http.py
+# starts its own nginx in a folder of its own), when nginx and wrk are
+# installed (install-deps.sh --bench); not in --quick.
+nginx_figures=()
+if ((!quick)) && command -v wrk >/dev/null && { command -v nginx >/dev/null || [ -x /usr/sbin/nginx ]; }; then
+  taskset -c "$client_cpus" python3 "$root/bench/nginx_http.py" --http-port "$http_port" --server-pid "$server_pid" \
+    --words "$work/words.txt" --work "$work/nginx" --cpus "$server_cpus" --client-cpus "$client_cpus" \
+    --rounds "$rounds" --seconds $(((seconds + 1) / 2)) >"$work/nginx_http.json" || status=$?
+  nginx_figures=(--nginx "$work/nginx_http.json")
+else
+  echo "  no nginx and wrk (scripts/install-deps.sh --bench), or --quick: HTTP is not compared with nginx"
+fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 # ---------------------------------------------------------------------------
 step 5 "figures"
@@ -187,5 +205,6 @@ step 5 "figures"
 server_engines=$(sed -n 's/^vokadic-server: \([0-9]*\) engines.*/\1/p' "$work/logs/server.err" | head -1)
 python3 "$root/bench/server_load_report.py" "$result" --dict "$dict" --engines "${server_engines:-1}" \
   --server-cpus "$server_cpus" --client-cpus "$client_cpus" \
-  --load "$load_before" --load "$load_after" "${before[@]}" ${report:+--report "$report"}
+  --load "$load_before" --load "$load_after" "${before[@]}" "${nginx_figures[@]}" --command "$invocation" \
+  ${report:+--report "$report"}
 exit "$status"

@@ -64,6 +64,14 @@ class Engine {
                  uint32_t flags) {
     return SearchState(state_, source, destination, size, mode, flags);
   }
+  // The same, a lookup's related phrases in `window`'s order with their
+  // glosses only on its page (the others' lines end at their tab), when
+  // they all fit (`window->ordered` says so); every other byte as Search
+  // writes it.
+  int32_t Search(char* source, char* destination, int32_t size, int32_t mode,
+                 uint32_t flags, RelatedWindow* window) {
+    return SearchState(state_, source, destination, size, mode, flags, window);
+  }
 
   const EngineState& state() const { return state_; }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "browse/word_list.h"
+#include "lookup/related_window.h"
 #include "platform/loader_entry.h"
 #include "platform/platform.h"
 #include "store/dictionary.h"
@@ -56,9 +57,12 @@ void EngineDetach();
 void ResetEngineState();
 
 // SearchWords over `state`, without the process lock: the caller makes
-// sure that one thread at a time works on a state.
+// sure that one thread at a time works on a state. `window`: a lookup's
+// related phrases with glosses only on that page (RelatedWindow), for the
+// engines of a program; SearchWords passes none.
 int32_t SearchState(EngineState& state, char* source, char* destination,
-                    int32_t size, int32_t mode, uint32_t flags);
+                    int32_t size, int32_t mode, uint32_t flags,
+                    RelatedWindow* window = nullptr);
 
 }  // namespace vokadic
 

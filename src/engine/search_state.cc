@@ -16,7 +16,8 @@ namespace {
 constexpr size_t kMaxSourceBytes = kQueryBufferBytes - 1;
 
 int32_t SearchHeld(EngineState& state, char* source, char* destination,
-                   int32_t size, int32_t mode, uint32_t flags) {
+                   int32_t size, int32_t mode, uint32_t flags,
+                   RelatedWindow* window) {
   if (source == nullptr || source[0] == '\0') return 0;
   if ((flags & VOKADIC_CALLER_CODE_MASK) != kCallerCode) return 0;
   // A destination without room for even its NUL cannot take an answer.
@@ -39,14 +40,15 @@ int32_t SearchHeld(EngineState& state, char* source, char* destination,
   const int32_t related = (flags & VOKADIC_RELATED_PHRASES) != 0 ? 1 : 0;
   if ((flags & VOKADIC_WHOLE_SOURCE) == 0)
     return TranslateQuery(state, firstWord, context, 0, related, destination,
-                          size);
+                          size, window);
 
   // The whole source is worked on in a buffer of our own, and only the
   // resulting text goes back, so a host's short source is never overrun.
   char query[kQueryBufferBytes] = {};
   std::memcpy(query, context, length);
   const int32_t result =
-      TranslateQuery(state, query, context, 1, related, destination, size);
+      TranslateQuery(state, query, context, 1, related, destination, size,
+                     window);
   const size_t back = strnlen(query, length);
   std::memcpy(source, query, back);
   source[back] = '\0';
@@ -56,9 +58,11 @@ int32_t SearchHeld(EngineState& state, char* source, char* destination,
 }  // namespace
 
 int32_t SearchState(EngineState& state, char* source, char* destination,
-                    int32_t size, int32_t mode, uint32_t flags) {
+                    int32_t size, int32_t mode, uint32_t flags,
+                    RelatedWindow* window) {
   const uint64_t failures = platform::HeldFileFailures(state.heldFiles);
-  const int32_t result = SearchHeld(state, source, destination, size, mode, flags);
+  const int32_t result =
+      SearchHeld(state, source, destination, size, mode, flags, window);
   if (platform::HeldFileFailures(state.heldFiles) == failures) return result;
   // A read found a data file cut short: the records it missed read as
   // zeros, which name other entries, so the answer is dropped whole.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "lookup/related_window.h"
 #include "store/dictionary.h"
 
 namespace vokadic {
@@ -18,9 +19,11 @@ int32_t LookupPhrase(const Dictionary& dictionary, char* query, char* output,
                      int32_t size);
 // Appends the word's phrases that begin with it after `outputEnd` (the
 // NUL of the text so far), within `room` bytes. `word` is rewritten to its
-// headword form and must be at least 30 bytes long.
+// headword form and must be at least 30 bytes long. With a `window`, only
+// the phrases of its page have their glosses, when every line fits.
 int32_t AppendRelatedPhrases(const Dictionary& dictionary, char* word,
-                             char* outputEnd, int32_t room);
+                             char* outputEnd, int32_t room,
+                             RelatedWindow* window = nullptr);
 
 }  // namespace vokadic
 

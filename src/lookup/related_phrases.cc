@@ -1,13 +1,17 @@
 // The related-phrase appendix: the word's linked phrases that begin with
 // it, one line each with its gloss, under a heading.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "lookup/answer_text.h"
 #include "lookup/labels.h"
 #include "lookup/phrase.h"
 #include "lookup/related_links.h"
+#include "lookup/related_window.h"
 #include "morphology/headword.h"
 #include "platform/platform.h"
+#include "store/data_file.h"
 #include "store/format.h"
 #include "store/ordinals.h"
 #include "store/records.h"
@@ -43,10 +47,149 @@ void AppendLine(const char* phrase, const char* gloss, Appendix* appendix) {
   appendix->appended = at;
 }
 
+// The longest line AppendLine writes: a phrase and a gloss of their
+// buffers' lengths, the tab and the line break.
+constexpr int32_t kMaxLineBytes =
+    kPhraseBufferBytes + kGlossBufferBytes + kTabBytes + kLineBreakBytes;
+
+// A phrase that begins with the word: its link's place and its rank.
+struct Ranked {
+  uint32_t rank;
+  int32_t link;
+};
+
+// The phrase table held open across a word's phrases: one handle for all
+// of them, where ReadPhraseAt opens and closes one for each (a common
+// word begins hundreds).
+class PhraseTable {
+ public:
+  explicit PhraseTable(const Dictionary& dictionary)
+      : dictionary_(dictionary),
+        groups_(dictionary.phraseGroups),
+        sorted_(std::is_sorted(groups_, groups_ + kMaxEntryLength + 1)) {
+    char path[kDataPathCapacity];
+    if (BuildDataPath(dictionary, kPhraseTableFile, path))
+      file_ = platform::OpenFile(dictionary.heldFiles, path);
+  }
+  ~PhraseTable() {
+    if (file_ != platform::kInvalidFile) platform::CloseFile(file_);
+  }
+  PhraseTable(const PhraseTable&) = delete;
+  PhraseTable& operator=(const PhraseTable&) = delete;
+  bool open() const { return file_ != platform::kInvalidFile; }
+
+  // What ReadPhraseAt reads into `phrase` (kPhraseBufferBytes).
+  void Read(int32_t phraseOffset, char* phrase) const {
+    const int32_t length = EntryLength(phraseOffset);
+    phrase[0] = '\0';
+    if (length == 0) return;
+    std::memset(phrase, 0, kPhraseBufferBytes);
+    const int64_t at = int64_t{kGroupTableBytes} + phraseOffset;
+    if (at < kGroupTableBytes || at > INT32_MAX) return;
+    const auto from = static_cast<int32_t>(at);
+    if (platform::SeekFile(file_, from) == from)
+      platform::ReadFile(file_, phrase, length);
+  }
+
+ private:
+  // The length group holding `phraseOffset`, as LocatePhraseOffset finds
+  // it (0 for none): by halving when the group bounds rise, as those of a
+  // sound file do, else by its scan from the first group.
+  int32_t EntryLength(int32_t phraseOffset) const {
+    if (!sorted_) {
+      const PhraseLocation where = LocatePhraseOffset(dictionary_, phraseOffset);
+      return where.found ? where.length : 0;
+    }
+    // The first bound past the offset ends its group; with bounds that
+    // rise, that group is the first whose range holds it.
+    const int32_t* end = groups_ + kMaxEntryLength + 1;
+    const int32_t* past = std::upper_bound(groups_, end, phraseOffset);
+    if (past == groups_ || past == end) return 0;
+    return static_cast<int32_t>(past - groups_);
+  }
+
+  const Dictionary& dictionary_;
+  const int32_t* groups_;
+  bool sorted_;
+  platform::FileHandle file_ = platform::kInvalidFile;
+};
+
+// The phrase a link names when it begins with `word`, else "".
+void ReadBeginning(const PhraseTable& table, PhraseLink link,
+                   const char* word, size_t length, char* phrase) {
+  phrase[0] = '\0';
+  const uint32_t phraseOffset = PhraseLinkOffset(link);
+  if (phraseOffset > INT32_MAX) return;
+  table.Read(static_cast<int32_t>(phraseOffset), phrase);
+  // An offset in no length group gives an empty phrase, which no word
+  // begins; no word boundary is asked for after the word.
+  if (std::strncmp(phrase, word, length) != 0) phrase[0] = '\0';
+}
+
+// Every phrase with its gloss, in the links' order.
+void AppendAll(const Dictionary& dictionary, const char* word, size_t length,
+               const PhraseLink* links, int32_t whole, Appendix* appendix) {
+  for (int32_t i = 0; i < whole; ++i) {
+    const uint32_t phraseOffset = PhraseLinkOffset(links[i]);
+    if (phraseOffset > INT32_MAX) continue;
+    char phrase[kPhraseBufferBytes];
+    char gloss[kGlossBufferBytes];
+    ReadPhraseGloss(dictionary, static_cast<int32_t>(phraseOffset), phrase,
+                    gloss);
+    if (std::strncmp(phrase, word, length) != 0) continue;
+    AppendLine(phrase, gloss, appendix);
+  }
+}
+
+// The same lines in `window`'s order, with glosses only for the phrases
+// of its page. Only called when every line fits whole, so that the lines
+// written are those AppendAll writes. False, with nothing written, when
+// no room for the phrases can be had, or the phrase table cannot be opened.
+bool AppendWindow(const Dictionary& dictionary, const char* word,
+                  size_t length, const PhraseLink* links, int32_t whole,
+                  const RelatedWindow& window, Appendix* appendix) {
+  const PhraseTable table(dictionary);
+  if (!table.open()) return false;
+  // The phrases as read, each in a buffer's room, read once.
+  auto* phrases = static_cast<char*>(platform::HeapAllocate(
+      static_cast<size_t>(whole) * kPhraseBufferBytes));
+  if (phrases == nullptr) return false;
+  Ranked ranked[kMaxRelatedLinks];
+  int32_t kept = 0;
+  for (int32_t i = 0; i < whole; ++i) {
+    char* phrase = phrases + static_cast<ptrdiff_t>(i) * kPhraseBufferBytes;
+    ReadBeginning(table, links[i], word, length, phrase);
+    if (phrase[0] == '\0') continue;
+    ranked[kept++] = {window.rank(window.context, phrase), i};
+  }
+  // By rank, then the links' order: the caller's stable sort.
+  std::sort(ranked, ranked + kept, [](const Ranked& a, const Ranked& b) {
+    return a.rank != b.rank ? a.rank < b.rank : a.link < b.link;
+  });
+  const int32_t first = std::clamp(window.first, 0, kept);
+  const int32_t last = first + std::clamp(window.count, 0, kept - first);
+  for (int32_t i = 0; i < kept; ++i) {
+    const int32_t link = ranked[i].link;
+    const char* phrase = phrases + static_cast<ptrdiff_t>(link) * kPhraseBufferBytes;
+    if (i >= first && i < last) {
+      char read[kPhraseBufferBytes];
+      char gloss[kGlossBufferBytes];
+      ReadPhraseGloss(dictionary, static_cast<int32_t>(PhraseLinkOffset(links[link])),
+                      read, gloss);
+      AppendLine(phrase, gloss, appendix);
+    } else {
+      AppendLine(phrase, "", appendix);
+    }
+  }
+  platform::HeapRelease(phrases);
+  return true;
+}
+
 }  // namespace
 
 int32_t AppendRelatedPhrases(const Dictionary& dictionary, char* word,
-                             char* outputEnd, int32_t room) {
+                             char* outputEnd, int32_t room,
+                             RelatedWindow* window) {
   const int32_t index = ResolveHeadword(dictionary, word);
   if (index < 0) return 0;
   // A found headword is 1..99 bytes.
@@ -61,18 +204,17 @@ int32_t AppendRelatedPhrases(const Dictionary& dictionary, char* word,
   if (links == nullptr) return 0;
 
   Appendix appendix{outputEnd, room, 0};
-  for (int32_t i = 0; i < whole; ++i) {
-    const uint32_t phraseOffset = PhraseLinkOffset(links[i]);
-    if (phraseOffset > INT32_MAX) continue;
-    char phrase[kPhraseBufferBytes];
-    char gloss[kGlossBufferBytes];
-    ReadPhraseGloss(dictionary, static_cast<int32_t>(phraseOffset), phrase,
-                    gloss);
-    // An offset in no length group gives an empty phrase, which no word
-    // begins; no word boundary is asked for after the word.
-    if (std::strncmp(phrase, word, static_cast<size_t>(length)) != 0) continue;
-    AppendLine(phrase, gloss, &appendix);
+  const auto wordLength = static_cast<size_t>(length);
+  // A line left out for want of room depends on its gloss's length: the
+  // page is taken only when every line fits, glosses or not.
+  const bool fits = int64_t{whole} * kMaxLineBytes + kRelatedLabelBytes < room;
+  if (window != nullptr && window->rank != nullptr && fits &&
+      whole <= kMaxRelatedLinks) {
+    window->ordered =
+        AppendWindow(dictionary, word, wordLength, links, whole, *window, &appendix);
   }
+  if (window == nullptr || !window->ordered)
+    AppendAll(dictionary, word, wordLength, links, whole, &appendix);
   platform::HeapRelease(links);
   return appendix.appended > 0 ? 1 : 0;
 }

@@ -19,7 +19,7 @@ constexpr int32_t kRelatedAppendixRoom = 36;
 
 int32_t TranslateQuery(const Dictionary& dictionary, char* query, char* context,
                        int32_t wholeWord, int32_t related, char* destination,
-                       int32_t size) {
+                       int32_t size, RelatedWindow* window) {
   if (IsChinese(query))
     return LookupChinese(dictionary, query, 0, wholeWord, destination, size);
 
@@ -41,7 +41,7 @@ int32_t TranslateQuery(const Dictionary& dictionary, char* query, char* context,
         static_cast<int32_t>(strnlen(destination, static_cast<size_t>(size)));
     if (written + kRelatedAppendixRoom < size)
       AppendRelatedPhrases(dictionary, cleaned, destination + written,
-                           size - written);
+                           size - written, window);
   }
   return result;
 }

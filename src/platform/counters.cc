@@ -1,18 +1,14 @@
 #include "platform/platform.h"
 
-#include <atomic>
-
 namespace vokadic::platform {
 
 CallCounters& Counters() {
-  static CallCounters counters{};
+  // One set a thread: a set shared by engines on several CPUs had every
+  // record read take the counter's cache line from another CPU.
+  thread_local CallCounters counters{};
   return counters;
 }
 
-void Tally(uint64_t& counter) {
-  std::atomic_ref<uint64_t> count(counter);
-  count.store(count.load(std::memory_order_relaxed) + 1,
-              std::memory_order_relaxed);
-}
+void Tally(uint64_t& counter) { ++counter; }
 
 }  // namespace vokadic::platform

@@ -175,16 +175,15 @@ void HeapRelease(void* block);
 void InjectHeapFailures(uint32_t after, uint32_t count);
 
 // Counters of platform calls, for tests and benchmarks that must observe
-// what a request cost (files opened, list rebuilds, entries added).
+// what a request cost (files opened, list rebuilds, entries added): the
+// calls made on the calling thread.
 struct CallCounters {
   uint64_t filesOpened;
   uint64_t listsCreated;
   uint64_t entriesAdded;
 };
 CallCounters& Counters();
-// Adds one to a counter. Engines on several threads count at once: the
-// count may then lose one, but the counter is never raced on, and a count
-// costs no atomic read-modify-write.
+// Adds one to a counter of the calling thread's Counters().
 void Tally(uint64_t& counter);
 
 }  // namespace vokadic::platform

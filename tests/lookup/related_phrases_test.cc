@@ -2,12 +2,15 @@
 // what order, and its heading and size rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "lookup/buffers.h"
 #include "lookup/phrase.h"
+#include "lookup/related_window.h"
 #include "lookup_fixture.h"
 #include "platform/platform.h"
 #include "store/format.h"
@@ -60,6 +63,28 @@ Appended Append(const std::string& word, int32_t room,
       wordBuffer.data(), output.data() + before.size(), room);
   a.output = output.Text();
   a.word = wordBuffer.Text();
+  return a;
+}
+
+// Ranks from a table of phrases: a phrase's place in it, those it does
+// not hold after every one it does.
+uint32_t RankInTable(const void* context, const char* phrase) {
+  const auto* table = static_cast<const std::vector<std::string>*>(context);
+  const auto found = std::find(table->begin(), table->end(), phrase);
+  return static_cast<uint32_t>(found - table->begin());
+}
+
+// Append with a window of `count` phrases from `first` in `order`.
+Appended AppendPage(const std::string& word, int32_t room, const std::vector<std::string>& order,
+                    int32_t first, int32_t count, bool* ordered) {
+  GuardedBuffer wordBuffer(kMaxCleanedBytes + 1, word);
+  GuardedBuffer output(room, "");
+  RelatedWindow window{.rank = RankInTable, .context = &order, .first = first, .count = count};
+  Appended a;
+  a.result = AppendRelatedPhrases(gEngine, wordBuffer.data(), output.data(), room, &window);
+  a.output = output.Text();
+  a.word = wordBuffer.Text();
+  *ordered = window.ordered;
   return a;
 }
 
@@ -205,6 +230,80 @@ TEST_F(RelatedPhrasesTest, LinksTheFileDoesNotHoldAreAbsent) {
   test::WriteFileBytes(pointerPath, pointers);
 
   EXPECT_EQ(Append("take", 512).output, kRelatedLabelText + Line("take off", "f"));
+}
+
+TEST_F(RelatedPhrasesTest, AWindowOrdersThePhrasesAndGlossesOnlyItsPage) {
+  // "take in" first, then "take off"; "taken aback" is in no order and
+  // comes last.
+  const std::vector<std::string> order = {"take in", "take off"};
+  const std::string off = "\xCD\xD1\xCF\xC2", aback = "\xB3\xD4\xBE\xAA";
+  struct PageCase {
+    int32_t first, count;
+    std::string lines;
+  };
+  const PageCase cases[] = {
+      {0, 3, Line("take in", "i") + Line("take off", off) + Line("taken aback", aback)},
+      {0, 1, Line("take in", "i") + Line("take off", "") + Line("taken aback", "")},
+      {1, 1, Line("take in", "") + Line("take off", off) + Line("taken aback", "")},
+      {2, 20, Line("take in", "") + Line("take off", "") + Line("taken aback", aback)},
+      // A page past the end, or of no phrases: every phrase, no gloss.
+      {3, 20, Line("take in", "") + Line("take off", "") + Line("taken aback", "")},
+      {0, 0, Line("take in", "") + Line("take off", "") + Line("taken aback", "")},
+  };
+  for (const PageCase& c : cases) {
+    bool ordered = false;
+    const Appended a = AppendPage("Taking", 4096, order, c.first, c.count, &ordered);
+    EXPECT_TRUE(ordered) << c.first << "+" << c.count;
+    EXPECT_EQ(a.result, 1);
+    EXPECT_EQ(a.output, kRelatedLabelText + c.lines) << c.first << "+" << c.count;
+    EXPECT_EQ(a.word, "take");
+  }
+}
+
+TEST_F(RelatedPhrasesTest, EqualRanksKeepTheLinksOrder) {
+  bool ordered = false;
+  const Appended a = AppendPage("take", 4096, {}, 0, 2, &ordered);
+  EXPECT_TRUE(ordered);
+  EXPECT_EQ(a.output, kRelatedLabelText + Line("take off", "\xCD\xD1\xCF\xC2") +
+                          Line("taken aback", "\xB3\xD4\xBE\xAA") + Line("take in", ""));
+}
+
+TEST_F(RelatedPhrasesTest, AWindowIsNotTakenWhenALineMightNotFit) {
+  // Without room for every line at its longest, which lines fit depends on
+  // the glosses: every gloss is read, in the links' order, as without a
+  // window.
+  const std::vector<std::string> order = {"take in", "take off"};
+  for (const int32_t room : {64, 200}) {
+    bool ordered = true;
+    const Appended a = AppendPage("take", room, order, 0, 1, &ordered);
+    EXPECT_FALSE(ordered) << room;
+    EXPECT_EQ(a.output, Append("take", room).output) << room;
+  }
+}
+
+TEST_F(RelatedPhrasesTest, AWindowRefusedItsRoomWritesEveryGloss) {
+  const std::vector<std::string> order = {"take in"};
+  // The links' room is granted, the phrases' refused.
+  platform::InjectHeapFailures(1, 1);
+  bool ordered = true;
+  const Appended a = AppendPage("take", 4096, order, 0, 1, &ordered);
+  platform::InjectHeapFailures(0, 0);
+  EXPECT_FALSE(ordered);
+  EXPECT_EQ(a.output, Append("take", 4096).output);
+}
+
+TEST_F(RelatedPhrasesTest, AWindowReadsThePhrasesOfGroupBoundsThatDoNotRise) {
+  // Bounds that rise are searched by halving; bounds that do not (a damaged
+  // table) are scanned from the first group, as every other read does: the
+  // same phrases either way, those of the reads without a window.
+  const std::string whole = Append("take", 4096).output;
+  for (const bool damaged : {false, true}) {
+    if (damaged) gEngine.phraseGroups[kGroupCount - 2] = 0;
+    bool ordered = false;
+    const Appended a = AppendPage("take", 4096, {}, 0, kMaxRelatedLinks, &ordered);
+    EXPECT_TRUE(ordered) << damaged;
+    EXPECT_EQ(a.output, whole) << damaged;
+  }
 }
 
 }  // namespace

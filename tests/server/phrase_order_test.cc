@@ -15,13 +15,15 @@
 namespace vokadic::test {
 namespace {
 
-writer::Dictionary TakeAndItsPhrases() {
+// "take" and four phrases, and `more` after them.
+writer::Dictionary TakeAndItsPhrases(const decltype(writer::Dictionary::phrases)& more = {}) {
   writer::Dictionary d;
   d.words = {{"take", Gb("v. 拿"), {}}};
   d.phrases = {{"take a bath", Gb("洗澡")},
                {"take off", Gb("脱下")},
                {"take part in", Gb("参加")},
                {"take place", Gb("发生")}};
+  d.phrases.insert(d.phrases.end(), more.begin(), more.end());
   writer::DeriveLinks(&d);
   return d;
 }
@@ -69,6 +71,25 @@ TEST_F(ServerPhraseOrder, JsonListsThePhrasesByUseAsTheHostDoes) {
   // The host's object, with the server's count of the phrases at its end.
   EXPECT_EQ(reply.body + "\n",
             host.out.substr(0, host.out.size() - 2) + ",\"relatedCount\":4,\"relatedMore\":0}\n");
+}
+
+// A phrase with a mark that GB2312 holds in another form (the middle dot,
+// U+30FB as iconv reads it, U+00B7 as phrase-order.txt and the answers
+// write it) is ranked in the form the answer shows, also where the engine
+// ranks the phrases itself to read only the glosses of the page shown.
+TEST(ServerPhraseOrderMarks, APhraseWithAMarkIsRankedAsTheAnswerWritesIt) {
+  DictionaryFolder folder(TakeAndItsPhrases({{"take a\xA1\xA4part", Gb("分担")}}));
+  WriteFileBytes(folder.File(text::kPhraseOrderFileName), "take a\xC2\xB7part\ntake place\n");
+  ServerProcess server(folder.path(), {});
+  ASSERT_TRUE(server.started());
+  const HttpReply reply = HttpGet(server.httpPort(), "/api/lookup?q=take&related=1&limit=1");
+  ASSERT_EQ(reply.status, 200u) << reply.body;
+  const nlohmann::json body = nlohmann::json::parse(reply.body);
+  ASSERT_EQ(body["related"].size(), 1u) << reply.body;
+  EXPECT_EQ(body["related"][0]["phrase"], "take a\xC2\xB7part");
+  EXPECT_EQ(body["relatedCount"], 5);
+  const std::string answer = body["answer"];
+  EXPECT_TRUE(answer.ends_with("take a\xC2\xB7part\t分担\n")) << answer;
 }
 
 }  // namespace

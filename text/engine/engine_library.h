@@ -30,6 +30,16 @@ class SearchFunction {
                ? engine_->Search(source, destination, size, mode, flags)
                : exported_(source, destination, size, mode, flags);
   }
+  // The same with the related phrases' glosses only on `window`'s page,
+  // where the engine is linked in (Engine::Search); an exported function
+  // writes them all, `window->ordered` left false.
+  int32_t operator()(char* source, char* destination, int32_t size,
+                     int32_t mode, uint32_t flags,
+                     RelatedWindow* window) const {
+    return engine_ != nullptr
+               ? engine_->Search(source, destination, size, mode, flags, window)
+               : exported_(source, destination, size, mode, flags);
+  }
   explicit operator bool() const {
     return engine_ != nullptr || exported_ != nullptr;
   }

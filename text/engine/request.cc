@@ -90,13 +90,13 @@ EngineCalls::EngineCalls(std::vector<SearchFunction> searches, Browsing browsing
 EngineAnswer EngineCalls::Ask(const Prepared& prepared, size_t only) {
   for (size_t i = 0; i < prepared.before.size(); ++i) {
     const Prepared& join = prepared.before[i];
-    EngineAnswer joined = AskEngines(join.reply, join.source, join.exactWord, only);
+    EngineAnswer joined = AskEngines(join.reply, join.source, join.exactWord, only, prepared.shown);
     if (joined.found) {
       joined.reading = i;
       return joined;
     }
   }
-  EngineAnswer out = AskEngines(prepared.reply, prepared.source, prepared.exactWord, only);
+  EngineAnswer out = AskEngines(prepared.reply, prepared.source, prepared.exactWord, only, prepared.shown);
   // Every cased reading is the first word in another case: the answer is
   // for the word itself when it is for any of them, case aside.
   if (prepared.cased.empty() || (out.found && AnswersWord(out.answer, prepared.cased.front().exact, false))) {
@@ -105,7 +105,7 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared, size_t only) {
   for (size_t i = 0; i < prepared.cased.size(); ++i) {
     const std::string source = Recased(prepared.source, prepared.cased[i].exact);
     if (source.empty()) continue;
-    EngineAnswer cased = AskEngines(prepared.reply, source, prepared.cased[i].exact, only);
+    EngineAnswer cased = AskEngines(prepared.reply, source, prepared.cased[i].exact, only, prepared.shown);
     if (cased.found) {
       cased.reading = prepared.before.size() + i;
       return cased;
@@ -115,7 +115,7 @@ EngineAnswer EngineCalls::Ask(const Prepared& prepared, size_t only) {
 }
 
 EngineAnswer EngineCalls::AskEngines(const Reply& reply, const std::string& source,
-                                     const std::string& exactWord, size_t only) {
+                                     const std::string& exactWord, size_t only, const RelatedShown& shown) {
   const int32_t mode = ModeValue(reply.mode, reply.options);
   EngineAnswer out;
   for (size_t i = 0; i < searches_.size(); ++i) {
@@ -135,7 +135,14 @@ EngineAnswer EngineCalls::AskEngines(const Reply& reply, const std::string& sour
       fresh_[i].Emptied(flags);
     }
     destination_[0] = '\0';
-    out.result = searches_[i](buffer, destination_.get(), kDestinationBytes, mode, reply.flags);
+    if (shown.orders != nullptr && reply.mode == Mode::kLookup && reply.options.related) {
+      RelatedWindow window = WindowOf(shown, i);
+      out.result = searches_[i](buffer, destination_.get(), kDestinationBytes, mode, reply.flags, &window);
+      out.relatedInOrder = window.ordered;
+    } else {
+      out.result = searches_[i](buffer, destination_.get(), kDestinationBytes, mode, reply.flags);
+      out.relatedInOrder = false;
+    }
     if (browse) fresh_[i].Browsed(reply.flags, seen);
     // The engine terminates what it writes; the last byte stays a guard.
     destination_[kDestinationBytes - 1] = '\0';
@@ -157,7 +164,10 @@ EngineAnswer EngineCalls::AskEngines(const Reply& reply, const std::string& sour
       if (ReadsLiterally(out.answer, seen, alone)) {
         const std::string first(seen.substr(0, seen.find(' ')));
         std::string word = AskOne(i, first, mode, reply.flags, &out.result);
-        if (!word.empty() && out.result != 0) out.answer = std::move(word);
+        if (!word.empty() && out.result != 0) {
+          out.answer = std::move(word);
+          out.relatedInOrder = false;
+        }
       }
     }
     if (out.found) break;
@@ -359,6 +369,7 @@ Reply TextConverter::Finish(Prepared prepared, EngineAnswer answer) {
   reply.dictionary = answer.dictionary;
   reply.result = answer.result;
   reply.found = answer.found;
+  reply.relatedInOrder = answer.relatedInOrder;
   std::string decoded = decoder_.DecodeLeniently(answer.answer);
   ToLineFeeds(&decoded);
   reply.answer = FromGb2312Forms(decoded);

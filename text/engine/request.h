@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/engine/related_shown.h"
 #include "text/engine/request_kind.h"
 #include "text/script/chinese_script.h"
 #include "text/engine/engine_library.h"
@@ -52,6 +53,9 @@ struct Reply {
   // The transcription at the head of a word answer, shown in `answer` as
   // IPA (see RenderPhonetic); empty when there is none.
   Phonetic phonetic;
+  // The related phrases are in their dictionary's order of use already:
+  // the engine wrote them so (RelatedShown).
+  bool relatedInOrder = false;
 };
 
 // The longest source the engine takes, its NUL not counted.
@@ -77,6 +81,7 @@ struct Prepared {
   // The text was folded to have a GB2312 form: folding it again does
   // nothing.
   bool folded = false;
+  RelatedShown shown;
 };
 
 // What the engines wrote for one source, before any conversion.
@@ -88,6 +93,8 @@ struct EngineAnswer {
   // Which reading answered in place of the text: an index into its
   // `before` and then its `cased` readings, or npos for the text itself.
   size_t reading = std::string::npos;
+  // The engine wrote the related phrases in the order of use (Reply).
+  bool relatedInOrder = false;
 };
 
 // The engine calls of a request and nothing else: a host that keeps them
@@ -119,7 +126,7 @@ class EngineCalls {
   // `source` alone, to each engine until one finds (one that answers for
   // `exactWord` itself, when that is set).
   EngineAnswer AskEngines(const Reply& reply, const std::string& source, const std::string& exactWord,
-                          size_t only);
+                          size_t only, const RelatedShown& shown);
   // `source` looked up by engine `engine` alone, as a lookup with `mode`
   // and `flags`: its answer, empty when it finds nothing.
   std::string AskOne(size_t engine, std::string_view source, int32_t mode, uint32_t flags, int32_t* result);

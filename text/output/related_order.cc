@@ -34,6 +34,7 @@ std::string WithRelatedInOrder(std::string_view answer, const PhraseOrder& order
 
 void PutRelatedInOrder(const PhraseOrders& orders, Reply* reply) {
   if (!reply->found || !reply->options.related || reply->mode == Mode::kPage) return;
+  if (reply->relatedInOrder) return;
   if (reply->dictionary >= orders.size() || orders[reply->dictionary] == nullptr) return;
   const PhraseOrder& order = orders[reply->dictionary]->Get();
   if (order.empty()) return;

@@ -29,7 +29,8 @@ std::string WithRelatedInOrder(std::string_view answer, const PhraseOrder& order
 // Puts the related phrases of `reply`, when it has them, in the order of
 // the dictionary of the stack that answered (`orders[reply->dictionary]`,
 // read now if it was not yet; one that has none, or is past the list,
-// keeps the engine's order).
+// keeps the engine's order). A reply whose engine wrote them in that
+// order already (Reply::relatedInOrder) is left as it is.
 void PutRelatedInOrder(const PhraseOrders& orders, Reply* reply);
 
 }  // namespace vokadic::text

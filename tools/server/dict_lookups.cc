@@ -42,6 +42,8 @@ DictAction PhrasesCommand(const std::vector<DictDatabase>& databases, const std:
   } else {
     for (const DictDatabase& d : asked) action.each.push_back(DefineLookup(word, d.dictionary));
   }
+  // The phrases alone are listed: no gloss is read.
+  for (Lookup& lookup : action.each) lookup.shown = RelatedPage{.offset = 0, .limit = 0};
   action.answerEach = [databases, asked, mime](std::vector<std::optional<Reply>> replies) {
     std::string lines;
     size_t count = 0;

@@ -89,7 +89,12 @@ std::string DefinitionText(const text::TranslationView& entry, const std::string
 }  // namespace
 
 Lookup DefineLookup(const std::string& word, size_t dictionary) {
-  Lookup lookup{.mode = Mode::kLookup, .options = {}, .text = word, .dictionary = dictionary};
+  // A definition shows the first phrases with their glosses.
+  Lookup lookup{.mode = Mode::kLookup,
+                .options = {},
+                .text = word,
+                .dictionary = dictionary,
+                .shown = RelatedPage{.offset = 0, .limit = kDictRelatedShown}};
   lookup.options.whole = true;
   lookup.options.related = true;
   return lookup;

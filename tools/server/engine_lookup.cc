@@ -95,6 +95,14 @@ void OnEngine(EnginePool* pool, const EngineSet* engines, const boost::asio::any
   pool->Submit(std::make_unique<WorkThen<Work, Then>>(engines, executor, std::move(work), std::move(then)));
 }
 
+// What of the related phrases `lookup` has the engine read: all, unless
+// it shows a page of a lookup's phrases and its dictionaries' orders are
+// those its reply is put in (PutRelatedInOrder, below).
+text::RelatedShown ShownOf(const EngineSet& engines, const Lookup& lookup) {
+  if (!lookup.shown || lookup.mode != text::Mode::kLookup || !lookup.options.related) return {};
+  return {.orders = &engines.phrase_orders(), .offset = lookup.shown->offset, .limit = lookup.shown->limit};
+}
+
 }  // namespace
 
 void LookUpThen(EnginePool* pool, Engines engines, const boost::asio::any_io_executor& executor,
@@ -129,6 +137,7 @@ void LookUpAsWrittenThen(EnginePool* pool, Engines engines, const boost::asio::a
     deliver(std::move(prepared->reply));
     return;
   }
+  prepared->shown = ShownOf(*set, lookup);
   OnEngine(
       pool, set, executor,
       [prepared, only = lookup.dictionary](text::EngineCalls& calls) { return calls.Ask(*prepared, only); },
@@ -142,6 +151,7 @@ void LookUpAsWrittenThen(EnginePool* pool, Engines engines, const boost::asio::a
           // What to look up instead goes back to the engines as one job,
           // tried in order by whichever takes it.
           auto alternatives = std::make_shared<std::vector<Prepared>>(ThreadConverter().Alternatives(*prepared));
+          for (Prepared& alternative : *alternatives) alternative.shown = prepared->shown;
           if (!alternatives->empty()) {
             OnEngine(
                 pool, set, executor,

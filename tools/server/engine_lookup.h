@@ -16,6 +16,7 @@
 
 #include "text/engine/request.h"
 #include "server/engine_pool.h"
+#include "server/related_page.h"
 
 namespace vokadic::server {
 
@@ -26,6 +27,10 @@ struct Lookup {
   std::string text;
   // Which dictionary of the stack to ask; all of them in turn by default.
   size_t dictionary = text::EngineCalls::kEveryDictionary;
+  // The related phrases the answer will show, when it shows a page of
+  // them: the engine then reads only their glosses (text::RelatedShown);
+  // the reply's other phrases come without.
+  std::optional<RelatedPage> shown;
 };
 
 // The error a lookup answers while the engines' dictionary files are

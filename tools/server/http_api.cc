@@ -126,7 +126,13 @@ HttpAction Api(const Endpoint& endpoint, std::string_view query) {
   if (const auto before = parameters.find("before"); before != parameters.end()) {
     options.before = before->second;
   }
-  action.lookup = Lookup{.mode = endpoint.mode, .options = options, .text = text->second};
+  // One reply shows one page of its phrases (LookupAnswer); the answer of
+  // every dictionary shows them all.
+  action.lookup = Lookup{.mode = endpoint.mode,
+                         .options = options,
+                         .text = text->second,
+                         .dictionary = text::EngineCalls::kEveryDictionary,
+                         .shown = action.eachDictionary ? std::nullopt : std::optional<RelatedPage>(action.page)};
   return action;
 }
 
