@@ -54,6 +54,7 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   std::string why;
   if (dictionaryFolder.empty()) {
     if (!FindLibrary(&libraryPath_, error)) return false;
+    librarySought_ = true;
     dictionaryFolder_ = fs::path(libraryPath_).parent_path().string();
     if (!data_files::ProbeDictionaryFolder(dictionaryFolder_, &why)) {
       *error = "no dictionary beside the library " + libraryPath_ + ": " + why +
@@ -62,8 +63,8 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
     }
   } else {
     // Only --info shows the library; a dictionary given by folder needs none.
-    std::string ignored;
-    if (!FindLibrary(&libraryPath_, &ignored)) libraryPath_.clear();
+    libraryPath_.clear();
+    librarySought_ = false;
     dictionaryFolder_ = dictionaryFolder;
     if (!data_files::ProbeDictionaryFolder(dictionaryFolder, &why)) {
       *error = why;
@@ -91,6 +92,15 @@ bool EngineLibrary::Open(const std::string& dictionaryFolder, std::string* error
   supplement_ = !dictionaryFolder_.empty() &&
                 std::filesystem::is_regular_file(dictionaryFolder_ + "/" + kSupplementFileName, unreadable);
   return true;
+}
+
+const std::string& EngineLibrary::libraryPath() const {
+  if (!librarySought_) {
+    std::string ignored;
+    if (!FindLibrary(&libraryPath_, &ignored)) libraryPath_.clear();
+    librarySought_ = true;
+  }
+  return libraryPath_;
 }
 
 bool EngineStack::Open(const std::vector<std::string>& folders, std::string* error) {

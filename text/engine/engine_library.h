@@ -67,9 +67,10 @@ class EngineLibrary {
 
   SearchFunction search() const { return SearchFunction(engine_.get()); }
   // The library file found beside this program (empty when there is none
-  // and a folder was given), and the folder whose dictionary the engine
-  // reads.
-  const std::string& libraryPath() const { return libraryPath_; }
+  // and a folder was given; then looked for only when asked, since a
+  // folder's lookups never need it), and the folder whose dictionary the
+  // engine reads.
+  const std::string& libraryPath() const;
   const std::string& dictionaryFolder() const { return dictionaryFolder_; }
   // The dictionary's phrase-order.txt, read on first use (once Open has
   // succeeded).
@@ -87,7 +88,8 @@ class EngineLibrary {
 
  private:
   std::unique_ptr<Engine> engine_;
-  std::string libraryPath_;
+  mutable std::string libraryPath_;
+  mutable bool librarySought_ = false;
   std::string dictionaryFolder_;
   std::unique_ptr<LazyPhraseOrder> phraseOrder_;
   bool supplement_ = false;

@@ -1,5 +1,7 @@
 #include "data_files/folder_probe.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -57,18 +59,20 @@ bool ProbeDictionaryFolder(const std::string& directory, std::string* why) {
 }
 
 bool ProbeDictionaryFolder(const std::string& directory, std::string* why, EntryCounts* counts) {
-  std::error_code failure;
   if (!IsFolder(directory, why)) return false;
   if (InstallWasCutShort(directory, why)) return false;
   std::vector<std::string> missing;
   int64_t sizes[kDataFileCount] = {};
   for (size_t i = 0; i < kDataFileCount; ++i) {
-    const fs::path path = fs::path(directory) / kDataFileNames[i];
-    if (!fs::is_regular_file(path, failure)) {
+    // One stat a file: a fresh process's whole lookup costs little more
+    // than these calls.
+    struct stat about {};
+    const std::string path = (fs::path(directory) / kDataFileNames[i]).string();
+    if (stat(path.c_str(), &about) != 0 || !S_ISREG(about.st_mode)) {
       missing.push_back(kDataFileNames[i]);
       continue;
     }
-    sizes[i] = static_cast<int64_t>(fs::file_size(path, failure));
+    sizes[i] = static_cast<int64_t>(about.st_size);
   }
   if (!missing.empty()) {
     *why = directory + " does not hold a dictionary: ";
