@@ -2,6 +2,8 @@
 // protocol (RFC 2229), an HTTP JSON API and a web page, on loopback unless
 // told otherwise, from a pool of engines, each a copy of the library with
 // a thread of its own.
+#include <malloc.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +34,10 @@ constexpr int kTrouble = 2;
 constexpr int kMaxNetworkThreads = 64;
 constexpr double kMaxTimeoutSeconds = 86400;
 constexpr double kMinTimeoutSeconds = 0.01;
+// One malloc arena for every thread: with one each, a network thread's
+// arena keeps blocks its engine's word list and answers freed, which no
+// other thread reuses (docs/engine.md, memory per engine).
+constexpr int kMallocArenas = 1;
 
 constexpr char kExamples[] = R"(Examples:
   vokadic-server                                 DICT on 127.0.0.1:2628, HTTP on 127.0.0.1:8628
@@ -197,6 +203,7 @@ int Serve(const ServerConfig& config, const OpenedDictionaries& opened) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mallopt(M_ARENA_MAX, kMallocArenas);
   CLI::App app{"Serves a vokadic dictionary over the DICT protocol (RFC 2229), an HTTP JSON\n"
                "API and a web page.",
                "vokadic-server"};
