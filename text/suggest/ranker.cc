@@ -59,7 +59,7 @@ size_t SharedEnds(std::u32string_view a, std::u32string_view b) {
 
 }  // namespace
 
-Ranker::Ranker(const HeadwordIndex& index, std::u32string_view text, size_t limit)
+Ranker::Ranker(const HeadwordIndex& index, const std::u32string& text, size_t limit)
     : index_(index),
       text_(text),
       limit_(limit),
@@ -177,7 +177,7 @@ std::vector<Ranker::KeyRange> Ranker::ScanSameInitial(GroupOf groupOf) {
   std::vector<KeyRange> sameInitial;
   for (const size_t length : lengths_) {
     const auto& group = groupOf(length);
-    sameInitial.push_back(PrefixRange(group, text_.substr(0, 1)));
+    sameInitial.push_back(PrefixRange(group, std::u32string_view(text_).substr(0, 1)));
     if (LengthInReach(length)) Scan(group, sameInitial.back().first, sameInitial.back().second);
   }
   return sameInitial;
@@ -187,14 +187,14 @@ std::vector<Ranker::KeyRange> Ranker::ScanSameInitial(GroupOf groupOf) {
 // its first character changed, dropped or swapped with the second, or with
 // one put before it: looked up, not scanned.
 void Ranker::LookUpOneEditAway() {
-  std::vector<std::u32string> variants{std::u32string(text_.substr(1))};
+  std::vector<std::u32string> variants{text_.substr(1)};
   if (text_.size() > 1 && text_[0] != text_[1]) {
-    variants.push_back(std::u32string{text_[1], text_[0]} + std::u32string(text_.substr(2)));
+    variants.push_back(std::u32string{text_[1], text_[0]} + text_.substr(2));
   }
   for (const char initial : index_.initials()) {
     if (static_cast<char32_t>(initial) == text_[0]) continue;
-    variants.push_back(static_cast<char32_t>(initial) + std::u32string(text_.substr(1)));
-    variants.push_back(static_cast<char32_t>(initial) + std::u32string(text_));
+    variants.push_back(static_cast<char32_t>(initial) + text_.substr(1));
+    variants.push_back(static_cast<char32_t>(initial) + text_);
   }
   for (const std::u32string& variant : variants) {
     const NarrowGroup& group = index_.Narrow(variant.size());
@@ -225,7 +225,7 @@ void Ranker::AddCompletions() {
 
 void Ranker::AddLeadingWords() {
   for (size_t length = kShortestLeadingWord; wide_ && length < text_.size(); ++length) {
-    const std::u32string_view leading = text_.substr(0, length);
+    const std::u32string_view leading = std::u32string_view(text_).substr(0, length);
     const auto addKeys = [&](const auto& group) {
       const auto [from, to] = PrefixRange(group, leading);
       for (size_t k = from; k < to; ++k) {

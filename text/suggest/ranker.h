@@ -22,7 +22,7 @@ namespace vokadic::text {
 // that finds it, and only when a lookup can find it (FoundByLookup).
 class Ranker {
  public:
-  Ranker(const HeadwordIndex& index, std::u32string_view text, size_t limit);
+  Ranker(const HeadwordIndex& index, const std::u32string& text, size_t limit);
   ~Ranker();
   Ranker(const Ranker&) = delete;
   Ranker& operator=(const Ranker&) = delete;
@@ -73,7 +73,7 @@ class Ranker {
   void ScanOtherInitials(GroupOf groupOf, const std::vector<KeyRange>& sameInitial);
 
   const HeadwordIndex& index_;
-  const std::u32string_view text_;
+  const std::u32string& text_;  // the caller's, outliving the ranker
   const size_t limit_;
   const bool wide_;
   const CountFilter filter_;
