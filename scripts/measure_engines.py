@@ -79,7 +79,9 @@ def measure_start(variants, runs):
 
 def http_get(port, target):
     with socket.create_connection(("127.0.0.1", port), timeout=REPLY_TIMEOUT_SECONDS) as s:
-        s.sendall(f"GET {target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
+        # The server answers only a Host naming where it listens.
+        s.sendall(f"GET {target} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nConnection: close\r\n\r\n"
+                  .encode())
         reply = b""
         while chunk := s.recv(65536):
             reply += chunk
@@ -162,7 +164,7 @@ def main():
           " Private_Clean, Private (the two private fields), each per extra engine; descriptors"
           " open, and of data files")
     print(f"{'server':<10} {'engines':>7} {'threads':>7} {'anon':>7} {'clean':>7} {'private':>8} "
-          f"{'anon/extra':>10} {'priv/extra':>10} {'fds':>5} {'data':>5}")
+          f"{'anon/extra':>10} {'priv/extra':>10} {'fds':>5} {'data':>5}  private, each run")
     results = {}
     # The servers take turns, a repeat at a time; medians of the repeats.
     for _ in range(a.repeat):
@@ -187,7 +189,8 @@ def main():
             private_extra = (private - first[1]) / 1024 / extra if extra else 0.0
             print(f"{name:<10} {engines:>7} {a.threads or engines:>7} {anon / 1024:>7.1f} "
                   f"{clean / 1024:>7.1f} {private / 1024:>8.1f} "
-                  f"{anon_extra:>10.2f} {private_extra:>10.2f} {total:>5} {data:>5}")
+                  f"{anon_extra:>10.2f} {private_extra:>10.2f} {total:>5} {data:>5}  "
+                  + " ".join(f"{(m['Private_Clean'] + m['Private_Dirty']) / 1024:.1f}" for m, _, _ in runs))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/headwords/headword_index.h"
+#include "text/suggest/edit_distance.h"
 
 namespace vokadic::text {
 
@@ -31,13 +32,6 @@ std::vector<std::string> Suggest(const HeadwordIndex& index, std::string_view te
 // longer Chinese headword is reached by browsing alone. Suggestions hold
 // only headwords that a lookup finds.
 bool FoundByLookup(std::string_view headword);
-
-// Edits between `a` and `b` counted in quarters: an insertion, deletion
-// or substitution costs 4; a swap of neighbours (thier -> their) 3; an
-// insertion or deletion that doubles or undoubles a letter (aple -> apple,
-// bananna -> banana) 2, these being the commonest slips. Past `bound`,
-// returns `bound + 1`.
-size_t WeightedEditDistance(std::u32string_view a, std::u32string_view b, size_t bound);
 
 }  // namespace vokadic::text
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "text/suggest/count_filter.h"
 #include "text/test_random.h"
 
 namespace vokadic::text {
@@ -188,6 +189,38 @@ TEST(Suggestions, SameAsAPlainRankingOfEveryHeadword) {
         ASSERT_EQ(Suggest(index, text, limit), PlainRanking(words, text, limit)) << text << " limit " << limit;
       }
     }
+  }
+}
+
+// The sieve holds only while the lesser of the text's count and a key's
+// capped one is exact and a byte sums them: past either, every key of a
+// near length is measured.
+TEST(CountFilter, HoldsOnlyWhileTheTextsCountsAreExact) {
+  const auto letters = [](size_t n) {
+    std::u32string text;
+    for (size_t i = 0; i < n; ++i) text += static_cast<char32_t>(U'a' + i % 26);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::u32string text;
+    bool filters;
+    size_t classes;
+  };
+  const Case cases[] = {
+      {"a word", U"apple", true, 4},
+      {"a class at the packed cap", std::u32string(kMostPackedCount, U'a'), true, 1},
+      {"a class past it", std::u32string(kMostPackedCount + 1, U'a'), false, 1},
+      {"as long as a byte sums", letters(kMostCounted), true, 26},
+      {"longer", letters(kMostCounted + 1), false, 26},
+  };
+  for (const Case& c : cases) {
+    const CountFilter filter = CountFilterOf(c.text);
+    EXPECT_EQ(filter.filters, c.filters) << c.name;
+    EXPECT_EQ(filter.classes.size(), c.classes) << c.name;
+    size_t counted = 0;
+    for (const TextClass& held : filter.classes) counted += held.count;
+    if (c.filters) EXPECT_EQ(counted, c.text.size()) << c.name;
   }
 }
 
