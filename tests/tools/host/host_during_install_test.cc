@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -22,10 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kStrace[] = "/usr/bin/strace";
-// How long the host is held at its open; the install, started a little
-// after the hold begins, ends well within it.
+// How long the host is held at its open; the install, started once the
+// hold has begun, ends well within it (or, on a slow machine, the host
+// meets the install under way and waits it out).
 constexpr int kHoldMicroseconds = 600000;
-constexpr auto kInstallAfter = std::chrono::milliseconds(100);
+// How the hold is found: the traced host holds the file open for all of
+// it, and seen open at two looks this far apart it is held (an open that
+// is not delayed lasts microseconds).
+constexpr auto kLookApart = std::chrono::milliseconds(20);
+constexpr auto kHoldFoundWithin = std::chrono::seconds(20);
 
 writer::Dictionary NewEdition() {
   writer::Dictionary d = SmallDictionary();
@@ -40,6 +46,35 @@ writer::Dictionary NewEdition() {
 std::string SanitizerOptionsUnderTrace() {
   const char* options = std::getenv("ASAN_OPTIONS");
   return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
+// Whether a process under `tracer` (strace and the host it runs) has
+// `path` open now.
+bool HoldsOpen(pid_t tracer, const std::string& path) {
+  std::error_code ignored;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(tracer) + "/task", ignored)) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t child = 0; children >> child;) {
+      for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
+        if (fs::read_symlink(fd.path(), ignored) == path) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Waits until the host is held at its open of `path`, so that the install
+// runs during the hold however slowly the host got there.
+bool WaitForTheHold(pid_t tracer, const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + kHoldFoundWithin;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (HoldsOpen(tracer, path)) {
+      std::this_thread::sleep_for(kLookApart);
+      if (HoldsOpen(tracer, path)) return true;
+    }
+    std::this_thread::sleep_for(kLookApart / 4);
+  }
+  return false;
 }
 
 int EngineOpen(const char* name) {
@@ -68,7 +103,7 @@ TEST(HostDuringInstall, HeldAtEachOpenAnswersOneDictionaryWhole) {
                            ":when=" + std::to_string(EngineOpen(name)),
                        HostProgram(), "--dict", folder, "apple"},
                       {SanitizerOptionsUnderTrace()});
-    std::this_thread::sleep_for(kInstallAfter);
+    ASSERT_TRUE(WaitForTheHold(host.pid(), path)) << "the host never reached its hold";
     const Finished install = RunTool(BuildProgram(), {"--install-from", fresh.path(), "-o", folder});
     ASSERT_EQ(install.status, 0) << install.err;
     const Finished run = host.Wait();
