@@ -27,6 +27,7 @@ bool Load(text::SharedLibrary* library, SqliteFunctions* f, std::string* error) 
 }
 
 struct Loaded {
+  text::SharedLibrary library;
   SqliteFunctions functions{};
   std::string error;
   bool ok = false;
@@ -35,9 +36,8 @@ struct Loaded {
 const Loaded& TheLibrary() {
   // Kept loaded for the life of the process, as a linked library is.
   static const Loaded* const loaded = [] {
-    auto* library = new text::SharedLibrary;
     auto* result = new Loaded;
-    result->ok = Load(library, &result->functions, &result->error);
+    result->ok = Load(&result->library, &result->functions, &result->error);
     return result;
   }();
   return *loaded;
