@@ -211,6 +211,43 @@ TEST_F(Limits, AHardLimitTooSmallForTheCapIsRefusedAtStart) {
   EXPECT_EQ(fits.Wait().status, 0);
 }
 
+// Every connection the cap allows held open, a reload still finds the
+// descriptors to hold a new load beside the one that answers: the soft
+// limit was raised for both, not only for what was held at start.
+TEST_F(Limits, AReloadFindsRoomWithEveryConnectionOfTheCapOpen) {
+  // Below what the cap needs, so that the server raises it to just that.
+  constexpr rlim_t kSoftLimit = 256;
+  constexpr size_t kCap = 300;
+  constexpr rlim_t kRoomForTheClients = 2 * kCap + 2 * kSoftLimit;
+  // Engines enough that their files outnumber the spare descriptors.
+  constexpr char kEngines[] = "8";
+  std::unique_ptr<ServerProcess> server;
+  {
+    const SoftLimit low(kSoftLimit);
+    if (low.hard() != RLIM_INFINITY && low.hard() < kRoomForTheClients) {
+      GTEST_SKIP() << "the hard descriptor limit leaves no room for " << kCap << " clients";
+    }
+    server = std::make_unique<ServerProcess>(
+        folder_.path(), std::vector<std::string>{"--max-connections", std::to_string(kCap), "--engines", kEngines,
+                                                 "--threads", kEngines});
+  }
+  ASSERT_TRUE(server->started());
+  std::vector<std::unique_ptr<Client>> clients;
+  for (size_t i = 0; i < kCap; ++i) {
+    clients.push_back(std::make_unique<Client>(server->dictPort()));
+    ASSERT_TRUE(clients.back()->ReadLine().starts_with("220 ")) << "client " << i << " had no banner";
+  }
+  server->child().Signal(SIGHUP);
+  EXPECT_TRUE(server->child().WaitForError("reloaded the dictionary", 20));
+  clients.front()->Send("DEFINE * apple\r\n");
+  EXPECT_TRUE(clients.front()->ReadLine().starts_with("150 "));
+  clients.clear();
+  server->child().Signal(SIGTERM);
+  const Finished run = server->child().Wait();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("not reloaded"), std::string::npos) << run.err;
+}
+
 TEST_F(Limits, OutOfDescriptorsTheListenerWaitsRatherThanSpins) {
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizers' runtime opens a pipe to test memory it reports on, so a

@@ -21,11 +21,11 @@ size_t OpenDescriptors() {
   return open > 0 ? open - 1 : 0;
 }
 
-bool MakeRoomForConnections(size_t connections, std::string* error) {
+bool MakeRoomForConnections(size_t connections, size_t reload, std::string* error) {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return true;
   const size_t held = OpenDescriptors();
-  const rlim_t wanted = static_cast<rlim_t>(held + connections + kSpareDescriptors);
+  const rlim_t wanted = static_cast<rlim_t>(held + connections + reload + kSpareDescriptors);
   if (limit.rlim_cur >= wanted) return true;
   if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted) {
     limit.rlim_cur = wanted;
@@ -34,6 +34,7 @@ bool MakeRoomForConnections(size_t connections, std::string* error) {
   getrlimit(RLIMIT_NOFILE, &limit);
   *error = "--max-connections " + std::to_string(connections) + " needs " + std::to_string(wanted) +
            " file descriptors (" + std::to_string(held) + " held by the dictionaries, listeners and logs, " +
+           std::to_string(reload) + " for a reload to hold a new load beside the one served, " +
            std::to_string(kSpareDescriptors) + " for refusing clients over the cap); the hard limit is " +
            (limit.rlim_max == RLIM_INFINITY ? std::string("unlimited") : std::to_string(limit.rlim_max)) +
            ": raise it (ulimit -Hn) or lower --max-connections";

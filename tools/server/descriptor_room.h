@@ -20,10 +20,12 @@ inline constexpr size_t kSpareDescriptors = 64;
 // system cannot tell.
 size_t OpenDescriptors();
 
-// Raises the soft limit to what is held + `connections` +
-// kSpareDescriptors, as far as the hard limit allows; false with `error`
-// saying what is needed when that is too little.
-bool MakeRoomForConnections(size_t connections, std::string* error);
+// Raises the soft limit to what is held + `connections` + `reload` (what
+// a reload holds while the load it replaces still answers: as many as
+// the dictionaries served hold now) + kSpareDescriptors, as far as the
+// hard limit allows; false with `error` saying what is needed when that is
+// too little.
+bool MakeRoomForConnections(size_t connections, size_t reload, std::string* error);
 
 }  // namespace vokadic::server
 

@@ -175,7 +175,9 @@ void Reload(const DictionaryChoice& choice, size_t slots, const DictServerInfo& 
 }
 
 // Serves `opened`'s stacks, one an engine of the pool, until a stop.
-int Serve(const ServerConfig& config, bool reloadOnChange, std::unique_ptr<OpenedDictionaries> opened) {
+// `unheld`: the descriptors the process held before it opened `opened`.
+int Serve(const ServerConfig& config, bool reloadOnChange, std::unique_ptr<OpenedDictionaries> opened,
+          size_t unheld) {
   const DictionaryChoice choice = opened->choice;
   const size_t slots = opened->stacks.size();
   // A client that goes away mid-answer is the server's business, not a
@@ -195,12 +197,15 @@ int Serve(const ServerConfig& config, bool reloadOnChange, std::unique_ptr<Opene
     const std::vector<std::string> folders = opened->stacks.front()->folders();
     current.Replace(LoadServedDictionary(std::move(opened), server.dict_info(), 0, false, &error));
     vokadic::server::ServeSearchFrom(folders);
+    const size_t heldNow = OpenDescriptors();
+    const size_t dictionaryDescriptors = heldNow > unheld ? heldNow - unheld : 0;
     uint64_t loads = 0;
     DictionaryKeeper keeper(
         [&] { Reload(choice, slots, server.dict_info(), &current, &loads); }, &current, reloadOnChange);
     server.set_reload([&keeper] { keeper.RequestReload(); });
     // Counted once the engines and listeners hold theirs.
-    if (!server.Listen(&error) || !MakeRoomForConnections(config.maxConnections, &error)) {
+    if (!server.Listen(&error) ||
+        !MakeRoomForConnections(config.maxConnections, dictionaryDescriptors, &error)) {
       std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
       return kTrouble;
     }
@@ -236,8 +241,8 @@ int main(int argc, char** argv) {
   }
   // The dictionaries the host would use (--dict, VOKADIC_DICT, the config
   // file, the data folder, or the one beside the library), each engine of
-  // the pool its own copy of every library of the stack (the first through
-  // links), so no two share an engine's state.
+  // the pool a stack of its own, so no two share an engine's state.
+  const size_t unheld = OpenDescriptors();
   const Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
   HostConfig hostConfig;
   auto opened = std::make_unique<OpenedDictionaries>();
@@ -249,5 +254,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vokadic-server: %s\n", error.c_str());
     return kTrouble;
   }
-  return Serve(args.config, args.reloadOnChange, std::move(opened));
+  return Serve(args.config, args.reloadOnChange, std::move(opened), unheld);
 }
