@@ -8,7 +8,11 @@
  * its waited-for children included) for each request.
  *
  *   dict_load_check --port P --words FILE [--connections N] [--seconds S]
- *                   [--pid PID]
+ *                   [--pid PID] [--sessions]
+ *
+ * --sessions: each thread makes a connection for each lookup instead, as
+ * the dict command does (connect, banner, CLIENT, DEFINE, QUIT, timed to
+ * the 221), a check on the first client's connection-per-lookup phase.
  */
 #include <arpa/inet.h>
 #include <errno.h>
@@ -178,6 +182,71 @@ static void *client(void *arg) {
   return NULL;
 }
 
+/* One status line; 0 when it carries `code`. */
+static int expect_status(struct reader *r, int code) {
+  const char *line;
+  long length = next_line(r, &line);
+  return length >= 0 && status_of(line, (size_t)length) == code ? 0 : -1;
+}
+
+/* The loopback address session `n` connects from: 127.0.0.2 on, a
+ * different one for each in turn. Each session leaves its port in
+ * TIME_WAIT for a minute, and from one address the kernel's search for a
+ * free port among tens of thousands of those cost the client 350 µs a
+ * session (__inet_hash_connect); clients from many addresses, as a
+ * server's are, each leave a few. */
+enum { FIRST_SOURCE = 2, SOURCES = 250 };
+static int bind_source(int fd, size_t n) {
+  int on = 1;
+  /* The port is then chosen at connect, for the four-tuple, not at bind. */
+  setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
+  struct sockaddr_in source = {.sin_family = AF_INET};
+  source.sin_addr.s_addr = htonl((127u << 24) | (uint32_t)(FIRST_SOURCE + n % SOURCES));
+  return bind(fd, (struct sockaddr *)&source, sizeof source);
+}
+
+/* A connection for each lookup, as the dict command makes them: connect,
+ * banner, CLIENT, DEFINE, QUIT, timed from the connect to the 221. */
+static void *session_client(void *arg) {
+  size_t at = (size_t)(uintptr_t)arg;
+  struct sockaddr_in address = {.sin_family = AF_INET, .sin_port = htons(port)};
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  struct reader r = {.data = malloc(2 * READ_BYTES), .size = 2 * READ_BYTES};
+  char command[MAX_WORD + 16];
+  static const char hello[] = "CLIENT dict_load_check\r\n";
+  pthread_barrier_wait(&opened);
+  pthread_barrier_wait(&started);
+  while (now_seconds() < stop_at) {
+    const char *word = words[at++ % word_count];
+    int n = snprintf(command, sizeof command, "DEFINE * \"%s\"\r\n", word);
+    if (n < 0 || (size_t)n >= sizeof command) continue;
+    double begun = now_seconds();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0 || bind_source(fd, at) != 0 || connect(fd, (struct sockaddr *)&address, sizeof address) != 0) {
+      atomic_fetch_add(&failed, 1);
+      if (fd >= 0) close(fd);
+      break;
+    }
+    int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    r.fd = fd;
+    r.used = r.start = 0;
+    int ok = expect_status(&r, 220) == 0 && send_all(fd, hello, sizeof hello - 1) == 0 &&
+             expect_status(&r, 250) == 0 && send_all(fd, command, (size_t)n) == 0 && read_answer(&r) == 0 &&
+             send_all(fd, "QUIT\r\n", 6) == 0 && expect_status(&r, 221) == 0;
+    close(fd);
+    if (!ok) {
+      atomic_fetch_add(&failed, 1);
+      break;
+    }
+    atomic_fetch_add(&answered, 1);
+    unsigned long slot = atomic_fetch_add(&latency_count, 1);
+    if (slot < MAX_LATENCIES) latencies[slot] = (uint32_t)((now_seconds() - begun) * 1e6);
+  }
+  free(r.data);
+  return NULL;
+}
+
 /* User and system time of PID with its waited-for children, in microseconds; -1 when unread. */
 static double process_cpu(int pid) {
   char path[64], text[4096];
@@ -247,19 +316,32 @@ int main(int argc, char **argv) {
   const char *file = NULL;
   int connections = 64, pid = 0;
   double seconds = 5;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!strcmp(argv[i], "--port")) port = (uint16_t)atoi(argv[i + 1]);
-    else if (!strcmp(argv[i], "--words")) file = argv[i + 1];
-    else if (!strcmp(argv[i], "--connections")) connections = atoi(argv[i + 1]);
-    else if (!strcmp(argv[i], "--seconds")) seconds = atof(argv[i + 1]);
-    else if (!strcmp(argv[i], "--pid")) pid = atoi(argv[i + 1]);
+  int sessions = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char *value = i + 1 < argc ? argv[i + 1] : NULL;
+    if (!strcmp(argv[i], "--sessions")) {
+      sessions = 1;
+      continue;
+    }
+    if (!value) {
+      fprintf(stderr, "dict_load_check: %s wants a value\n", argv[i]);
+      return 2;
+    }
+    ++i;
+    if (!strcmp(argv[i - 1], "--port")) port = (uint16_t)atoi(value);
+    else if (!strcmp(argv[i - 1], "--words")) file = value;
+    else if (!strcmp(argv[i - 1], "--connections")) connections = atoi(value);
+    else if (!strcmp(argv[i - 1], "--seconds")) seconds = atof(value);
+    else if (!strcmp(argv[i - 1], "--pid")) pid = atoi(value);
     else {
-      fprintf(stderr, "dict_load_check: unknown argument %s\n", argv[i]);
+      fprintf(stderr, "dict_load_check: unknown argument %s\n", argv[i - 1]);
       return 2;
     }
   }
   if (!file || !port || connections < 1 || connections > MAX_CONNECTIONS) {
-    fprintf(stderr, "usage: dict_load_check --port P --words FILE [--connections N<=%d] [--seconds S] [--pid PID]\n",
+    fprintf(stderr,
+            "usage: dict_load_check --port P --words FILE [--connections N<=%d] [--seconds S] [--pid PID] "
+            "[--sessions]\n",
             MAX_CONNECTIONS);
     return 2;
   }
@@ -275,7 +357,7 @@ int main(int argc, char **argv) {
   pthread_t threads[MAX_CONNECTIONS];
   size_t stride = word_count / (size_t)connections + 1;
   for (int i = 0; i < connections; ++i) {
-    pthread_create(&threads[i], NULL, client, (void *)(uintptr_t)((size_t)i * stride));
+    pthread_create(&threads[i], NULL, sessions ? session_client : client, (void *)(uintptr_t)((size_t)i * stride));
   }
   pthread_barrier_wait(&opened);
   double begun = now_seconds();

@@ -277,6 +277,22 @@ awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words,
   stats.finished();
 }
 
+// The loopback address session `n` connects from: 127.0.0.2 on, a
+// different one for each in turn. Each session leaves its port in
+// TIME_WAIT for a minute, and from one address the kernel's search for a
+// free port among tens of thousands of those cost the client more than
+// the server (__inet_hash_connect); clients from many addresses, as a
+// server's are, each leave a few.
+constexpr uint32_t kFirstSource = 2;
+constexpr uint32_t kSources = 250;
+constexpr uint32_t kLoopbackNet = 127u << 24;
+void BindSource(tcp::socket& socket, size_t n) {
+  socket.open(tcp::v4());
+  // The port is then chosen at connect, for the four-tuple, not at bind.
+  socket.set_option(asio::detail::socket_option::boolean<IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT>(true));
+  socket.bind(tcp::endpoint(asio::ip::address_v4(kLoopbackNet | (kFirstSource + n % kSources)), 0));
+}
+
 // A DICT client the way the dict command is used: a connection for each
 // lookup (connect, banner, CLIENT, DEFINE, QUIT), timed from the connect
 // to the server's goodbye.
@@ -287,6 +303,7 @@ awaitable<void> DictSessionClient(uint16_t port, const std::vector<std::string>&
     for (size_t i = start; run.Going(); ++i) {
       const auto begun = Clock::now();
       tcp::socket socket(executor);
+      BindSource(socket, i);
       co_await socket.async_connect(tcp::endpoint(asio::ip::make_address(kLoopback), port), use_awaitable);
       socket.set_option(tcp::no_delay(true));
       std::string buffer;
