@@ -189,20 +189,20 @@ static int expect_status(struct reader *r, int code) {
   return length >= 0 && status_of(line, (size_t)length) == code ? 0 : -1;
 }
 
-/* The loopback address session `n` connects from: 127.0.0.2 on, a
- * different one for each in turn. Each session leaves its port in
- * TIME_WAIT for a minute, and from one address the kernel's search for a
- * free port among tens of thousands of those cost the client 350 µs a
- * session (__inet_hash_connect); clients from many addresses, as a
- * server's are, each leave a few. */
-enum { FIRST_SOURCE = 2, SOURCES = 250 };
-static int bind_source(int fd, size_t n) {
-  int on = 1;
-  /* The port is then chosen at connect, for the four-tuple, not at bind. */
-  setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
-  struct sockaddr_in source = {.sin_family = AF_INET};
-  source.sin_addr.s_addr = htonl((127u << 24) | (uint32_t)(FIRST_SOURCE + n % SOURCES));
-  return bind(fd, (struct sockaddr *)&source, sizeof source);
+/* After the 221, until the server's close: the side that closes first
+ * keeps the connection's port in TIME_WAIT for a minute, and a client
+ * that closed first after each session left tens of thousands there, which
+ * the kernel then searched for a free port at every connect
+ * (__inet_hash_connect, 350 µs of the client's CPU a session, more than
+ * the server's). Both servers close once they have said goodbye, as a
+ * server's TIME_WAIT sockets cost it no such search. 0 at the close. */
+static int until_closed(struct reader *r) {
+  char rest[256];
+  for (;;) {
+    ssize_t got = recv(r->fd, rest, sizeof rest, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 ? 0 : -1;
+  }
 }
 
 /* A connection for each lookup, as the dict command makes them: connect,
@@ -222,7 +222,7 @@ static void *session_client(void *arg) {
     if (n < 0 || (size_t)n >= sizeof command) continue;
     double begun = now_seconds();
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0 || bind_source(fd, at) != 0 || connect(fd, (struct sockaddr *)&address, sizeof address) != 0) {
+    if (fd < 0 || connect(fd, (struct sockaddr *)&address, sizeof address) != 0) {
       atomic_fetch_add(&failed, 1);
       if (fd >= 0) close(fd);
       break;
@@ -234,6 +234,8 @@ static void *session_client(void *arg) {
     int ok = expect_status(&r, 220) == 0 && send_all(fd, hello, sizeof hello - 1) == 0 &&
              expect_status(&r, 250) == 0 && send_all(fd, command, (size_t)n) == 0 && read_answer(&r) == 0 &&
              send_all(fd, "QUIT\r\n", 6) == 0 && expect_status(&r, 221) == 0;
+    double done = now_seconds();
+    ok = ok && until_closed(&r) == 0;
     close(fd);
     if (!ok) {
       atomic_fetch_add(&failed, 1);
@@ -241,7 +243,7 @@ static void *session_client(void *arg) {
     }
     atomic_fetch_add(&answered, 1);
     unsigned long slot = atomic_fetch_add(&latency_count, 1);
-    if (slot < MAX_LATENCIES) latencies[slot] = (uint32_t)((now_seconds() - begun) * 1e6);
+    if (slot < MAX_LATENCIES) latencies[slot] = (uint32_t)((done - begun) * 1e6);
   }
   free(r.data);
   return NULL;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,8 @@ constexpr int kComparedClients = 64;
 // socket in TIME_WAIT, and loopback has some 28,000 ports to give.
 constexpr uint64_t kMaxSessionsPerPhase = 10000;
 constexpr size_t kCheckOutputChunk = 4096;
+// What a session's client reads at a time once the server said goodbye.
+constexpr size_t kDropBytes = 256;
 
 struct Stats {
   std::vector<uint32_t> microseconds;  // one per answered request
@@ -277,20 +280,13 @@ awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words,
   stats.finished();
 }
 
-// The loopback address session `n` connects from: 127.0.0.2 on, a
-// different one for each in turn. Each session leaves its port in
-// TIME_WAIT for a minute, and from one address the kernel's search for a
-// free port among tens of thousands of those cost the client more than
-// the server (__inet_hash_connect); clients from many addresses, as a
-// server's are, each leave a few.
-constexpr uint32_t kFirstSource = 2;
-constexpr uint32_t kSources = 250;
-constexpr uint32_t kLoopbackNet = 127u << 24;
-void BindSource(tcp::socket& socket, size_t n) {
-  socket.open(tcp::v4());
-  // The port is then chosen at connect, for the four-tuple, not at bind.
-  socket.set_option(asio::detail::socket_option::boolean<IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT>(true));
-  socket.bind(tcp::endpoint(asio::ip::address_v4(kLoopbackNet | (kFirstSource + n % kSources)), 0));
+// Reads and drops what comes until the peer closes.
+awaitable<void> UntilClosed(tcp::socket& socket) {
+  std::array<char, kDropBytes> rest;
+  boost::system::error_code error;
+  while (!error) {
+    co_await socket.async_read_some(asio::buffer(rest), asio::redirect_error(use_awaitable, error));
+  }
 }
 
 // A DICT client the way the dict command is used: a connection for each
@@ -303,7 +299,6 @@ awaitable<void> DictSessionClient(uint16_t port, const std::vector<std::string>&
     for (size_t i = start; run.Going(); ++i) {
       const auto begun = Clock::now();
       tcp::socket socket(executor);
-      BindSource(socket, i);
       co_await socket.async_connect(tcp::endpoint(asio::ip::make_address(kLoopback), port), use_awaitable);
       socket.set_option(tcp::no_delay(true));
       std::string buffer;
@@ -329,6 +324,13 @@ awaitable<void> DictSessionClient(uint16_t port, const std::vector<std::string>&
         co_return;
       }
       stats.microseconds.push_back(Since(begun));
+      // Then the server's close, before ours: the side that closes first
+      // keeps the port in TIME_WAIT for a minute, and a client that closed
+      // first left tens of thousands there, which the kernel searched for
+      // a free port at every connect (__inet_hash_connect: more of the
+      // client's CPU a session than the server spent). Both servers close
+      // once they have said goodbye.
+      co_await UntilClosed(socket);
     }
   } catch (const std::exception& e) {
     stats.Fail(std::string("DICT session client: ") + e.what());
