@@ -8,7 +8,11 @@
  * its waited-for children included) for each request.
  *
  *   dict_load_check --port P --words FILE [--connections N] [--seconds S]
- *                   [--pid PID]
+ *                   [--pid PID] [--sessions]
+ *
+ * --sessions: each thread makes a connection for each lookup instead, as
+ * the dict command does (connect, banner, CLIENT, DEFINE, QUIT, timed to
+ * the 221), a check on the first client's connection-per-lookup phase.
  */
 #include <arpa/inet.h>
 #include <errno.h>
@@ -178,6 +182,73 @@ static void *client(void *arg) {
   return NULL;
 }
 
+/* One status line; 0 when it carries `code`. */
+static int expect_status(struct reader *r, int code) {
+  const char *line;
+  long length = next_line(r, &line);
+  return length >= 0 && status_of(line, (size_t)length) == code ? 0 : -1;
+}
+
+/* After the 221, until the server's close: the side that closes first
+ * keeps the connection's port in TIME_WAIT for a minute, and a client
+ * that closed first after each session left tens of thousands there, which
+ * the kernel then searched for a free port at every connect
+ * (__inet_hash_connect, 350 µs of the client's CPU a session, more than
+ * the server's). Both servers close once they have said goodbye, as a
+ * server's TIME_WAIT sockets cost it no such search. 0 at the close. */
+static int until_closed(struct reader *r) {
+  char rest[256];
+  for (;;) {
+    ssize_t got = recv(r->fd, rest, sizeof rest, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 ? 0 : -1;
+  }
+}
+
+/* A connection for each lookup, as the dict command makes them: connect,
+ * banner, CLIENT, DEFINE, QUIT, timed from the connect to the 221. */
+static void *session_client(void *arg) {
+  size_t at = (size_t)(uintptr_t)arg;
+  struct sockaddr_in address = {.sin_family = AF_INET, .sin_port = htons(port)};
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  struct reader r = {.data = malloc(2 * READ_BYTES), .size = 2 * READ_BYTES};
+  char command[MAX_WORD + 16];
+  static const char hello[] = "CLIENT dict_load_check\r\n";
+  pthread_barrier_wait(&opened);
+  pthread_barrier_wait(&started);
+  while (now_seconds() < stop_at) {
+    const char *word = words[at++ % word_count];
+    int n = snprintf(command, sizeof command, "DEFINE * \"%s\"\r\n", word);
+    if (n < 0 || (size_t)n >= sizeof command) continue;
+    double begun = now_seconds();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0 || connect(fd, (struct sockaddr *)&address, sizeof address) != 0) {
+      atomic_fetch_add(&failed, 1);
+      if (fd >= 0) close(fd);
+      break;
+    }
+    int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    r.fd = fd;
+    r.used = r.start = 0;
+    int ok = expect_status(&r, 220) == 0 && send_all(fd, hello, sizeof hello - 1) == 0 &&
+             expect_status(&r, 250) == 0 && send_all(fd, command, (size_t)n) == 0 && read_answer(&r) == 0 &&
+             send_all(fd, "QUIT\r\n", 6) == 0 && expect_status(&r, 221) == 0;
+    double done = now_seconds();
+    ok = ok && until_closed(&r) == 0;
+    close(fd);
+    if (!ok) {
+      atomic_fetch_add(&failed, 1);
+      break;
+    }
+    atomic_fetch_add(&answered, 1);
+    unsigned long slot = atomic_fetch_add(&latency_count, 1);
+    if (slot < MAX_LATENCIES) latencies[slot] = (uint32_t)((done - begun) * 1e6);
+  }
+  free(r.data);
+  return NULL;
+}
+
 /* User and system time of PID with its waited-for children, in microseconds; -1 when unread. */
 static double process_cpu(int pid) {
   char path[64], text[4096];
@@ -247,19 +318,32 @@ int main(int argc, char **argv) {
   const char *file = NULL;
   int connections = 64, pid = 0;
   double seconds = 5;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!strcmp(argv[i], "--port")) port = (uint16_t)atoi(argv[i + 1]);
-    else if (!strcmp(argv[i], "--words")) file = argv[i + 1];
-    else if (!strcmp(argv[i], "--connections")) connections = atoi(argv[i + 1]);
-    else if (!strcmp(argv[i], "--seconds")) seconds = atof(argv[i + 1]);
-    else if (!strcmp(argv[i], "--pid")) pid = atoi(argv[i + 1]);
+  int sessions = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char *value = i + 1 < argc ? argv[i + 1] : NULL;
+    if (!strcmp(argv[i], "--sessions")) {
+      sessions = 1;
+      continue;
+    }
+    if (!value) {
+      fprintf(stderr, "dict_load_check: %s wants a value\n", argv[i]);
+      return 2;
+    }
+    ++i;
+    if (!strcmp(argv[i - 1], "--port")) port = (uint16_t)atoi(value);
+    else if (!strcmp(argv[i - 1], "--words")) file = value;
+    else if (!strcmp(argv[i - 1], "--connections")) connections = atoi(value);
+    else if (!strcmp(argv[i - 1], "--seconds")) seconds = atof(value);
+    else if (!strcmp(argv[i - 1], "--pid")) pid = atoi(value);
     else {
-      fprintf(stderr, "dict_load_check: unknown argument %s\n", argv[i]);
+      fprintf(stderr, "dict_load_check: unknown argument %s\n", argv[i - 1]);
       return 2;
     }
   }
   if (!file || !port || connections < 1 || connections > MAX_CONNECTIONS) {
-    fprintf(stderr, "usage: dict_load_check --port P --words FILE [--connections N<=%d] [--seconds S] [--pid PID]\n",
+    fprintf(stderr,
+            "usage: dict_load_check --port P --words FILE [--connections N<=%d] [--seconds S] [--pid PID] "
+            "[--sessions]\n",
             MAX_CONNECTIONS);
     return 2;
   }
@@ -275,7 +359,7 @@ int main(int argc, char **argv) {
   pthread_t threads[MAX_CONNECTIONS];
   size_t stride = word_count / (size_t)connections + 1;
   for (int i = 0; i < connections; ++i) {
-    pthread_create(&threads[i], NULL, client, (void *)(uintptr_t)((size_t)i * stride));
+    pthread_create(&threads[i], NULL, sessions ? session_client : client, (void *)(uintptr_t)((size_t)i * stride));
   }
   pthread_barrier_wait(&opened);
   double begun = now_seconds();

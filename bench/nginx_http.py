@@ -12,6 +12,11 @@ summed) and wrk's (its rusage).
   nginx_http.py --http-port P --server-pid PID --words FILE --work DIR
                 [--cpus LIST] [--client-cpus LIST] [--connections 64,500]
                 [--seconds S] [--rounds N] [--count N] [--query Q]
+                [--wrk-threads N]
+
+wrk runs a thread for each client CPU by default (at least two), so that
+it is not what caps nginx's rate; each round's figures say how much of
+the client CPUs it used.
 """
 import argparse
 import http.client
@@ -30,7 +35,7 @@ import urllib.parse
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # /proc/PID/stat's utime and stime, counted from 1 after the name.
 STAT_USER, STAT_SYSTEM = 14, 15
-WRK_THREADS = 2
+MIN_WRK_THREADS = 2
 START_POLLS = 100
 START_POLL_SECONDS = 0.05
 
@@ -142,9 +147,9 @@ def check_same(port, paths_ours, paths_files, sample):
                 raise SystemExit(f"nginx_http: {y.strip()} is not the answer to {x.strip()}")
 
 
-def run_wrk(client_cpus, port, script, connections, seconds):
+def run_wrk(client_cpus, threads, port, script, connections, seconds):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    out = subprocess.run(["taskset", "-c", client_cpus, "wrk", "-t", str(WRK_THREADS), "-c", str(connections),
+    out = subprocess.run(["taskset", "-c", client_cpus, "wrk", "-t", str(threads), "-c", str(connections),
                           "-d", f"{int(seconds)}s", "--latency", "-s", script, f"http://127.0.0.1:{port}"],
                          capture_output=True, text=True, check=True).stdout
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -169,7 +174,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=4)
     parser.add_argument("--count", type=int, default=10000)
     parser.add_argument("--query", default="whole=1&related=1", help="what each /api/lookup asks besides q")
+    parser.add_argument("--wrk-threads", type=int, default=0, help="wrk's threads (0: one for each client CPU)")
     args = parser.parse_args()
+    client_cpus = count_cpus(args.client_cpus)
+    threads = args.wrk_threads or max(MIN_WRK_THREADS, client_cpus)
     if shutil.which("nginx") is None and not os.path.exists("/usr/sbin/nginx"):
         raise SystemExit("nginx_http: no nginx (scripts/install-deps.sh --bench)")
     nginx = shutil.which("nginx") or "/usr/sbin/nginx"
@@ -209,24 +217,28 @@ def main():
                 for name in order:
                     pids = [args.server_pid] if name == "vokadic" else nginx_pids(master.pid)
                     before = cpu_of(pids)
-                    requests, client, errors, latency, _ = run_wrk(args.client_cpus, ports[name], scripts[name],
-                                                                   connections, args.seconds)
+                    requests, client, errors, latency, _ = run_wrk(args.client_cpus, threads, ports[name],
+                                                                   scripts[name], connections, args.seconds)
                     server = cpu_of(pids) - before
                     runs[name].append({"per_second": requests / args.seconds,
                                        "cpu_us_per_request": server / max(requests, 1),
                                        "client_cpu_us_per_request": client / max(requests, 1),
+                                       # Of the client CPUs' time over the turn.
+                                       "client_cpu_share": client / (args.seconds * 1e6 * client_cpus),
                                        "errors": errors, "p50": latency.get("50"), "p99": latency.get("99")})
             for name, rounds in runs.items():
                 figures.setdefault(str(connections), {})[name] = {
                     "per_second": statistics.median(r["per_second"] for r in rounds),
                     "cpu_us_per_request": statistics.median(r["cpu_us_per_request"] for r in rounds),
                     "client_cpu_us_per_request": statistics.median(r["client_cpu_us_per_request"] for r in rounds),
+                    "client_cpu_share": max(r["client_cpu_share"] for r in rounds),
                     "errors": sum(r["errors"] for r in rounds),
                     "rounds": rounds,
                 }
         sizes = [os.path.getsize(os.path.join(root, "a", str(n))) for n in range(len(words))]
         print(json.dumps({"lookups": len(words), "query": args.query, "answer_bytes": sum(sizes) / len(sizes),
                           "seconds": args.seconds, "cpus": args.cpus, "client_cpus": args.client_cpus,
+                          "wrk_threads": threads,
                           "figures": figures}, indent=2))
     finally:
         master.send_signal(signal.SIGQUIT)

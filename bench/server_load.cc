@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,8 @@ constexpr int kComparedClients = 64;
 // socket in TIME_WAIT, and loopback has some 28,000 ports to give.
 constexpr uint64_t kMaxSessionsPerPhase = 10000;
 constexpr size_t kCheckOutputChunk = 4096;
+// What a session's client reads at a time once the server said goodbye.
+constexpr size_t kDropBytes = 256;
 
 struct Stats {
   std::vector<uint32_t> microseconds;  // one per answered request
@@ -277,6 +280,15 @@ awaitable<void> DictClient(uint16_t port, const std::vector<std::string>& words,
   stats.finished();
 }
 
+// Reads and drops what comes until the peer closes.
+awaitable<void> UntilClosed(tcp::socket& socket) {
+  std::array<char, kDropBytes> rest;
+  boost::system::error_code error;
+  while (!error) {
+    co_await socket.async_read_some(asio::buffer(rest), asio::redirect_error(use_awaitable, error));
+  }
+}
+
 // A DICT client the way the dict command is used: a connection for each
 // lookup (connect, banner, CLIENT, DEFINE, QUIT), timed from the connect
 // to the server's goodbye.
@@ -312,6 +324,13 @@ awaitable<void> DictSessionClient(uint16_t port, const std::vector<std::string>&
         co_return;
       }
       stats.microseconds.push_back(Since(begun));
+      // Then the server's close, before ours: the side that closes first
+      // keeps the port in TIME_WAIT for a minute, and a client that closed
+      // first left tens of thousands there, which the kernel searched for
+      // a free port at every connect (__inet_hash_connect: more of the
+      // client's CPU a session than the server spent). Both servers close
+      // once they have said goodbye.
+      co_await UntilClosed(socket);
     }
   } catch (const std::exception& e) {
     stats.Fail(std::string("DICT session client: ") + e.what());
@@ -383,49 +402,60 @@ struct Phase {
 
 Phase RunPhase(const Mix& mix, const std::vector<std::string>& words, double seconds,
                uint64_t maxRequests) {
-  asio::io_context io;
   std::atomic<uint64_t> sent{0};
   const Run run{Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(seconds)),
                 maxRequests, &sent};
   const int clients = mix.dict + mix.http + mix.slow + mix.sessions;
   std::vector<Stats> stats(static_cast<size_t>(clients));
-  // A phase ends at its time, the last answers a little after; whatever is
-  // still waiting then is stopped and counted as an error.
-  auto strand = asio::make_strand(io);
-  asio::steady_timer deadline(strand, run.end + kGrace);
-  deadline.async_wait([&io](boost::system::error_code error) {
-    if (!error) io.stop();
-  });
+  // An io_context for each thread, its clients its own: threads sharing
+  // one took turns at its lock and woke each other for every completion,
+  // and a connection for each lookup cost the client more than the server.
+  const auto contexts = static_cast<size_t>(std::clamp(clients, 1, driverThreads));
+  std::vector<std::unique_ptr<asio::io_context>> ios;
+  std::vector<std::unique_ptr<asio::steady_timer>> deadlines;
+  for (size_t i = 0; i < contexts; ++i) {
+    ios.push_back(std::make_unique<asio::io_context>(1));
+    // A phase ends at its time, the last answers a little after; whatever
+    // is still waiting then is stopped and counted as an error.
+    deadlines.push_back(std::make_unique<asio::steady_timer>(*ios[i], run.end + kGrace));
+    deadlines[i]->async_wait([io = ios[i].get()](boost::system::error_code error) {
+      if (!error) io->stop();
+    });
+  }
   std::atomic<int> remaining{clients};
   for (Stats& client : stats) {
-    client.finished = [&remaining, &strand, &deadline] {
-      if (--remaining == 0) asio::post(strand, [&deadline] { deadline.cancel(); });
+    client.finished = [&remaining, &ios, &deadlines] {
+      if (--remaining != 0) return;
+      for (size_t i = 0; i < ios.size(); ++i) {
+        asio::post(*ios[i], [timer = deadlines[i].get()] { timer->cancel(); });
+      }
     };
   }
   // Each client starts at its own place in the list.
   const size_t stride = words.size() / static_cast<size_t>(std::max(clients, 1)) + 1;
   int n = 0;
+  const auto io = [&ios](int client) -> asio::io_context& { return *ios[static_cast<size_t>(client) % ios.size()]; };
   for (int i = 0; i < mix.dict; ++i, ++n) {
-    asio::co_spawn(io, DictClient(mix.dictPort, words, n * stride, run, stats[n], false), asio::detached);
+    asio::co_spawn(io(n), DictClient(mix.dictPort, words, n * stride, run, stats[n], false), asio::detached);
   }
   for (int i = 0; i < mix.http; ++i, ++n) {
-    asio::co_spawn(io, HttpClient(mix.httpPort, words, n * stride, run, stats[n], false), asio::detached);
+    asio::co_spawn(io(n), HttpClient(mix.httpPort, words, n * stride, run, stats[n], false), asio::detached);
   }
   for (int i = 0; i < mix.slow; ++i, ++n) {
     if (i % 2 == 0 && mix.dictPort != 0) {
-      asio::co_spawn(io, DictClient(mix.dictPort, words, n * stride, run, stats[n], true), asio::detached);
+      asio::co_spawn(io(n), DictClient(mix.dictPort, words, n * stride, run, stats[n], true), asio::detached);
     } else {
-      asio::co_spawn(io, HttpClient(mix.httpPort, words, n * stride, run, stats[n], true), asio::detached);
+      asio::co_spawn(io(n), HttpClient(mix.httpPort, words, n * stride, run, stats[n], true), asio::detached);
     }
   }
   for (int i = 0; i < mix.sessions; ++i, ++n) {
-    asio::co_spawn(io, DictSessionClient(mix.dictPort, words, n * stride, run, stats[n]), asio::detached);
+    asio::co_spawn(io(n), DictSessionClient(mix.dictPort, words, n * stride, run, stats[n]), asio::detached);
   }
   const auto begun = Clock::now();
   std::vector<std::thread> threads;
-  for (int t = 1; t < driverThreads; ++t) threads.emplace_back([&io] { io.run(); });
-  io.run();
+  for (size_t t = 1; t < ios.size(); ++t) threads.emplace_back([context = ios[t].get()] { context->run(); });
+  ios[0]->run();
   for (std::thread& t : threads) t.join();
   Phase phase;
   phase.seconds = std::chrono::duration<double>(Clock::now() - begun).count();

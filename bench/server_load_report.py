@@ -71,6 +71,10 @@ def micros(x):
     return "" if x is None else f"{x:,.0f}"
 
 
+def share(x):
+    return "" if x is None else f"{100 * x:.0f} %"
+
+
 def client_ceiling(comparison, key, client_cpus):
     """What the load client alone allows on its CPUs: at its own CPU time
     for each of vokadic-server's requests, they could make no more requests
@@ -297,19 +301,20 @@ def section(r, dictionary, engines, check, cpus, load, before=None, command=""):
                   f"({nginx['answer_bytes']:,.0f} bytes on average), nginx "
                   "(`bench/nginx_http.py`: its own configuration, pid and logs in a temporary folder, "
                   "as many workers as the servers' CPUs, `sendfile`, `open_file_cache`, no access log) "
-                  "on the servers' CPUs; both driven by `wrk` (2 threads, kept-alive connections, "
+                  "on the servers' CPUs; both driven by `wrk` "
+                  f"({nginx.get('wrk_threads', 2)} threads, kept-alive connections, "
                   f"{nginx['seconds']} s a turn, a Lua list of the paths in the same order) on the "
                   "clients' CPUs, the two taking turns; medians of the rounds (a miss is a 404 from "
                   "vokadic-server, a file from nginx):", "",
                   "| Connections | server | requests/s | server CPU µs a request | wrk CPU µs a request "
-                  "| socket errors |", "|---:|---|---:|---:|---:|---:|"]
+                  "| wrk's most of its CPUs in a round | socket errors |", "|---:|---|---:|---:|---:|---:|---:|"]
         for connections, f in nginx["figures"].items():
             for name in ("vokadic", "nginx"):
                 p = f[name]
                 label = "vokadic-server" if name == "vokadic" else "nginx, the answers as files"
                 lines.append(f"| {connections} | {label} | {rate(p['per_second'])} | "
                              f"{p['cpu_us_per_request']:.1f} | {p['client_cpu_us_per_request']:.1f} | "
-                             f"{p['errors']} |")
+                             f"{share(p.get('client_cpu_share'))} | {p['errors']} |")
     rss = r["rss_kib"]
     lines += ["", f"Resident memory of the server: {rss['before'] / 1024:.1f} MiB after warming up, "
               f"{rss['after_64'] / 1024:.1f} MiB after the 64-connection phase, "
@@ -367,7 +372,9 @@ def section(r, dictionary, engines, check, cpus, load, before=None, command=""):
                   "(more threads than client CPUs: with two CPUs and a thread on each, 32 "
                   "connections stood still whenever one thread waited for its CPU, and the two "
                   "clients disagreed by 18 %; see server.md); a connection for "
-                  "each lookup uses the Asio client of the other phases. "
+                  "each lookup uses the Asio client of the other phases, an io_context for each "
+                  "of its threads and its clients shared among them (threads sharing one "
+                  "io_context took turns at its lock and woke each other for every completion). "
                   "The CPU columns are user and system time from `/proc` over each server's "
                   "phases, for dictd's forking form with its children's, read once they have "
                   "ended, and the client's own for the same phases. "

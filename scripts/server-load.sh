@@ -18,13 +18,14 @@
 #
 #   scripts/server-load.sh [--dict DIR] [--build DIR] [--work DIR]
 #                          [--seconds S] [--clients N] [--slow N]
-#                          [--lookups N] [--engines N] [--client-threads N]
+#                          [--lookups N] [--engines N] [--client-threads N] [--rounds N]
 #                          [--server-cpus LIST] [--client-cpus LIST] [--server PROGRAM]
 #                          [--before WORK]
 #                          [--report FILE | --no-report] [--quick] [--no-install]
 #
 # --quick: the sample dictionary, 2-second phases, 100 clients, no report
-# (what CI runs). Without --quick the dictionary is the open one, built
+# (what CI runs). --rounds: of each comparison with a peer (4 unless
+# told; 2 with --quick). Without --quick the dictionary is the open one, built
 # first (scripts/open-dictionary.sh) when DIR holds none. --engines: the
 # server's --engines and --threads (its own defaults without it). The CPU lists are
 # taskset's (0-7); by default the servers get the first half of the CPUs
@@ -57,8 +58,9 @@ jobs=6
 # Rounds of the DICT comparisons, the servers (and over connections held
 # open, the two clients) taking turns.
 rounds=4
+rounds_asked=""
 
-usage() { sed -n '2,33s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
+usage() { sed -n '2,34s/^# \{0,1\}//p' "$0"; exit "${1:-0}"; }
 while (($#)); do
   case $1 in
     --dict) dict=$2; shift 2 ;;
@@ -72,6 +74,7 @@ while (($#)); do
     # server's default counts the machine's CPUs, not those it may use.
     --engines) engines=(--engines "$2" --threads "$2"); shift 2 ;;
     --client-threads) client_threads=(--client-threads "$2"); shift 2 ;;
+    --rounds) rounds_asked=$2; shift 2 ;;
     --server-cpus) server_cpus=$2; shift 2 ;;
     --client-cpus) client_cpus=$2; shift 2 ;;
     --server) server_program=$(realpath "$2"); shift 2 ;;
@@ -84,6 +87,7 @@ while (($#)); do
     *) echo "server-load: unknown argument $1" >&2; usage 2 >&2 ;;
   esac
 done
+rounds=${rounds_asked:-$rounds}
 build=$(realpath -m "$build"); work=$(realpath -m "$work")
 mkdir -p "$work/logs"
 

@@ -52,11 +52,29 @@ void AppendLine(const char* phrase, const char* gloss, Appendix* appendix) {
 constexpr int32_t kMaxLineBytes =
     kPhraseBufferBytes + kGlossBufferBytes + kTabBytes + kLineBreakBytes;
 
-// A phrase that begins with the word: its link's place and its rank.
-struct Ranked {
-  uint32_t rank;
-  int32_t link;
-};
+// A phrase that begins with the word, as one number to sort: its rank
+// above its link's place, so that equal ranks keep the links' order.
+uint64_t RankedKey(uint32_t rank, int32_t link) {
+  return uint64_t{rank} << 32 | static_cast<uint32_t>(link);
+}
+int32_t LinkOf(uint64_t key) { return static_cast<int32_t>(key & UINT32_MAX); }
+
+// What ReadPhraseGloss reads into `gloss` (kGlossBufferBytes) for the
+// phrase at `phraseOffset`, whose ordinal PhraseTable::Read gave: from
+// that ordinal, without locating the phrase and reading it again.
+void ReadGloss(const Dictionary& dictionary, int32_t phraseOffset,
+               int32_t ordinal, char* gloss) {
+  if (ordinal < 0) {
+    char phrase[kPhraseBufferBytes];
+    ReadPhraseGloss(dictionary, phraseOffset, phrase, gloss);
+    return;
+  }
+  std::memset(gloss, 0, kGlossBufferBytes);
+  const DirectoryRecord directory =
+      ReadPhraseDirectory(dictionary, ReadPhrasePointer(dictionary, ordinal));
+  ReadPhraseText(dictionary, directory.textOffset,
+                 std::min<int32_t>(directory.textLength, kMaxGlossRead), gloss);
+}
 
 // The phrase table held open across a word's phrases: one handle for all
 // of them, where ReadPhraseAt opens and closes one for each (a common
@@ -78,17 +96,26 @@ class PhraseTable {
   PhraseTable& operator=(const PhraseTable&) = delete;
   bool open() const { return file_ != platform::kInvalidFile; }
 
-  // What ReadPhraseAt reads into `phrase` (kPhraseBufferBytes).
-  void Read(int32_t phraseOffset, char* phrase) const {
+  // What ReadPhraseAt reads into `phrase` (kPhraseBufferBytes); its
+  // ordinal, or -1 when the offset names no whole entry.
+  int32_t Read(int32_t phraseOffset, char* phrase) {
     const int32_t length = EntryLength(phraseOffset);
     phrase[0] = '\0';
-    if (length == 0) return;
-    std::memset(phrase, 0, kPhraseBufferBytes);
+    if (length == 0) return -1;
+    // A link into the middle of an entry reads bytes of two phrases, which
+    // no ordinal names.
+    const int64_t into = int64_t{phraseOffset} - groups_[length - 1];
+    const int32_t ordinal = into % length == 0 ? OrdinalAt(length, into / length) : -1;
     const int64_t at = int64_t{kGroupTableBytes} + phraseOffset;
-    if (at < kGroupTableBytes || at > INT32_MAX) return;
+    if (at < kGroupTableBytes || at > INT32_MAX) return -1;
     const auto from = static_cast<int32_t>(at);
-    if (platform::SeekFile(file_, from) == from)
-      platform::ReadFile(file_, phrase, length);
+    if (platform::SeekFile(file_, from) != from) return -1;
+    // The bytes that arrived, ended where ReadPhraseAt's zeroed buffer
+    // would end them (length < kPhraseBufferBytes). A phrase cut short by
+    // the file's end is no entry of the table.
+    const int32_t got = platform::ReadFile(file_, phrase, length);
+    phrase[std::max(got, 0)] = '\0';
+    return got == length ? ordinal : -1;
   }
 
  private:
@@ -108,22 +135,40 @@ class PhraseTable {
     return static_cast<int32_t>(past - groups_);
   }
 
+  // PhraseOrdinal(length, index), from the first ordinals of the groups
+  // up to the longest asked for so far: a word's phrases share them, where
+  // PhraseOrdinal divides for every group before the phrase's each time.
+  // The same truncating 32-bit sums, in another grouping.
+  int32_t OrdinalAt(int32_t length, int64_t index) {
+    for (; known_ < length; ++known_) {
+      const int64_t span = int64_t{groups_[known_]} - groups_[known_ - 1];
+      firsts_[known_ + 1] = static_cast<int32_t>(int64_t{firsts_[known_]} + span / known_);
+    }
+    return static_cast<int32_t>(index + firsts_[length]);
+  }
+
   const Dictionary& dictionary_;
   const int32_t* groups_;
   bool sorted_;
+  // firsts_[m]: the ordinal of group m's first entry, known for m up to
+  // known_.
+  int32_t firsts_[kMaxEntryLength + 1] = {};
+  int32_t known_ = 1;
   platform::FileHandle file_ = platform::kInvalidFile;
 };
 
-// The phrase a link names when it begins with `word`, else "".
-void ReadBeginning(const PhraseTable& table, PhraseLink link,
-                   const char* word, size_t length, char* phrase) {
+// The phrase a link names when it begins with `word`, else ""; its
+// ordinal (PhraseTable::Read).
+int32_t ReadBeginning(PhraseTable& table, PhraseLink link,
+                      const char* word, size_t length, char* phrase) {
   phrase[0] = '\0';
   const uint32_t phraseOffset = PhraseLinkOffset(link);
-  if (phraseOffset > INT32_MAX) return;
-  table.Read(static_cast<int32_t>(phraseOffset), phrase);
+  if (phraseOffset > INT32_MAX) return -1;
+  const int32_t ordinal = table.Read(static_cast<int32_t>(phraseOffset), phrase);
   // An offset in no length group gives an empty phrase, which no word
   // begins; no word boundary is asked for after the word.
   if (std::strncmp(phrase, word, length) != 0) phrase[0] = '\0';
+  return ordinal;
 }
 
 // Every phrase with its gloss, in the links' order.
@@ -148,34 +193,32 @@ void AppendAll(const Dictionary& dictionary, const char* word, size_t length,
 bool AppendWindow(const Dictionary& dictionary, const char* word,
                   size_t length, const PhraseLink* links, int32_t whole,
                   const RelatedWindow& window, Appendix* appendix) {
-  const PhraseTable table(dictionary);
+  PhraseTable table(dictionary);
   if (!table.open()) return false;
   // The phrases as read, each in a buffer's room, read once.
   auto* phrases = static_cast<char*>(platform::HeapAllocate(
       static_cast<size_t>(whole) * kPhraseBufferBytes));
   if (phrases == nullptr) return false;
-  Ranked ranked[kMaxRelatedLinks];
+  uint64_t ranked[kMaxRelatedLinks];
+  int32_t ordinals[kMaxRelatedLinks];
   int32_t kept = 0;
   for (int32_t i = 0; i < whole; ++i) {
     char* phrase = phrases + static_cast<ptrdiff_t>(i) * kPhraseBufferBytes;
-    ReadBeginning(table, links[i], word, length, phrase);
+    ordinals[i] = ReadBeginning(table, links[i], word, length, phrase);
     if (phrase[0] == '\0') continue;
-    ranked[kept++] = {window.rank(window.context, phrase), i};
+    ranked[kept++] = RankedKey(window.rank(window.context, phrase, ordinals[i]), i);
   }
   // By rank, then the links' order: the caller's stable sort.
-  std::sort(ranked, ranked + kept, [](const Ranked& a, const Ranked& b) {
-    return a.rank != b.rank ? a.rank < b.rank : a.link < b.link;
-  });
+  std::sort(ranked, ranked + kept);
   const int32_t first = std::clamp(window.first, 0, kept);
   const int32_t last = first + std::clamp(window.count, 0, kept - first);
   for (int32_t i = 0; i < kept; ++i) {
-    const int32_t link = ranked[i].link;
+    const int32_t link = LinkOf(ranked[i]);
     const char* phrase = phrases + static_cast<ptrdiff_t>(link) * kPhraseBufferBytes;
     if (i >= first && i < last) {
-      char read[kPhraseBufferBytes];
       char gloss[kGlossBufferBytes];
-      ReadPhraseGloss(dictionary, static_cast<int32_t>(PhraseLinkOffset(links[link])),
-                      read, gloss);
+      ReadGloss(dictionary, static_cast<int32_t>(PhraseLinkOffset(links[link])),
+                ordinals[link], gloss);
       AppendLine(phrase, gloss, appendix);
     } else {
       AppendLine(phrase, "", appendix);

@@ -13,7 +13,10 @@ namespace vokadic {
 struct RelatedWindow {
   // The place of `phrase` (GB2312, NUL-terminated) in the caller's order,
   // lower first; phrases of equal places keep the engine's order.
-  using Rank = uint32_t (*)(const void* context, const char* phrase);
+  // `ordinal` is the phrase's place in the dictionary's phrase table (the
+  // same phrase always the same, no two alike; -1 when it has none), by
+  // which a caller may keep the places it has found.
+  using Rank = uint32_t (*)(const void* context, const char* phrase, int32_t ordinal);
   Rank rank = nullptr;
   const void* context = nullptr;
   // The page, as places in that order: `count` phrases from the `first`.

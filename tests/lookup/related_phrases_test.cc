@@ -68,7 +68,7 @@ Appended Append(const std::string& word, int32_t room,
 
 // Ranks from a table of phrases: a phrase's place in it, those it does
 // not hold after every one it does.
-uint32_t RankInTable(const void* context, const char* phrase) {
+uint32_t RankInTable(const void* context, const char* phrase, int32_t) {
   const auto* table = static_cast<const std::vector<std::string>*>(context);
   const auto found = std::find(table->begin(), table->end(), phrase);
   return static_cast<uint32_t>(found - table->begin());
@@ -290,6 +290,36 @@ TEST_F(RelatedPhrasesTest, AWindowRefusedItsRoomWritesEveryGloss) {
   platform::InjectHeapFailures(0, 0);
   EXPECT_FALSE(ordered);
   EXPECT_EQ(a.output, Append("take", 4096).output);
+}
+
+// Records the ordinal each phrase is ranked with; every rank the same.
+uint32_t RecordOrdinal(const void* context, const char* phrase, int32_t ordinal) {
+  auto* seen = static_cast<std::vector<std::pair<std::string, int32_t>>*>(const_cast<void*>(context));
+  seen->emplace_back(phrase, ordinal);
+  return 0;
+}
+
+TEST_F(RelatedPhrasesTest, AWindowRanksEachPhraseWithItsOrdinalInThePhraseTable) {
+  // A caller keeps ranks by these ordinals: each must be the phrase's own,
+  // the same at every lookup, or one phrase would take another's place.
+  std::vector<std::pair<std::string, int32_t>> seen;
+  for (int round = 0; round < 2; ++round) {
+    GuardedBuffer word(kMaxCleanedBytes + 1, "take");
+    GuardedBuffer output(4096, "");
+    RelatedWindow window{.rank = RecordOrdinal, .context = &seen, .first = 0, .count = 3};
+    ASSERT_EQ(AppendRelatedPhrases(gEngine, word.data(), output.data(), 4096, &window), 1);
+    EXPECT_TRUE(window.ordered);
+  }
+  ASSERT_EQ(seen.size(), 6u);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const auto& [phrase, ordinal] = seen[i];
+    const auto length = static_cast<int32_t>(phrase.size());
+    EXPECT_EQ(ordinal, PhraseOrdinal(gEngine, length, FindPhrase(gEngine, phrase.c_str()))) << phrase;
+    EXPECT_EQ(seen[i % 3], seen[i]) << phrase;
+  }
+  EXPECT_NE(seen[0].second, seen[1].second);
+  EXPECT_NE(seen[1].second, seen[2].second);
+  EXPECT_NE(seen[0].second, seen[2].second);
 }
 
 TEST_F(RelatedPhrasesTest, AWindowReadsThePhrasesOfGroupBoundsThatDoNotRise) {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/headwords/phrase_ranks.h"
+
 namespace vokadic::text {
 
 inline constexpr char kPhraseOrderFileName[] = "phrase-order.txt";
@@ -72,9 +74,13 @@ class LazyPhraseOrder {
  public:
   explicit LazyPhraseOrder(std::string folder) : folder_(std::move(folder)) {}
   const PhraseOrder& Get() const;
+  // The ranks of the folder's phrases found so far, by their ordinals in
+  // its phrase table (a related-phrase window's, RelatedWindow).
+  const PhraseRanks& ranks() const { return ranks_; }
 
  private:
   std::string folder_;
+  PhraseRanks ranks_;
   mutable std::once_flag read_;
   mutable PhraseOrder order_;
 };

@@ -1,12 +1,14 @@
 #include "server/http_connection.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -69,6 +71,29 @@ http::response<http::string_body> MakeResponse(HttpAnswer answer,
     if (!head) response.body() = std::move(answer.body);
   }
   return response;
+}
+
+std::string WireBytes(const http::response<http::string_body>& response) {
+  constexpr std::string_view kLineEnd = "\r\n";
+  constexpr std::string_view kSeparator = ": ";
+  // "HTTP/1.1 200 OK": the version's two digits, a three-digit code.
+  constexpr size_t kStatusLineBytes = 16;
+  const unsigned version = response.version();
+  const std::string_view reason = response.reason();
+  size_t size = kStatusLineBytes + reason.size() + kLineEnd.size() * 2 + response.body().size();
+  for (const auto& field : response) {
+    size += field.name_string().size() + kSeparator.size() + field.value().size() + kLineEnd.size();
+  }
+  std::string out;
+  out.reserve(size);
+  out.append("HTTP/").append(1, static_cast<char>('0' + version / 10)).append(1, '.');
+  out.append(1, static_cast<char>('0' + version % 10)).append(1, ' ');
+  out.append(std::to_string(response.result_int())).append(1, ' ').append(reason).append(kLineEnd);
+  for (const auto& field : response) {
+    out.append(field.name_string()).append(kSeparator).append(field.value()).append(kLineEnd);
+  }
+  out.append(kLineEnd).append(response.body());
+  return out;
 }
 
 HttpConnection::HttpConnection(tcp::socket socket, ServerContext* context)
@@ -253,16 +278,17 @@ void HttpConnection::Send(HttpAnswer answer, bool keepAlive) {
   if (closed_) return;
   const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : kHttp11;
   keepAlive = keepAlive && !stopping_;
-  auto response = std::make_shared<Response>(
-      MakeResponse(std::move(answer), *context_, version, keepAlive, head_));
+  Response response = MakeResponse(std::move(answer), *context_, version, keepAlive, head_);
+  keepAlive = response.keep_alive();
+  auto bytes = std::make_shared<std::string>(WireBytes(response));
   stream_.expires_after(context_->config.requestTimeout);
-  http::async_write(stream_, *response,
-                    [self = shared_from_this(), response](beast::error_code error, size_t) {
+  asio::async_write(stream_, asio::buffer(*bytes),
+                    [self = shared_from_this(), bytes, keepAlive](beast::error_code error, size_t) {
                       if (error) {
                         self->Close();
                         return;
                       }
-                      if (!response->keep_alive()) {
+                      if (!keepAlive) {
                         // Pipelined requests may follow, unread.
                         self->CloseAfterInput();
                         return;

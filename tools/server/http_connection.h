@@ -68,6 +68,12 @@ boost::beast::http::response<boost::beast::http::string_body> MakeResponse(
     HttpAnswer answer, const ServerContext& context, unsigned version, bool keepAlive,
     bool head);
 
+// `response` as it goes on the wire, head and body in one string, the bytes
+// Beast's serializer writes for it (status line, the fields in their order,
+// a blank line, the body): one buffer for the one write of an answer, where
+// the serializer gathers a buffer for every piece of the head.
+std::string WireBytes(const boost::beast::http::response<boost::beast::http::string_body>& response);
+
 }  // namespace vokadic::server
 
 #endif  // VOKADIC_TOOLS_SERVER_HTTP_CONNECTION_H_
