@@ -162,7 +162,9 @@ TEST_F(AttachTest, GroupsReadOnDemandAreTheBodyReadWhole) {
       ResidentEntries group;
       ASSERT_TRUE(WordGroupEntries(gEngine, first, &group)) << where;
       for (int32_t length = 1; length <= 4; ++length) {
-        if (length != first) EXPECT_EQ(gEngine.wordGroupRead[length], 0) << where;
+        if (length != first) {
+          EXPECT_EQ(gEngine.wordGroupRead[length], 0) << where;
+        }
         ASSERT_TRUE(WordGroupEntries(gEngine, length, &group)) << where;
         EXPECT_EQ(group.count * group.width, bounds[length] - bounds[length - 1]) << where;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(group.start),

@@ -216,7 +216,10 @@ TEST(PhraseBeforeJobs, EveryPhraseInOneJobFurthestBackFirst) {
     std::optional<text::Reply> got;
     text::Options options;
     options.before = c.before;
-    server::LookUpThen(&pool, engines, io.get_executor(), {.mode = text::Mode::kLookup, .options = options, .text = c.text},
+    server::Lookup lookup;
+    lookup.options = options;
+    lookup.text = c.text;
+    server::LookUpThen(&pool, engines, io.get_executor(), std::move(lookup),
                        [&got](std::optional<text::Reply> reply) { got = std::move(reply); });
     io.run();
     ASSERT_TRUE(got.has_value());

@@ -39,7 +39,9 @@ TEST_P(ConfigFile, IsRefusedUnlessARegularFileWithinItsLimit) {
                                {"XDG_CONFIG_HOME=" + home.path()});
   EXPECT_EQ(run.status, c.status) << run.err;
   EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
-  if (c.status != 0) EXPECT_NE(run.err.find(config.string()), std::string::npos) << run.err;
+  if (c.status != 0) {
+    EXPECT_NE(run.err.find(config.string()), std::string::npos) << run.err;
+  }
 }
 
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }

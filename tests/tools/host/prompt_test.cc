@@ -266,7 +266,9 @@ TEST_F(Terminal, AHistoryFileNotToReadIsLeftAsItIs) {
     EXPECT_TRUE(WaitForScreen("v. 拿", 2));
     Leave();
     EXPECT_EQ(fs::symlink_status(file).type(), before.type());
-    if (size != 0) EXPECT_EQ(fs::file_size(file), size);
+    if (size != 0) {
+      EXPECT_EQ(fs::file_size(file), size);
+    }
   }
 }
 

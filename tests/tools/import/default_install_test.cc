@@ -43,7 +43,7 @@ class DefaultInstall : public ::testing::Test {
     if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "needs " << kStrace;
     // Two pairs, each a dictionary and its extra/ (the same one twice).
     for (const auto& [pair, source] : {std::pair{old_, std::string()}, std::pair{new_, SampleSource()}}) {
-      for (const std::string folder : {pair, pair + "/extra"}) {
+      for (const std::string& folder : {pair, pair + "/extra"}) {
         if (source.empty()) {
           DictionaryFolder small;
           fs::create_directories(folder);
