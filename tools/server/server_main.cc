@@ -34,10 +34,6 @@ constexpr int kTrouble = 2;
 constexpr int kMaxNetworkThreads = 64;
 constexpr double kMaxTimeoutSeconds = 86400;
 constexpr double kMinTimeoutSeconds = 0.01;
-// One malloc arena for every thread: with one each, a network thread's
-// arena keeps blocks its engine's word list and answers freed, which no
-// other thread reuses (docs/engine.md, memory per engine).
-constexpr int kMallocArenas = 1;
 
 constexpr char kExamples[] = R"(Examples:
   vokadic-server                                 DICT on 127.0.0.1:2628, HTTP on 127.0.0.1:8628
@@ -223,7 +219,6 @@ int Serve(const ServerConfig& config, bool reloadOnChange, std::unique_ptr<Opene
 }  // namespace
 
 int main(int argc, char** argv) {
-  mallopt(M_ARENA_MAX, kMallocArenas);
   // Before any thread is started, so that none of them takes these.
   Server::BlockSignals();
   CLI::App app{"Serves a vokadic dictionary over the DICT protocol (RFC 2229), an HTTP JSON\n"
