@@ -32,6 +32,8 @@ import subprocess
 import time
 import urllib.parse
 
+from server_load_report import count_cpus
+
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # /proc/PID/stat's utime and stime, counted from 1 after the name.
 STAT_USER, STAT_SYSTEM = 14, 15
@@ -103,14 +105,6 @@ def cpu_of(pids):
 def nginx_pids(master):
     out = subprocess.run(["pgrep", "-P", str(master)], capture_output=True, text=True).stdout
     return [master] + [int(p) for p in out.split()]
-
-
-def count_cpus(spec):
-    n = 0
-    for part in spec.split(","):
-        a, _, b = part.partition("-")
-        n += int(b) - int(a) + 1 if b else 1
-    return n
 
 
 def free_port():
